@@ -1,0 +1,123 @@
+#include "AdminCommands.h"
+
+#include "cli/CommandLine.h"
+#include "cli/DemoHospital.h"
+#include "db/DbError.h"
+#include "db/Schema.h"
+
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace opd::cli {
+
+namespace {
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err() {
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+const char* usage =
+    "usage: opd-admin COMMAND --database URL [options]\n"
+    "\n"
+    "  init   --database URL                      create the database or bring its schema up to date\n"
+    "  demo   --database URL [--patients N] [--visits M] [--seed S]\n"
+    "                                             fill a demo hospital (demo logins are printed)\n"
+    "\n"
+    "URL: sqlite:/path/to/folder or postgresql://user@host:port/dbname\n";
+
+std::optional<db::DatabaseUrl> databaseOption(const CommandLine& line) {
+    if (!line.has(QStringLiteral("database")) || line.value(QStringLiteral("database")).isEmpty()) {
+        err() << "opd-admin: --database URL is required.\n";
+        return std::nullopt;
+    }
+    QString error;
+    auto url = db::DatabaseUrl::parse(line.value(QStringLiteral("database")), &error);
+    if (!url)
+        err() << "opd-admin: " << error << "\n";
+    return url;
+}
+
+bool rejectUnknown(const CommandLine& line, const QStringList& known) {
+    const QStringList unknown = line.unknown(known);
+    if (unknown.isEmpty())
+        return false;
+    err() << "opd-admin: unknown option " << unknown.join(QStringLiteral(", ")) << "\n" << usage;
+    return true;
+}
+
+int init(const CommandLine& line) {
+    if (rejectUnknown(line, {QStringLiteral("database")}))
+        return 2;
+    const auto url = databaseOption(line);
+    if (!url)
+        return 2;
+    auto connection = db::Schema::open(*url, true);
+    out() << "Database " << url->toString() << " is at schema version " << db::Schema::currentVersion(*connection)
+          << ".\n";
+    return 0;
+}
+
+int demo(const CommandLine& line) {
+    if (rejectUnknown(line, {QStringLiteral("database"), QStringLiteral("patients"), QStringLiteral("visits"),
+                             QStringLiteral("seed")}))
+        return 2;
+    const auto url = databaseOption(line);
+    if (!url)
+        return 2;
+    QString error;
+    const auto patients = line.number(QStringLiteral("patients"), 2000, &error);
+    const auto visits = line.number(QStringLiteral("visits"), 5000, &error);
+    const auto seed = line.number(QStringLiteral("seed"), 1, &error);
+    if (!patients || !visits || !seed) {
+        err() << "opd-admin: " << error << "\n";
+        return 2;
+    }
+    auto connection = db::Schema::open(*url, true);
+    DemoHospital::Options options;
+    options.patients = static_cast<int>(*patients);
+    options.visits = static_cast<int>(*visits);
+    options.seed = static_cast<quint64>(*seed);
+    QElapsedTimer clock;
+    clock.start();
+    DemoHospital demo(*connection, options);
+    const DemoHospital::Summary summary = demo.generate([](const QString& step) { out() << step << "\n" << Qt::flush; });
+    out() << QStringLiteral("Demo hospital written to %1 in %2 s: %3 patients, %4 visits.\n")
+                 .arg(url->toString())
+                 .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
+                 .arg(summary.patients)
+                 .arg(summary.visits);
+    out() << "Demo logins (for this demo database only):\n";
+    for (const auto& login : summary.logins)
+        out() << "  " << login.employeeId << "  password " << login.password << "  (" << login.role << ")\n";
+    return 0;
+}
+
+} // namespace
+
+int runAdminCommand(const QStringList& arguments) {
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("help")) {
+        out() << usage;
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    const QString command = arguments.first();
+    const CommandLine line(arguments.mid(1));
+    try {
+        if (command == QLatin1String("init"))
+            return init(line);
+        if (command == QLatin1String("demo"))
+            return demo(line);
+    } catch (const db::DbError& e) {
+        err() << "opd-admin: " << e.message() << "\n";
+        return 1;
+    }
+    err() << "opd-admin: unknown command \"" << command << "\".\n" << usage;
+    return 2;
+}
+
+} // namespace opd::cli

@@ -1,0 +1,93 @@
+#include "Schema.h"
+
+#include "DbError.h"
+
+namespace opd::db {
+
+std::vector<Migration> foundationMigrations(); // migrations/Foundation.cpp
+
+const std::vector<Migration>& Schema::migrations() {
+    static const std::vector<Migration> all = [] {
+        std::vector<Migration> list;
+        for (auto& m : foundationMigrations())
+            list.push_back(std::move(m));
+        return list;
+    }();
+    return all;
+}
+
+int Schema::latestVersion() {
+    return migrations().empty() ? 0 : migrations().back().version;
+}
+
+void applyDdl(Connection& connection, const QStringList& statements) {
+    for (const QString& statement : statements)
+        connection.execute(connection.dialect().ddl(statement));
+}
+
+int Schema::currentVersion(Connection& connection) {
+    const QString probe = connection.backend() == Backend::Sqlite
+                              ? QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND "
+                                               "name = 'opd_schema_version'")
+                              : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                               "'public' AND table_name = 'opd_schema_version'");
+    if (connection.scalar(probe).toInt() == 0)
+        return 0;
+    return connection.scalar(QStringLiteral("SELECT MAX(version) FROM opd_schema_version")).toInt();
+}
+
+void Schema::upgrade(Connection& connection) {
+    upgrade(connection, migrations());
+}
+
+void Schema::upgrade(Connection& connection, const std::vector<Migration>& steps) {
+    const int current = currentVersion(connection);
+    const int latest = steps.empty() ? 0 : steps.back().version;
+    if (current > latest)
+        throw DbError(QStringLiteral("The database %1 has schema version %2, which is newer than this program "
+                                     "(version %3 of the schema). Use the newer program that upgraded it.")
+                          .arg(connection.url().toString())
+                          .arg(current)
+                          .arg(latest));
+    if (current == latest)
+        return;
+    TransactionGuard transaction(connection);
+    if (current == 0) {
+        connection.execute(connection.dialect().ddl(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS opd_schema_version (version INTEGER PRIMARY KEY, "
+                           "title VARCHAR(200) NOT NULL, applied_at {TIMESTAMP} NOT NULL DEFAULT {NOW})")));
+        if (connection.backend() == Backend::Postgres) {
+            for (const QString& database : Dialect::databases())
+                connection.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(database));
+        }
+    }
+    for (const Migration& migration : steps) {
+        if (migration.version <= current)
+            continue;
+        try {
+            migration.apply(connection);
+        } catch (const DbError& e) {
+            throw DbError(QStringLiteral("Schema step %1 (%2) failed; the database was left as it was. %3")
+                              .arg(migration.version)
+                              .arg(migration.title, e.message()),
+                          e.statement());
+        }
+        connection.execute(QStringLiteral("INSERT INTO opd_schema_version (version, title) VALUES (?, ?)"),
+                           {migration.version, migration.title});
+    }
+    transaction.commit();
+}
+
+std::unique_ptr<Connection> Schema::open(const DatabaseUrl& url, bool createIfMissing) {
+    OpenOptions options;
+    options.createIfMissing = createIfMissing;
+    auto connection = Connection::open(url, options);
+    if (!createIfMissing && currentVersion(*connection) == 0)
+        throw DbError(QStringLiteral("The database %1 holds no OPD schema. Create it with \"opd-admin init "
+                                     "--database %1\".")
+                          .arg(url.toString()));
+    upgrade(*connection);
+    return connection;
+}
+
+} // namespace opd::db

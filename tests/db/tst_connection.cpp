@@ -1,0 +1,200 @@
+#include "TestDatabase.h"
+#include "db/DbError.h"
+
+#include <QtTest>
+
+using opd::db::DbError;
+using opd::db::TransactionGuard;
+using opd::test::TestDatabase;
+
+class TestConnection : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db;
+
+    int serviceCount() {
+        return db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM build_file.tbCoService")).toInt();
+    }
+    void addService(const QString& id, const QString& name) {
+        db->connection().execute(QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES (?, ?)"),
+                                 {id, name});
+    }
+
+  private Q_SLOTS:
+    void init() { db = std::make_unique<TestDatabase>(); }
+    void cleanup() { db.reset(); }
+
+    // Values travel as bound parameters: quotes, SQL text and Ñ are stored exactly as typed.
+    void hostileTextIsStoredVerbatim_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("apostrophe") << QStringLiteral("O'BRIEN");
+        QTest::newRow("hyphen and enye") << QStringLiteral("DELA CRUZ-PEÑA");
+        QTest::newRow("statement") << QStringLiteral("'; DROP TABLE build_file.tbCoService; --");
+        QTest::newRow("double blank") << QStringLiteral("SANTOS  JR");
+    }
+    void hostileTextIsStoredVerbatim() {
+        QFETCH(QString, name);
+        addService(QStringLiteral("S1"), QStringLiteral("GENERAL"));
+        addService(QStringLiteral("S2"), name);
+        const auto rows = db->connection().query(
+            QStringLiteral("SELECT ServiceID, Service FROM build_file.tbCoService WHERE Service = ?"), {name});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().text(QStringLiteral("service")), name);
+        QCOMPARE(serviceCount(), 2);
+    }
+
+    void fieldsByNameWithoutCase() {
+        addService(QStringLiteral("S1"), QStringLiteral("PEDIA"));
+        const auto rows = db->connection().query(
+            QStringLiteral("SELECT ServiceID AS ServiceId, Service, NULL AS Blank FROM build_file.tbCoService"));
+        const auto row = rows.first();
+        QCOMPARE(row.text(QStringLiteral("SERVICEID")), QStringLiteral("S1"));
+        QCOMPARE(row.text(QStringLiteral("serviceid")), QStringLiteral("S1"));
+        QCOMPARE(row.text(QStringLiteral("Blank")), QString());
+        QVERIFY(row.isNull(QStringLiteral("blank")));
+        QVERIFY_THROWS_EXCEPTION(DbError, row.value(QStringLiteral("NoSuchField")));
+        QVERIFY_THROWS_EXCEPTION(DbError, db->connection().query(QStringLiteral("SELECT * FROM build_file.tbCoService WHERE 1 = 0")).first());
+    }
+
+    void flagsConvert_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("one") << "1" << true;
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("null") << "NULL" << false;
+        QTest::newRow("text zero") << "'0'" << false;
+        QTest::newRow("text one") << "'1'" << true;
+        QTest::newRow("True") << "'True'" << true;
+        QTest::newRow("False") << "'False'" << false;
+        QTest::newRow("minus one") << "-1" << true;
+    }
+    void flagsConvert() {
+        QFETCH(QString, expression);
+        QFETCH(bool, on);
+        const auto rows = db->connection().query(QStringLiteral("SELECT %1 AS Switch").arg(expression));
+        QCOMPARE(rows.first().flag(QStringLiteral("switch")), on);
+    }
+
+    // Timestamps are real times on both backends: stored, read back and ordered as time, not as text.
+    void timestampsOrderAsTime() {
+        auto& c = db->connection();
+        c.execute(QStringLiteral("INSERT INTO patient_data.tbMaster (HospNum, LastName) VALUES ('1', 'CRUZ')"));
+        const QDateTime december(QDate(2025, 12, 31), QTime(23, 59, 59));
+        const QDateTime january(QDate(2026, 1, 2), QTime(8, 5, 0));
+        c.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate) VALUES (?, ?, ?)"),
+                  {QStringLiteral("A"), QStringLiteral("1"), december});
+        c.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate) VALUES (?, ?, ?)"),
+                  {QStringLiteral("B"), QStringLiteral("1"), january});
+        const auto rows = c.query(QStringLiteral("SELECT IDNum, AdmDate FROM patient_data.tbOutPatient ORDER BY AdmDate DESC"));
+        QCOMPARE(rows.row(0).text(QStringLiteral("IDNum")), QStringLiteral("B"));
+        QCOMPARE(rows.row(0).dateTime(QStringLiteral("AdmDate")), january);
+        QCOMPARE(rows.row(1).dateTime(QStringLiteral("AdmDate")), december);
+        const auto inJanuary = c.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE AdmDate >= ? AND AdmDate < ?"),
+            {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDate(2026, 2, 1).startOfDay()});
+        QCOMPARE(inJanuary.toInt(), 1);
+    }
+
+    void serverClockIsNow() {
+        auto& c = db->connection();
+        const QDateTime server = opd::db::ResultSet::toDateTime(c.scalar(QStringLiteral("SELECT %1").arg(c.dialect().now())));
+        QVERIFY(server.isValid());
+        QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 60);
+    }
+
+    void guardRollsBackWhenASaveFails() {
+        try {
+            TransactionGuard transaction(db->connection());
+            addService(QStringLiteral("S1"), QStringLiteral("FIRST"));
+            addService(QStringLiteral("S1"), QStringLiteral("DUPLICATE KEY")); // throws
+            transaction.commit();
+            QFAIL("a duplicate key must fail");
+        } catch (const DbError& e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+        QCOMPARE(serviceCount(), 0);
+        QCOMPARE(db->connection().transactionDepth(), 0);
+    }
+
+    void nestedUnitRollsBackAlone() {
+        auto& c = db->connection();
+        TransactionGuard outer(c);
+        addService(QStringLiteral("S1"), QStringLiteral("KEPT"));
+        {
+            TransactionGuard inner(c);
+            addService(QStringLiteral("S2"), QStringLiteral("UNDONE"));
+        } // inner goes without commit
+        outer.commit();
+        const auto rows = c.query(QStringLiteral("SELECT ServiceID FROM build_file.tbCoService"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().text(QStringLiteral("ServiceID")), QStringLiteral("S1"));
+    }
+
+    void committedWorkIsSeenByAnotherConnection() {
+        {
+            TransactionGuard transaction(db->connection());
+            addService(QStringLiteral("S1"), QStringLiteral("SEEN"));
+            transaction.commit();
+        }
+        auto other = db->openAnother();
+        QCOMPARE(other->scalar(QStringLiteral("SELECT Service FROM build_file.tbCoService WHERE ServiceID = ?"),
+                               {QStringLiteral("S1")})
+                     .toString(),
+                 QStringLiteral("SEEN"));
+    }
+
+    void updatesAndInsertsRows() {
+        auto& c = db->connection();
+        addService(QStringLiteral("S1"), QStringLiteral("OLD"));
+        QCOMPARE(c.updateRow(QStringLiteral("build_file.tbCoService"), {{QStringLiteral("ServiceID"), QStringLiteral("S1")}},
+                             {{QStringLiteral("Service"), QStringLiteral("NEW")}}),
+                 1);
+        QCOMPARE(c.updateRow(QStringLiteral("build_file.tbCoService"), {{QStringLiteral("ServiceID"), QStringLiteral("S9")}},
+                             {{QStringLiteral("Service"), QStringLiteral("NONE")}}),
+                 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Service FROM build_file.tbCoService")).toString(), QStringLiteral("NEW"));
+        const QVariant id = c.insertRow(QStringLiteral("build_file.tbCoHolidays"),
+                                        {{QStringLiteral("HolidayDate"), QDate(2026, 12, 25)},
+                                         {QStringLiteral("HolidayMonthDay"), QStringLiteral("12-25")},
+                                         {QStringLiteral("HolidayName"), QStringLiteral("Christmas Day")}},
+                                        QStringLiteral("HolidayID"));
+        QVERIFY(id.toLongLong() > 0);
+        QVERIFY_THROWS_EXCEPTION(DbError, c.updateRow(QStringLiteral("build_file.tbCoService; DROP TABLE x"),
+                                                      {{QStringLiteral("ServiceID"), 1}},
+                                                      {{QStringLiteral("Service"), 2}}));
+        QVERIFY_THROWS_EXCEPTION(DbError, c.updateRow(QStringLiteral("build_file.tbCoService"),
+                                                      {{QStringLiteral("ServiceID = ServiceID OR 1=1 --"), 1}},
+                                                      {{QStringLiteral("Service"), 2}}));
+    }
+
+    void refusedStatementNamesTheProblem() {
+        try {
+            db->connection().query(QStringLiteral("SELECT NoSuchColumn FROM build_file.tbCoService"));
+            QFAIL("must throw");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("nosuchcolumn"), Qt::CaseInsensitive), qPrintable(e.message()));
+        }
+        // The connection stays usable after a failure.
+        QCOMPARE(serviceCount(), 0);
+    }
+
+    // Two workstations advancing the same counter never get the same number.
+    void counterAdvancesAtomicallyAcrossConnections() {
+        auto a = db->openAnother();
+        auto b = db->openAnother();
+        QSet<int> seen;
+        const QString next = QStringLiteral(
+            "UPDATE patient_data.tbAdmNewLastNumber SET OPDIDNum = OPDIDNum + 1 WHERE CounterID = 1 RETURNING OPDIDNum");
+        TransactionGuard ta(*a);
+        seen << a->scalar(next).toInt();
+        ta.commit();
+        TransactionGuard tb(*b);
+        seen << b->scalar(next).toInt();
+        tb.commit();
+        seen << db->connection().scalar(next).toInt();
+        QCOMPARE(seen, QSet<int>({1, 2, 3}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_connection.moc"
