@@ -2,6 +2,8 @@
 
 #include "cli/CommandLine.h"
 #include "cli/DemoHospital.h"
+#include "cli/PasswordPrompt.h"
+#include "cli/UserCommands.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
 
@@ -28,6 +30,8 @@ const char* usage =
     "  init   --database URL                      create the database or bring its schema up to date\n"
     "  demo   --database URL [--patients N] [--visits M] [--seed S]\n"
     "                                             fill a demo hospital (demo logins are printed)\n"
+    "  user   add|passwd|rights|list --database URL [options]\n"
+    "                                             employees, passwords and rights (opd-admin user --help)\n"
     "\n"
     "URL: sqlite:/path/to/folder or postgresql://user@host:port/dbname\n";
 
@@ -112,6 +116,13 @@ int runAdminCommand(const QStringList& arguments) {
             return init(line);
         if (command == QLatin1String("demo"))
             return demo(line);
+        if (command == QLatin1String("user")) {
+            TerminalPasswordPrompt prompt;
+            const int code = runUserCommand(line, prompt, out(), err());
+            out().flush();
+            err().flush();
+            return code;
+        }
     } catch (const db::DbError& e) {
         err() << "opd-admin: " << e.message() << "\n";
         return 1;

@@ -43,6 +43,25 @@ QString Dialect::asText(const QString& expr) const {
     return isSqlite() ? QStringLiteral("CAST(%1 AS TEXT)").arg(expr) : QStringLiteral("CAST(%1 AS VARCHAR)").arg(expr);
 }
 
+QString Dialect::monthDayText(const QString& timestampExpr) const {
+    if (isSqlite())
+        return QStringLiteral("strftime('%m-%d', %1)").arg(timestampExpr);
+    return QStringLiteral("to_char(%1, 'MM-DD')").arg(timestampExpr);
+}
+
+QString Dialect::listDateTimeText(const QString& timestampExpr) const {
+    if (isSqlite()) {
+        // SQLite 3.40 has no 12-hour format: the hour is folded by hand.
+        return QStringLiteral("(strftime('%m/%d/%Y ', %1)"
+                              " || substr(' ' || ((CAST(strftime('%H', %1) AS INTEGER) + 11) % 12 + 1), -2)"
+                              " || strftime(':%M', %1)"
+                              " || CASE WHEN CAST(strftime('%H', %1) AS INTEGER) < 12 THEN 'AM' ELSE 'PM' END)")
+            .arg(timestampExpr);
+    }
+    return QStringLiteral("(to_char(%1, 'MM/DD/YYYY ') || lpad(to_char(%1, 'FMHH12'), 2) || to_char(%1, ':MIAM'))")
+        .arg(timestampExpr);
+}
+
 QString Dialect::ddl(const QString& text) const {
     QString out = text;
     if (isSqlite()) {

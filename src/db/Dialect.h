@@ -32,6 +32,11 @@ class Dialect {
     QString dateText(const QString& timestampExpr) const;
     // Expression for a value cast to text.
     QString asText(const QString& expr) const;
+    // Expression for the month and day of a timestamp, as text MM-DD (yearly recurring dates).
+    QString monthDayText(const QString& timestampExpr) const;
+    // Expression for a timestamp as the registry lists show it: "MM/dd/yyyy" and the 12-hour time with
+    // the hour padded by a blank, "01/05/2024  9:05AM" or "01/05/2024 10:30PM".
+    QString listDateTimeText(const QString& timestampExpr) const;
 
     // DDL with placeholders: {ID} identity primary key, {TIMESTAMP}, {DATE}, {MONEY}, {BOOL}, {NOW},
     // {BLOB}, {REAL}.

@@ -5,11 +5,14 @@
 namespace opd::db {
 
 std::vector<Migration> foundationMigrations(); // migrations/Foundation.cpp
+std::vector<Migration> locationClassificationMigrations(); // migrations/LocationClassification.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
         std::vector<Migration> list;
         for (auto& m : foundationMigrations())
+            list.push_back(std::move(m));
+        for (auto& m : locationClassificationMigrations())
             list.push_back(std::move(m));
         return list;
     }();

@@ -123,6 +123,8 @@ void createFoundation(Connection& c) {
     ddl << index(QStringLiteral("patient_data.tbMaster"), QStringLiteral("ZipCode"));
     ddl << index(QStringLiteral("patient_data.tbMaster"), QStringLiteral("BirthDate"));
     ddl << index(QStringLiteral("patient_data.tbMaster"), QStringLiteral("AccountNum"));
+    // Spelling checks compare names without regard to case.
+    ddl << QStringLiteral("CREATE INDEX ix_tbMaster_upper_LastName ON patient_data.tbMaster (UPPER(LastName))");
 
     ddl << table(QStringLiteral("patient_data.tbMaster2"),
                  {QStringLiteral("HospNum VARCHAR(20) NOT NULL PRIMARY KEY REFERENCES patient_data.tbMaster (HospNum)"),
@@ -165,6 +167,8 @@ void createFoundation(Connection& c) {
     for (const char* column : {"HospNum", "AdmDate", "DcrDate", "ERNum", "ServiceID1", "ServiceID2", "ServiceID3",
                                "ServiceID4", "ServiceID5", "UserID"})
         ddl << index(QStringLiteral("patient_data.tbOutPatient"), QString::fromLatin1(column));
+    // Revoked visits are few: their own index keeps their search off the whole table.
+    ddl << QStringLiteral("CREATE INDEX ix_tbOutPatient_revoked ON patient_data.tbOutPatient (AdmDate) WHERE OPDStatus = 'R'");
 
     ddl << table(QStringLiteral("patient_data.tbOutPatientHistory"),
                  {QStringLiteral("HistoryID {ID}"),

@@ -1,0 +1,141 @@
+#include "PatientData.h"
+
+#include "db/DbError.h"
+
+#include <QRegularExpression>
+
+namespace opd::db::patient_data {
+
+namespace {
+
+// The SQL twins are spliced into statements: only a plain (qualified) column name is accepted.
+const QString& requireColumn(const QString& column) {
+    static const QRegularExpression name(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    if (!name.match(column).hasMatch())
+        throw DbError(QStringLiteral("\"%1\" is not a column name.").arg(column));
+    return column;
+}
+
+QString vitalSignsRule(const QString& idNumExpr) {
+    return QStringLiteral(
+               "(CASE WHEN EXISTS (SELECT 1 FROM station.tbNurseVitalSigns vs_rule WHERE vs_rule.Idnum = %1"
+               " AND COALESCE(TRIM(vs_rule.BP), '') NOT IN ('', '/')"
+               " AND COALESCE(TRIM(vs_rule.Temperature), '') <> ''"
+               " AND COALESCE(TRIM(vs_rule.PulseRate), '') <> ''"
+               " AND COALESCE(TRIM(vs_rule.RespRate), '') <> '') THEN '1' ELSE '0' END)")
+        .arg(idNumExpr);
+}
+
+QString doctorNameRule(const QString& doctorIdExpr) {
+    // Parts are trimmed first, so that a separator appears only between parts that are there.
+    return QStringLiteral("COALESCE((SELECT TRIM(%2"
+                          " || CASE WHEN %2 <> '' AND %3 || %4 <> '' THEN ', ' ELSE '' END"
+                          " || TRIM(%3 || ' ' || %4))"
+                          " FROM build_file.tbCoDoctor dr_rule WHERE dr_rule.DoctorID = %1), '')")
+        .arg(doctorIdExpr, QStringLiteral("COALESCE(TRIM(dr_rule.LastName), '')"),
+             QStringLiteral("COALESCE(TRIM(dr_rule.FirstName), '')"),
+             QStringLiteral("COALESCE(TRIM(dr_rule.MiddleName), '')"));
+}
+
+} // namespace
+
+QString fn_WithCompleteVitalSigns(Connection& c, const QString& idNum) {
+    return ResultSet::toText(c.scalar(
+        QStringLiteral("SELECT %1 AS CompleteVitalSigns").arg(vitalSignsRule(QStringLiteral("?"))), {idNum}));
+}
+
+QString fn_WithCompleteVitalSigns_sql(const QString& idNumColumn) {
+    return vitalSignsRule(requireColumn(idNumColumn));
+}
+
+QString fn_GetDrName(Connection& c, const QString& doctorId) {
+    return ResultSet::toText(
+        c.scalar(QStringLiteral("SELECT %1 AS DrName").arg(doctorNameRule(QStringLiteral("?"))), {doctorId}));
+}
+
+QString fn_GetDrName_sql(const QString& doctorIdColumn) {
+    return doctorNameRule(requireColumn(doctorIdColumn));
+}
+
+ResultSet sp_AOPD_Search_RevokedOutPatients(Connection& c, const QString& lastName, const QString& hospNum,
+                                            const QString& idNum) {
+    const Dialect& d = c.dialect();
+    // Blanks around a typed search value are not part of it.
+    const QString last = lastName.trimmed().toUpper();
+    const QString hosp = hospNum.trimmed();
+    const QString id = idNum.trimmed();
+
+    QString sql =
+        QStringLiteral(
+            "SELECT o.HospNum AS \"Hospital #\", o.IDNum AS \"Admission #\","
+            " RTRIM(COALESCE(m.LastName, '')) || ', ' || RTRIM(COALESCE(m.FirstName, '')) || '  '"
+            " || RTRIM(COALESCE(m.MiddleName, '')) AS \"Patient Name\","
+            " %1 AS \"Admission Date\", m.AccountNum AS account, o.BillingDate AS BillingDate,"
+            " o.ExpirationDate AS ExpirationDate, o.OPDStatus, m.FileNum, s.Service,"
+            " CASE WHEN p.EmployeeID IS NULL THEN '' ELSE RTRIM(COALESCE(p.LastName, '') || ', '"
+            " || COALESCE(p.FirstName, '') || ' ' || COALESCE(p.MiddleName, '')) END AS \"Registered By\","
+            " o.HostName, %2 AS CompleteVitalSigns, COALESCE(o.ERNum, '') AS ERNum,"
+            " COALESCE(rt.Name, '') AS RegistrationType, o.AdmDate AS AdmDate"
+            " FROM patient_data.tbOutPatient o")
+            .arg(d.listDateTimeText(QStringLiteral("o.AdmDate")), vitalSignsRule(QStringLiteral("o.IDNum")));
+    // A visit must have its patient when the patient's name is asked for.
+    sql += last.isEmpty() ? QStringLiteral(" LEFT JOIN") : QStringLiteral(" JOIN");
+    sql += QStringLiteral(" patient_data.tbMaster m ON m.HospNum = o.HospNum"
+                          " LEFT JOIN build_file.tbCoService s ON s.ServiceID = o.ServiceID1"
+                          " LEFT JOIN password.tbPasswordMaster p ON p.EmployeeID = o.UserID"
+                          " LEFT JOIN build_file.tbCoRegistrationType rt ON rt.Code = o.RegistrationType"
+                          " WHERE o.OPDStatus = 'R'");
+
+    QVariantList params;
+    if (!last.isEmpty()) {
+        // Revoked visits are few: the search walks them and tests each patient's name, rather than
+        // walking every patient whose name begins alike (a short prefix matches a large part of them).
+        sql += QStringLiteral(" AND substr(UPPER(m.LastName), 1, ?) = ?");
+        params << int(last.size()) << last;
+    }
+    if (!hosp.isEmpty()) {
+        sql += QStringLiteral(" AND o.HospNum = ?");
+        params << hosp;
+    }
+    if (!id.isEmpty()) {
+        sql += QStringLiteral(" AND o.IDNum = ?");
+        params << id;
+    }
+    sql += QStringLiteral(" ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT %1").arg(revokedSearchLimit);
+    return c.query(sql, params);
+}
+
+ResultSet SP_AOPD_CheckCompanyAccount(Connection& c, const QString& accountNumber) {
+    return c.query(QStringLiteral("SELECT AccountNum, Company FROM build_file.tbCoCompany"
+                                  " WHERE AccountNum = ? AND IsHMO <> 0"),
+                   {accountNumber});
+}
+
+ResultSet SP_AOPD_CheckCompanyAccount_RateH(Connection& c, const QString& accountNumber) {
+    return c.query(QStringLiteral("SELECT AccountNum, Company FROM build_file.tbCoCompany"
+                                  " WHERE AccountNum = ? AND IsRateH <> 0"),
+                   {accountNumber});
+}
+
+ResultSet sp_Adm_ValidateLastName(Connection& c, const QString& lastName) {
+    return c.query(
+        QStringLiteral("SELECT LastName FROM patient_data.tbMaster WHERE UPPER(LastName) = ? LIMIT 1"),
+        {lastName.toUpper()});
+}
+
+ResultSet sp_Adm_ComputePatientsOldAccounts(Connection& c, const QString& hospNum) {
+    // Summed in whole centavos, so that no float residue reaches the text.
+    const qint64 centavos =
+        c.scalar(
+             QStringLiteral(
+                 "SELECT CAST(COALESCE(SUM(CAST(ROUND((Amount - AmountPaid) * 100) AS BIGINT)), 0) AS BIGINT)"
+                 " FROM billing.tbPatientBill WHERE HospNum = ? AND Amount > AmountPaid"),
+             {hospNum})
+            .toLongLong();
+    const QString amount =
+        QStringLiteral("%1.%2").arg(centavos / 100).arg(centavos % 100, 2, 10, QLatin1Char('0'));
+    return ResultSet({QStringLiteral("Amount")}, {QVariantList{amount}});
+}
+
+} // namespace opd::db::patient_data

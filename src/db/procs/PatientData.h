@@ -1,0 +1,48 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+
+// The server procedures and functions of the patient database (PATIENT_DATA) that this module calls,
+// under the names the other modules of the hospital system know them by.
+namespace opd::db::patient_data {
+
+// "1" when the visit has a complete set of vital signs, else "0". Complete means one reading with the
+// blood pressure filled in (not empty and not a bare "/") and the temperature, pulse rate and
+// respiratory rate not empty.
+QString fn_WithCompleteVitalSigns(Connection& c, const QString& idNum);
+// The same rule as an SQL expression giving '1' or '0' for the visit whose admission number is the
+// given column expression (a fixed column name such as "o.IDNum"), for use inside a select list.
+QString fn_WithCompleteVitalSigns_sql(const QString& idNumColumn);
+
+// The doctor's name as "LAST, FIRST MIDDLE": blanks around each part trimmed, a missing middle or first
+// name left out with its separator ("LAST, FIRST", "LAST"). Empty for an unknown doctor or empty code.
+QString fn_GetDrName(Connection& c, const QString& doctorId);
+// The same as an SQL expression over a fixed column name holding the doctor code.
+QString fn_GetDrName_sql(const QString& doctorIdColumn);
+
+// Revoked visits (OPDStatus 'R') with the columns of the out-patient list: "Hospital #", "Admission #",
+// "Patient Name", "Admission Date" (as the list shows it), ExpirationDate, BillingDate, FileNum, Service,
+// CompleteVitalSigns, "Registered By", HostName, ERNum, RegistrationType; also account, OPDStatus and
+// AdmDate (the admission timestamp, for ordering). Each non-empty argument narrows the search: the
+// last name begins with lastName (regardless of case), the hospital number or admission number is
+// exactly the one given. Newest admission first, at most revokedSearchLimit rows.
+inline constexpr int revokedSearchLimit = 500;
+ResultSet sp_AOPD_Search_RevokedOutPatients(Connection& c, const QString& lastName, const QString& hospNum,
+                                            const QString& idNum);
+
+// A row when the account is an HMO account.
+ResultSet SP_AOPD_CheckCompanyAccount(Connection& c, const QString& accountNumber);
+// A row when the company account is priced at rate H.
+ResultSet SP_AOPD_CheckCompanyAccount_RateH(Connection& c, const QString& accountNumber);
+
+// A row when some patient has exactly this last name, regardless of case.
+ResultSet sp_Adm_ValidateLastName(Connection& c, const QString& lastName);
+
+// One row, column Amount: what the patient still owes on earlier bills (the unpaid part of each bill;
+// an overpaid bill does not offset another), as plain decimal text with two decimals, "0.00" when
+// nothing is owed.
+ResultSet sp_Adm_ComputePatientsOldAccounts(Connection& c, const QString& hospNum);
+
+} // namespace opd::db::patient_data

@@ -1,0 +1,41 @@
+#include "DesktopStartupView.h"
+
+#include "app/ui/frmSplash.h"
+#include "frmMain.h"
+
+#include <QApplication>
+
+namespace opd::mainwindow {
+
+DesktopStartupView::DesktopStartupView(app::AppContext& context) : context_(context) {}
+
+DesktopStartupView::~DesktopStartupView() = default;
+
+void DesktopStartupView::showSplash() {
+    splash_ = std::make_unique<app::frmSplash>();
+    splash_->show();
+    QApplication::processEvents();
+}
+
+void DesktopStartupView::showStartupProgress(const QString& text) {
+    if (splash_)
+        splash_->ShowStartupProgress(text);
+}
+
+void DesktopStartupView::showMainWindow() {
+    main_ = std::make_unique<frmMain>(context_);
+    main_->showMaximized();
+    QApplication::processEvents();
+    main_->Form_Load();
+}
+
+void DesktopStartupView::closeSplash() {
+    splash_.reset();
+}
+
+void DesktopStartupView::showLocationDialog() {
+    if (main_)
+        main_->mnuModuleLocation_Click();
+}
+
+} // namespace opd::mainwindow

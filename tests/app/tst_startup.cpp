@@ -1,0 +1,212 @@
+#include "FakeCurrentUser.h"
+#include "ScriptedMessages.h"
+#include "TestDatabase.h"
+#include "app/SettingsStore.h"
+#include "app/Startup.h"
+#include "components/ComponentRegistry.h"
+
+#include <QtTest>
+
+using opd::app::AppContext;
+using opd::app::MemorySettingsStore;
+using opd::app::Startup;
+using opd::test::FakeCurrentUser;
+using opd::test::ScriptedMessages;
+using opd::test::TestDatabase;
+
+namespace {
+
+// Records what start-up shows, in order.
+class RecordingView : public opd::app::StartupView {
+  public:
+    QStringList events;
+    QStringList progress;
+    void showSplash() override { events << QStringLiteral("splash"); }
+    void showStartupProgress(const QString& text) override { progress.prepend(text); }
+    void showMainWindow() override { events << QStringLiteral("main window"); }
+    void closeSplash() override { events << QStringLiteral("splash closed"); }
+    void showLocationDialog() override { events << QStringLiteral("location dialog"); }
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db;
+    ScriptedMessages messages;
+    MemorySettingsStore store;
+    RecordingView view;
+    std::unique_ptr<AppContext> context;
+    opd::components::ComponentRegistry registry;
+    FakeCurrentUser* user = nullptr;
+
+    Startup::Outcome start() {
+        Startup startup(*context, registry, view, QStringLiteral("/opt/opd"));
+        return startup.run();
+    }
+
+    void addSite(const QString& clientName = QStringLiteral("")) {
+        db->connection().execute(
+            QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (HospitalID, Company, Address1, MTSServerName, "
+                           "ClientName, IsAllowOPDExportReport, OPDWeekendStatTimeStart) VALUES "
+                           "('H1', 'ST. LUKE''S TEST HOSPITAL', 'QUEZON CITY', 'MTS1', ?, 1, '17:00:00')"),
+            {clientName});
+        db->connection().execute(QStringLiteral(
+            "INSERT INTO patient_data.tbOPD_Settings (SettingID, isAllowCodeIncVitalSigns, isAllowCF4Entries, "
+            "isAllowAfterFivePMRate) VALUES (1, 1, '0', 1)"));
+    }
+
+  private Q_SLOTS:
+    void init() {
+        db = std::make_unique<TestDatabase>();
+        messages = ScriptedMessages();
+        store = MemorySettingsStore();
+        view = RecordingView();
+        context = std::make_unique<AppContext>(messages, store);
+        registry = opd::components::ComponentRegistry::standard();
+        user = nullptr;
+        const auto url = db->url();
+        registry.add(QStringLiteral("Orvale_User.clsCurrentUser"), [this, url] {
+            auto made = std::make_unique<FakeCurrentUser>(url);
+            user = made.get();
+            return made;
+        });
+    }
+    void cleanup() {
+        context.reset();
+        db.reset();
+    }
+
+    void runsInOrderAndFillsTheGlobalValues() {
+        addSite();
+        QCOMPARE(start(), Startup::Outcome::Running);
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QCOMPARE(view.events, (QStringList{QStringLiteral("splash"), QStringLiteral("main window"),
+                                           QStringLiteral("splash closed"), QStringLiteral("location dialog")}));
+        // The splash log holds the newest line first.
+        QCOMPARE(view.progress.first(), QStringLiteral("Markup Settings."));
+        QCOMPARE(view.progress.last(), QStringLiteral("CF4 Entries"));
+        QCOMPARE(view.progress.size(), 14);
+        const auto& g = context->globals;
+        QCOMPARE(g.HospitalName, QStringLiteral("ST. LUKE'S TEST HOSPITAL"));
+        QCOMPARE(g.HospitalAddress, QStringLiteral("QUEZON CITY"));
+        QCOMPARE(g.HospitalID, QStringLiteral("H1"));
+        QCOMPARE(g.EmployeeCode, QStringLiteral("ADMIN"));
+        QCOMPARE(g.PasswordDeptCode, QStringLiteral("18"));
+        QCOMPARE(g.StationCode, QStringLiteral("OPD"));
+        QVERIFY(qAbs(g.ServerDate.secsTo(QDateTime::currentDateTime())) < 60);
+        QVERIFY(context->settings.IsAllowOPDExportReport);
+        QVERIFY(context->settings.isAllowCodeIncVitalSigns);
+        QVERIFY(!context->settings.isAllowCF4Entries);
+        QVERIFY(context->settings.isAllowAfterFivePMRate);
+        QVERIFY(context->settings.OPDWeekendStatTimeStart.isEmpty()); // only for the one site code
+        QCOMPARE(context->connection()->commandTimeout(), 120);
+        // The modules were handed what they need.
+        QCOMPARE(context->module(QStringLiteral("CodeSearch"))->property("CompanyName").toString(), g.HospitalName);
+        QCOMPARE(context->module(QStringLiteral("RadioSearch"))->property("RevenueID").toString(), QStringLiteral("OP"));
+        QCOMPARE(context->module(QStringLiteral("MasterSearch"))->connection(), context->connection());
+        QCOMPARE(context->module(QStringLiteral("WebCam"))->currentUser(), user);
+        QCOMPARE(context->module(QStringLiteral("Registration"))->property("EXEName").toString(), QStringLiteral("OPD"));
+        QCOMPARE(context->modules.size(), 23); // 25 made; the drug modules are made again under their roles
+        // First start: the registration type gets its defaults.
+        QCOMPARE(store.value(QStringLiteral("OPDRegistrationType")), QStringLiteral("On-Site"));
+        QCOMPARE(store.value(QStringLiteral("OPDRegistrationTypeID")), QStringLiteral("2"));
+    }
+
+    void cancelledLoginEndsWithoutAnyWindow() {
+        registry.add(QStringLiteral("Orvale_User.clsCurrentUser"), [this] {
+            auto made = std::make_unique<FakeCurrentUser>(db->url());
+            made->willLogIn = false;
+            return made;
+        });
+        QCOMPARE(start(), Startup::Outcome::LoginCancelled);
+        QVERIFY(view.events.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    void missingModuleEndsTheProgram() {
+        addSite();
+        registry.remove(QStringLiteral("RadioSearch.clsRadioSearch"));
+        QCOMPARE(start(), Startup::Outcome::ComponentMissing);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Can not create object RadioSearch.clsRadioSearch.  Register this DLL.  ")});
+        QVERIFY(!view.events.contains(QStringLiteral("main window")));
+    }
+
+    // A module made directly is reported and start-up goes on.
+    void missingDirectModuleIsReportedAndStartGoesOn() {
+        addSite();
+        registry.remove(QStringLiteral("WScript.Shell"));
+        QCOMPARE(start(), Startup::Outcome::Running);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().caption, QStringLiteral("Application Error"));
+        QVERIFY(messages.last().text.endsWith(QLatin1String("\nin prjOPDRegistration.Module1.Main at line 8")));
+        QVERIFY(view.events.contains(QStringLiteral("main window")));
+    }
+
+    // Without its switches the program would price and number wrongly: a failing settings read stops
+    // start-up after the report.
+    void failingSettingsReadStops() {
+        addSite();
+        db->connection().execute(QStringLiteral("DROP TABLE patient_data.tbOPD_Settings"));
+        QCOMPARE(start(), Startup::Outcome::Stopped);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.last().text.endsWith(QLatin1String("at line 21")));
+        QVERIFY(!view.events.contains(QStringLiteral("main window")));
+        QVERIFY(view.events.contains(QStringLiteral("splash closed")));
+    }
+
+    void emptyTablesLeaveSwitchesOff() {
+        // No site row: reported, values empty, every switch off; start-up goes on.
+        QCOMPARE(start(), Startup::Outcome::Running);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.last().text.endsWith(QLatin1String("at line 12")));
+        QVERIFY(context->globals.HospitalName.isEmpty());
+        QVERIFY(!context->settings.isAllowCodeIncVitalSigns);
+        QVERIFY(!context->settings.isAllowAfterFivePMRate);
+        QVERIFY(view.events.contains(QStringLiteral("main window")));
+    }
+
+    void oneSiteLoadsItsStatTimeWindows() {
+        addSite(QStringLiteral("QEB"));
+        QCOMPARE(start(), Startup::Outcome::Running);
+        QCOMPARE(context->settings.OPDWeekendStatTimeStart, QStringLiteral("17:00:00"));
+    }
+
+    void chosenLocationSkipsTheDialog() {
+        addSite();
+        store.setValue(QStringLiteral("OPDLocation"), QStringLiteral("OPD MAIN"));
+        QCOMPARE(start(), Startup::Outcome::Running);
+        QVERIFY(!view.events.contains(QStringLiteral("location dialog")));
+    }
+
+    void registrationTypeDefaults_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("expectedType");
+        QTest::addColumn<QString>("expectedId");
+        QTest::newRow("first start") << "" << "" << "On-Site" << "2";
+        QTest::newRow("position zero") << "Walk-in" << "0" << "On-Site" << "2";
+        QTest::newRow("no name") << "" << "3" << "On-Site" << "2";
+        QTest::newRow("kept") << "Referral" << "3" << "Referral" << "3";
+        QTest::newRow("not a number") << "Referral" << "x" << "On-Site" << "2";
+    }
+    void registrationTypeDefaults() {
+        QFETCH(QString, type);
+        QFETCH(QString, id);
+        QFETCH(QString, expectedType);
+        QFETCH(QString, expectedId);
+        MemorySettingsStore s;
+        if (!type.isEmpty())
+            s.setValue(QStringLiteral("OPDRegistrationType"), type);
+        if (!id.isEmpty())
+            s.setValue(QStringLiteral("OPDRegistrationTypeID"), id);
+        Startup::applyRegistrationTypeDefaults(s);
+        QCOMPARE(s.value(QStringLiteral("OPDRegistrationType")), expectedType);
+        QCOMPARE(s.value(QStringLiteral("OPDRegistrationTypeID")), expectedId);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
