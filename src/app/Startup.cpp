@@ -257,6 +257,7 @@ Startup::Outcome Startup::run() {
                 view_.showLocationDialog();
         });
         step(25, [&] { applyRegistrationTypeDefaults(context_.userSettings); });
+        view_.startupFinished();
         return Outcome::Running;
     } catch (const ComponentMissing&) {
         return Outcome::ComponentMissing;

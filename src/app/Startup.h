@@ -17,6 +17,8 @@ class StartupView {
     virtual void showMainWindow() = 0;
     virtual void closeSplash() = 0;
     virtual void showLocationDialog() = 0;
+    // Start-up is over; the main window may show what its last steps changed.
+    virtual void startupFinished() {}
 };
 
 // The program's start: login, modules, site information, settings, main window.

@@ -39,3 +39,12 @@ void DesktopStartupView::showLocationDialog() {
 }
 
 } // namespace opd::mainwindow
+
+namespace opd::mainwindow {
+
+void DesktopStartupView::startupFinished() {
+    if (main_)
+        main_->showLocation();
+}
+
+} // namespace opd::mainwindow

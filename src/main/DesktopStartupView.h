@@ -23,6 +23,7 @@ class DesktopStartupView : public app::StartupView {
     void showMainWindow() override;
     void closeSplash() override;
     void showLocationDialog() override;
+    void startupFinished() override;
 
     frmMain* mainWindow() const { return main_.get(); }
 
