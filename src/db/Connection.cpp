@@ -166,7 +166,10 @@ void Connection::openPostgres(const OpenOptions& options) {
                     throw DbError(QStringLiteral("The database %1 does not exist and cannot be created: %2")
                                       .arg(url_.toString(), admin.lastError().text().trimmed()));
                 QSqlQuery create(admin);
-                if (!create.exec(QStringLiteral("CREATE DATABASE %1").arg(url_.databaseName)))
+                // Byte-order collation: name prefixes are index ranges, the same as on SQLite.
+                if (!create.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                                                "LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'")
+                                     .arg(url_.databaseName)))
                     throw DbError(QStringLiteral("The database %1 does not exist and cannot be created: %2")
                                       .arg(url_.toString(), create.lastError().text().trimmed()));
                 admin.close();

@@ -62,6 +62,12 @@ QString Dialect::listDateTimeText(const QString& timestampExpr) const {
         .arg(timestampExpr);
 }
 
+QString Dialect::listDateText(const QString& timestampExpr) const {
+    if (isSqlite())
+        return QStringLiteral("strftime('%m/%d/%Y', %1)").arg(timestampExpr);
+    return QStringLiteral("to_char(%1, 'MM/DD/YYYY')").arg(timestampExpr);
+}
+
 QString Dialect::ddl(const QString& text) const {
     QString out = text;
     if (isSqlite()) {

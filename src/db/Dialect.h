@@ -37,6 +37,8 @@ class Dialect {
     // Expression for a timestamp as the registry lists show it: "MM/dd/yyyy" and the 12-hour time with
     // the hour padded by a blank, "01/05/2024  9:05AM" or "01/05/2024 10:30PM".
     QString listDateTimeText(const QString& timestampExpr) const;
+    // A date as the screens show it: "MM/dd/yyyy" (NULL stays NULL).
+    QString listDateText(const QString& timestampExpr) const;
 
     // DDL with placeholders: {ID} identity primary key, {TIMESTAMP}, {DATE}, {MONEY}, {BOOL}, {NOW},
     // {BLOB}, {REAL}.

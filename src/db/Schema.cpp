@@ -2,10 +2,13 @@
 
 #include "DbError.h"
 
+#include <algorithm>
+
 namespace opd::db {
 
 std::vector<Migration> foundationMigrations(); // migrations/Foundation.cpp
 std::vector<Migration> locationClassificationMigrations(); // migrations/LocationClassification.cpp
+std::vector<Migration> registrationNumberMigrations(); // migrations/RegistrationNumbers.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -14,6 +17,10 @@ const std::vector<Migration>& Schema::migrations() {
             list.push_back(std::move(m));
         for (auto& m : locationClassificationMigrations())
             list.push_back(std::move(m));
+        for (auto& m : registrationNumberMigrations())
+            list.push_back(std::move(m));
+        // Steps come from several files; they run in the order of their numbers.
+        std::sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
         return list;
     }();
     return all;

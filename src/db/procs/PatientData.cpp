@@ -139,3 +139,118 @@ ResultSet sp_Adm_ComputePatientsOldAccounts(Connection& c, const QString& hospNu
 }
 
 } // namespace opd::db::patient_data
+
+namespace opd::db::patient_data {
+
+ResultSet sp_Adm_MasterPatientSearch(Connection& c, const QString& lastName, const QString& firstName,
+                                     const QString& middleName, const QString& sex, const QString& hospNum,
+                                     const QString& birthDateFilter, int lowerAge, int upperAge) {
+    const Dialect& d = c.dialect();
+    QString sql = QStringLiteral(
+        "SELECT RTRIM(COALESCE(m.LastName, '')) || ', ' || RTRIM(COALESCE(m.FirstName, '')) || ' '"
+        " || RTRIM(COALESCE(m.MiddleName, '')) AS \"Patient Name\", m.HospNum, COALESCE(m.Sex, '') AS Sex,"
+        " %1 AS BirthDate, m.BirthDate AS BirthDateValue, COALESCE(m.HouseStreet, '') AS HouseStreet,"
+        " TRIM(COALESCE(m.Barangay, '') || ' ' || COALESCE(m.Town, '') || ' ' || COALESCE(m.Province, '')) AS Address,"
+        " (SELECT MAX(o.AdmDate) FROM patient_data.tbOutPatient o WHERE o.HospNum = m.HospNum) AS LastVisitValue"
+        " FROM patient_data.tbMaster m WHERE 1 = 1")
+                      .arg(d.listDateText(QStringLiteral("m.BirthDate")));
+    QVariantList params;
+    // Names are stored in capitals; a prefix is an index range, which works on every backend.
+    auto prefix = [&](const QString& column, const QString& value) {
+        const QString v = value.trimmed().toUpper();
+        if (v.isEmpty())
+            return;
+        sql += QStringLiteral(" AND m.%1 >= ? AND m.%1 < ?").arg(column);
+        params << v << v + QChar(0xFFFF);
+    };
+    prefix(QStringLiteral("LastName"), lastName);
+    prefix(QStringLiteral("FirstName"), firstName);
+    prefix(QStringLiteral("MiddleName"), middleName);
+    if (!sex.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND m.Sex = ?");
+        params << sex.trimmed().toUpper();
+    }
+    if (!hospNum.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND m.HospNum = ?");
+        params << hospNum.trimmed();
+    }
+    // "YYYY", "YYYY.MM" or "YYYY.MM.DD": a range of birth dates.
+    const QStringList parts = birthDateFilter.trimmed().split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (!parts.isEmpty()) {
+        const int year = parts.value(0).toInt();
+        const int month = parts.value(1).toInt();
+        const int day = parts.value(2).toInt();
+        QDate from(year, month > 0 ? month : 1, day > 0 ? day : 1);
+        QDate to = day > 0 ? from.addDays(1) : month > 0 ? from.addMonths(1) : from.addYears(1);
+        if (from.isValid()) {
+            sql += QStringLiteral(" AND m.BirthDate >= ? AND m.BirthDate < ?");
+            params << from.startOfDay() << to.startOfDay();
+        }
+    }
+    if (lowerAge > 0 || upperAge > 0) {
+        // Age in whole years today: born after today minus (upper + 1) years and on or before today
+        // minus lower years.
+        const QDate today = QDate::currentDate();
+        const int low = qMin(lowerAge, upperAge);
+        const int high = qMax(lowerAge, upperAge);
+        sql += QStringLiteral(" AND m.BirthDate > ? AND m.BirthDate <= ?");
+        params << today.addYears(-(high + 1)).endOfDay() << today.addYears(-low).endOfDay();
+    }
+    sql += QStringLiteral(" ORDER BY m.LastName, m.FirstName, m.MiddleName, m.HospNum LIMIT %1").arg(masterSearchLimit);
+    const ResultSet rows = c.query(sql, params);
+    // Ages and the last visit as the grid shows them.
+    QStringList columns = {QStringLiteral("Patient Name"), QStringLiteral("HospNum"), QStringLiteral("Sex"),
+                           QStringLiteral("BirthDate"), QStringLiteral("Age"), QStringLiteral("Address"),
+                           QStringLiteral("LastVisit")};
+    std::vector<QVariantList> out;
+    out.reserve(static_cast<size_t>(rows.size()));
+    const QDate today = QDate::currentDate();
+    for (const auto row : rows) {
+        const QDate born = row.date(QStringLiteral("BirthDateValue"));
+        QString age;
+        if (born.isValid()) {
+            int years = today.year() - born.year();
+            if (QDate(today.year(), born.month(), qMin(born.day(), QDate(today.year(), born.month(), 1).daysInMonth())) > today)
+                --years;
+            age = QString::number(qMax(0, years));
+        }
+        const QDateTime last = row.dateTime(QStringLiteral("LastVisitValue"));
+        const QString address = (row.text(QStringLiteral("HouseStreet")) + QLatin1Char(' ') +
+                                 row.text(QStringLiteral("Address"))).simplified();
+        out.push_back({row.text(QStringLiteral("Patient Name")).simplified(), row.text(QStringLiteral("HospNum")),
+                       row.text(QStringLiteral("Sex")), row.text(QStringLiteral("BirthDate")), age, address,
+                       last.isValid() ? last.toString(QStringLiteral("MM/dd/yyyy")) : QString()});
+    }
+    return ResultSet(columns, std::move(out));
+}
+
+ResultSet sp_AOPD_Search_Inpatient_And_Outpatient_Registration(Connection& c, const QString& hospNum) {
+    return c.query(QStringLiteral("SELECT IDNum, AdmDate, DcrDate,"
+                                  " CASE WHEN COALESCE(ERNum, '') = '' THEN 'O' ELSE 'E' END AS PatientType"
+                                  " FROM patient_data.tbOutPatient WHERE HospNum = ? AND OPDStatus <> 'R'"
+                                  " ORDER BY AdmDate DESC"),
+                   {hospNum.trimmed()});
+}
+
+ResultSet sp_aopd_search_tbmaster(Connection& c, const QString& hospNum) {
+    return c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName, HospNum FROM patient_data.tbMaster"
+                                  " WHERE HospNum = ?"),
+                   {hospNum.trimmed()});
+}
+
+ResultSet sp_aopd_search_duplicate_name(Connection& c, const QString& lastName, const QString& firstName,
+                                        const QString& middleName) {
+    return c.query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster WHERE UPPER(LastName) = ?"
+                                  " AND UPPER(COALESCE(FirstName, '')) = ? AND UPPER(COALESCE(MiddleName, '')) = ?"),
+                   {lastName.trimmed().toUpper(), firstName.trimmed().toUpper(), middleName.trimmed().toUpper()});
+}
+
+int sp_aopd_change_name(Connection& c, const QString& lastName, const QString& firstName, const QString& middleName,
+                        const QString& hospNum) {
+    return c.execute(QStringLiteral("UPDATE patient_data.tbMaster SET LastName = ?, FirstName = ?, MiddleName = ?"
+                                    " WHERE HospNum = ?"),
+                     {lastName.trimmed().toUpper(), firstName.trimmed().toUpper(), middleName.trimmed().toUpper(),
+                      hospNum.trimmed()});
+}
+
+} // namespace opd::db::patient_data

@@ -46,3 +46,33 @@ ResultSet sp_Adm_ValidateLastName(Connection& c, const QString& lastName);
 ResultSet sp_Adm_ComputePatientsOldAccounts(Connection& c, const QString& hospNum);
 
 } // namespace opd::db::patient_data
+
+namespace opd::db::patient_data {
+
+// The master patient search. Each non-empty argument narrows it: last, first and middle name begin
+// with the text given (regardless of case), sex "M"/"F", exact hospital number, birth date filter
+// "YYYY[.MM[.DD]]", and an age range in whole years (0 and 0: any age). Columns, in this order:
+// "Patient Name" (LAST, FIRST MIDDLE), HospNum, Sex, BirthDate (MM/dd/yyyy), Age, Address,
+// LastVisit (MM/dd/yyyy of the newest visit, empty when none). At most masterSearchLimit rows, by name.
+inline constexpr int masterSearchLimit = 200;
+ResultSet sp_Adm_MasterPatientSearch(Connection& c, const QString& lastName, const QString& firstName,
+                                     const QString& middleName, const QString& sex, const QString& hospNum,
+                                     const QString& birthDateFilter, int lowerAge, int upperAge);
+
+// Every registration of the patient, out-patient and emergency visits alike: IDNum, AdmDate, DcrDate,
+// PatientType ("O" for an out-patient visit, "E" for an emergency-room one).
+ResultSet sp_AOPD_Search_Inpatient_And_Outpatient_Registration(Connection& c, const QString& hospNum);
+
+// The patient's master row by hospital number (the other arguments of the older call are unused):
+// LastName, FirstName, MiddleName, HospNum.
+ResultSet sp_aopd_search_tbmaster(Connection& c, const QString& hospNum);
+
+// A row for each patient with exactly this last, first and middle name (regardless of case).
+ResultSet sp_aopd_search_duplicate_name(Connection& c, const QString& lastName, const QString& firstName,
+                                        const QString& middleName);
+
+// Renames the patient; the caller runs it in its transaction. Returns the number of rows changed.
+int sp_aopd_change_name(Connection& c, const QString& lastName, const QString& firstName, const QString& middleName,
+                        const QString& hospNum);
+
+} // namespace opd::db::patient_data

@@ -1,0 +1,313 @@
+#include "RegistrationService.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace opd::components {
+
+namespace {
+
+QString capitals(const QString& text) {
+    return text.simplified().toUpper();
+}
+
+QVariant orNull(const QString& text) {
+    return text.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text.trimmed());
+}
+
+bool hasWholeWordSuffix(const QString& name) {
+    static const QRegularExpression suffix(QStringLiteral("(^| )(JR|SR|II|III|IV)\\.?( |$)"));
+    return suffix.match(capitals(name)).hasMatch();
+}
+
+} // namespace
+
+bool RegistrationService::mayEdit(const QDate& admissionDate, const QDate& serverDate) {
+    return admissionDate.isValid() && serverDate.isValid() && admissionDate.daysTo(serverDate) < 2;
+}
+
+QString RegistrationService::ageText(const QDate& birthDate, const QDate& on) {
+    if (!birthDate.isValid() || birthDate > on)
+        return {};
+    int months = (on.year() - birthDate.year()) * 12 + on.month() - birthDate.month();
+    if (on.day() < birthDate.day())
+        --months;
+    if (months < 12)
+        return QStringLiteral("%1 mos").arg(qMax(0, months));
+    return QString::number(months / 12);
+}
+
+QString RegistrationService::formatNumber(const QString& format, qint64 sequence, const QDate& date) {
+    static const QRegularExpression token(QStringLiteral("\\{(seq(?::(\\d+))?|yyyy|yy|mm)\\}"));
+    QString out;
+    qsizetype last = 0;
+    auto it = token.globalMatch(format);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += format.mid(last, m.capturedStart() - last);
+        const QString name = m.captured(1);
+        if (name.startsWith(QLatin1String("seq")))
+            out += QStringLiteral("%1").arg(sequence, m.captured(2).toInt(), 10, QLatin1Char('0'));
+        else if (name == QLatin1String("yyyy"))
+            out += date.toString(QStringLiteral("yyyy"));
+        else if (name == QLatin1String("yy"))
+            out += date.toString(QStringLiteral("yy"));
+        else
+            out += date.toString(QStringLiteral("MM"));
+        last = m.capturedEnd();
+    }
+    return out + format.mid(last);
+}
+
+QString RegistrationService::nextNumber(const char* counterColumn, const char* formatColumn, const QDate& date) {
+    // One statement advances the counter and reads it: two workstations never share a number.
+    const auto rows = connection_.query(
+        QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET %1 = %1 + 1 WHERE CounterID = 1 "
+                       "RETURNING %1 AS Number, %2 AS Format")
+            .arg(QString::fromLatin1(counterColumn), QString::fromLatin1(formatColumn)));
+    if (rows.isEmpty())
+        throw db::DbError(QStringLiteral("The number counters are missing (tbAdmNewLastNumber has no row)."));
+    return formatNumber(rows.first().text(QStringLiteral("Format")), rows.first().integer(QStringLiteral("Number")),
+                        date);
+}
+
+QStringList RegistrationService::validate(const PatientRecord& p, const VisitRecord& v, const QDate& today) const {
+    QStringList problems;
+    if (capitals(p.lastName).isEmpty())
+        problems << QStringLiteral("Last name cannot be left blank.");
+    if (capitals(p.firstName).isEmpty())
+        problems << QStringLiteral("First name cannot be left blank.");
+    if (hasWholeWordSuffix(p.lastName) || hasWholeWordSuffix(p.middleName))
+        problems << QStringLiteral("Please enter labels like Jr, Sr, II, VI or the like in the patient's firstname...");
+    for (const QString& name : {p.lastName, p.firstName, p.middleName})
+        if (name.trimmed().contains(QLatin1String("  "))) {
+            problems << QStringLiteral("Double spaces are not allowed.");
+            break;
+        }
+    if (p.sex != QLatin1String("M") && p.sex != QLatin1String("F"))
+        problems << QStringLiteral("Please choose the patient's sex.");
+    if (!p.birthDate.isValid())
+        problems << QStringLiteral("Please enter a valid birth date.");
+    else if (p.birthDate > today)
+        problems << QStringLiteral("The birth date cannot be in the future.");
+    else if (p.birthDate.year() < 1800)
+        problems << QStringLiteral("Invalid year of birth...");
+    if (v.registrationType <= 0)
+        problems << QStringLiteral("Please choose the registration type.");
+    if (v.serviceIds.isEmpty() || v.serviceIds.first().trimmed().isEmpty())
+        problems << QStringLiteral("Please choose at least one service.");
+    if (v.serviceIds.size() > maxServices || v.doctorIds.size() > maxDoctors)
+        problems << QStringLiteral("A visit has at most five services and five doctors.");
+    if (v.account != VisitRecord::Account::Personal && v.accountNum.trimmed().isEmpty())
+        problems << QStringLiteral("Please choose the HMO or company account.");
+    return problems;
+}
+
+void RegistrationService::writePatientDetails(const PatientRecord& p, bool isNew) {
+    const QVariantList values = {capitals(p.lastName),
+                                 capitals(p.firstName),
+                                 capitals(p.middleName),
+                                 p.sex,
+                                 p.birthDate.startOfDay(),
+                                 orNull(p.civilStatus),
+                                 orNull(capitals(p.houseStreet)),
+                                 orNull(capitals(p.barangay)),
+                                 orNull(capitals(p.town)),
+                                 orNull(capitals(p.province)),
+                                 orNull(p.zipCode),
+                                 orNull(p.contactNumber),
+                                 orNull(p.cardNumber)};
+    if (isNew) {
+        connection_.execute(QStringLiteral("INSERT INTO patient_data.tbMaster (LastName, FirstName, MiddleName, Sex,"
+                                           " BirthDate, CivilStatus, HouseStreet, Barangay, Town, Province, ZipCode,"
+                                           " ContactNumber, CardNumber, HospNum, AccountNum)"
+                                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            values + QVariantList{p.hospNum, p.hospNum});
+        connection_.execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation, Nationality,"
+                                           " Religion, EmergencyContact, EmergencyContactNumber)"
+                                           " VALUES (?, ?, ?, ?, ?, ?)"),
+                            {p.hospNum, orNull(capitals(p.occupation)), orNull(capitals(p.nationality)),
+                             orNull(capitals(p.religion)), orNull(capitals(p.emergencyContact)),
+                             orNull(p.emergencyContactNumber)});
+        return;
+    }
+    const int changed = connection_.execute(
+        QStringLiteral("UPDATE patient_data.tbMaster SET LastName = ?, FirstName = ?, MiddleName = ?, Sex = ?,"
+                       " BirthDate = ?, CivilStatus = ?, HouseStreet = ?, Barangay = ?, Town = ?, Province = ?,"
+                       " ZipCode = ?, ContactNumber = ?, CardNumber = ? WHERE HospNum = ?"),
+        values + QVariantList{p.hospNum});
+    if (changed == 0)
+        throw std::invalid_argument(QStringLiteral("Hospital number %1 does not exist.").arg(p.hospNum).toStdString());
+    const int details = connection_.execute(
+        QStringLiteral("UPDATE patient_data.tbMaster2 SET Occupation = ?, Nationality = ?, Religion = ?,"
+                       " EmergencyContact = ?, EmergencyContactNumber = ? WHERE HospNum = ?"),
+        {orNull(capitals(p.occupation)), orNull(capitals(p.nationality)), orNull(capitals(p.religion)),
+         orNull(capitals(p.emergencyContact)), orNull(p.emergencyContactNumber), p.hospNum});
+    if (details == 0)
+        connection_.execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation, Nationality,"
+                                           " Religion, EmergencyContact, EmergencyContactNumber)"
+                                           " VALUES (?, ?, ?, ?, ?, ?)"),
+                            {p.hospNum, orNull(capitals(p.occupation)), orNull(capitals(p.nationality)),
+                             orNull(capitals(p.religion)), orNull(capitals(p.emergencyContact)),
+                             orNull(p.emergencyContactNumber)});
+}
+
+RegistrationService::Result RegistrationService::registerVisit(PatientRecord patient, VisitRecord visit) {
+    db::TransactionGuard transaction(connection_);
+    const QDateTime now = db::ResultSet::toDateTime(
+        connection_.scalar(QStringLiteral("SELECT %1").arg(connection_.dialect().now())));
+    const QStringList problems = validate(patient, visit, now.date());
+    if (!problems.isEmpty())
+        throw std::invalid_argument(problems.join(QLatin1Char('\n')).toStdString());
+
+    Result result;
+    result.newPatient = patient.hospNum.trimmed().isEmpty();
+    if (result.newPatient)
+        patient.hospNum = nextNumber("HospNum", "HospNumFormat", now.date());
+    writePatientDetails(patient, result.newPatient);
+
+    result.hospNum = patient.hospNum;
+    result.idNum = nextNumber("OPDIDNum", "IDNumFormat", now.date());
+    result.admDate = now;
+    const QString account = visit.account == VisitRecord::Account::Personal ? patient.hospNum : visit.accountNum.trimmed();
+    const QString typeCombo = visit.account == VisitRecord::Account::Personal ? QStringLiteral("0")
+                              : visit.account == VisitRecord::Account::HMO    ? QStringLiteral("1")
+                                                                              : QStringLiteral("2");
+    QVariantList values = {result.idNum,
+                           patient.hospNum,
+                           now,
+                           visit.registrationType,
+                           orNull(visit.userId),
+                           orNull(visit.hostName),
+                           account,
+                           typeCombo,
+                           orNull(visit.hmoApprovalNum),
+                           ageText(patient.birthDate, now.date()),
+                           orNull(visit.chiefComplaint.trimmed())};
+    for (int i = 0; i < maxServices; ++i)
+        values << orNull(visit.serviceIds.value(i));
+    for (int i = 0; i < maxDoctors; ++i)
+        values << orNull(visit.doctorIds.value(i));
+    connection_.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate,"
+                                       " RegistrationType, UserID, HostName, AccountNum, PatientTypeCombo,"
+                                       " HMOApprovalNum, Age, ChiefComplaint, ServiceID1, ServiceID2, ServiceID3,"
+                                       " ServiceID4, ServiceID5, DoctorID1, DoctorID2, DoctorID3, DoctorID4,"
+                                       " DoctorID5, OPDStatus)"
+                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A')"),
+                        values);
+    connection_.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatientHistory (IDNum, HospNum,"
+                                       " ChiefComplaints, UserID, Transdate) VALUES (?, ?, ?, ?, ?)"),
+                        {result.idNum, patient.hospNum, orNull(visit.chiefComplaint.trimmed()), orNull(visit.userId), now});
+    transaction.commit();
+    return result;
+}
+
+void RegistrationService::updateVisit(const PatientRecord& patient, const VisitRecord& visit) {
+    db::TransactionGuard transaction(connection_);
+    const auto current = connection_.query(
+        QStringLiteral("SELECT AdmDate, %1 AS Today FROM patient_data.tbOutPatient WHERE IDNum = ?")
+            .arg(connection_.dialect().now()),
+        {visit.idNum});
+    if (current.isEmpty())
+        throw std::invalid_argument(QStringLiteral("No Records Found.").toStdString());
+    if (!mayEdit(current.first().date(QStringLiteral("AdmDate")), current.first().date(QStringLiteral("Today"))))
+        throw std::invalid_argument(QStringLiteral("You are not allowed to edit previous OPD consultation!").toStdString());
+    const QStringList problems = validate(patient, visit, current.first().date(QStringLiteral("Today")));
+    if (!problems.isEmpty())
+        throw std::invalid_argument(problems.join(QLatin1Char('\n')).toStdString());
+    writePatientDetails(patient, false);
+    const QString account = visit.account == VisitRecord::Account::Personal ? patient.hospNum : visit.accountNum.trimmed();
+    QVariantList values = {visit.registrationType, account, orNull(visit.hmoApprovalNum),
+                           orNull(visit.chiefComplaint.trimmed())};
+    for (int i = 0; i < maxServices; ++i)
+        values << orNull(visit.serviceIds.value(i));
+    for (int i = 0; i < maxDoctors; ++i)
+        values << orNull(visit.doctorIds.value(i));
+    values << visit.idNum << patient.hospNum;
+    const int changed = connection_.execute(
+        QStringLiteral("UPDATE patient_data.tbOutPatient SET RegistrationType = ?, AccountNum = ?, HMOApprovalNum = ?,"
+                       " ChiefComplaint = ?, ServiceID1 = ?, ServiceID2 = ?, ServiceID3 = ?, ServiceID4 = ?,"
+                       " ServiceID5 = ?, DoctorID1 = ?, DoctorID2 = ?, DoctorID3 = ?, DoctorID4 = ?, DoctorID5 = ?"
+                       " WHERE IDNum = ? AND HospNum = ?"),
+        values);
+    if (changed != 1)
+        throw std::invalid_argument(QStringLiteral("No Records Found.").toStdString());
+    connection_.execute(QStringLiteral("INSERT INTO patient_data.tbAdmpatientInfoupdate (Hospnum, IDNum, Transdate,"
+                                       " UserID, Remarks, Module, Version) VALUES (?, ?, %1, ?, ?, 'OPD Registration', ?)")
+                            .arg(connection_.dialect().now()),
+                        {patient.hospNum, visit.idNum, orNull(visit.userId), QStringLiteral("Registration edited"),
+                         QStringLiteral(OPD_VERSION)});
+    transaction.commit();
+}
+
+std::optional<PatientRecord> RegistrationService::loadPatient(const QString& hospNum) const {
+    const auto rows = connection_.query(
+        QStringLiteral("SELECT m.*, m2.Occupation, m2.Nationality, m2.Religion, m2.EmergencyContact,"
+                       " m2.EmergencyContactNumber FROM patient_data.tbMaster m"
+                       " LEFT JOIN patient_data.tbMaster2 m2 ON m2.HospNum = m.HospNum WHERE m.HospNum = ?"),
+        {hospNum.trimmed()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const auto r = rows.first();
+    PatientRecord p;
+    p.hospNum = r.text(QStringLiteral("HospNum"));
+    p.lastName = r.text(QStringLiteral("LastName"));
+    p.firstName = r.text(QStringLiteral("FirstName"));
+    p.middleName = r.text(QStringLiteral("MiddleName"));
+    p.sex = r.text(QStringLiteral("Sex"));
+    p.birthDate = r.date(QStringLiteral("BirthDate"));
+    p.civilStatus = r.text(QStringLiteral("CivilStatus"));
+    p.houseStreet = r.text(QStringLiteral("HouseStreet"));
+    p.barangay = r.text(QStringLiteral("Barangay"));
+    p.town = r.text(QStringLiteral("Town"));
+    p.province = r.text(QStringLiteral("Province"));
+    p.zipCode = r.text(QStringLiteral("ZipCode"));
+    p.contactNumber = r.text(QStringLiteral("ContactNumber"));
+    p.cardNumber = r.text(QStringLiteral("CardNumber"));
+    p.occupation = r.text(QStringLiteral("Occupation"));
+    p.nationality = r.text(QStringLiteral("Nationality"));
+    p.religion = r.text(QStringLiteral("Religion"));
+    p.emergencyContact = r.text(QStringLiteral("EmergencyContact"));
+    p.emergencyContactNumber = r.text(QStringLiteral("EmergencyContactNumber"));
+    return p;
+}
+
+std::optional<VisitRecord> RegistrationService::loadVisit(const QString& idNum) const {
+    const auto rows = connection_.query(
+        QStringLiteral("SELECT o.*, m.HospNum AS PatientHospNum FROM patient_data.tbOutPatient o"
+                       " JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum WHERE o.IDNum = ?"),
+        {idNum.trimmed()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const auto r = rows.first();
+    VisitRecord v;
+    v.idNum = r.text(QStringLiteral("IDNum"));
+    v.hospNum = r.text(QStringLiteral("HospNum"));
+    v.admDate = r.dateTime(QStringLiteral("AdmDate"));
+    v.registrationType = static_cast<int>(r.integer(QStringLiteral("RegistrationType")));
+    for (int i = 1; i <= maxServices; ++i) {
+        const QString id = r.text(QStringLiteral("ServiceID%1").arg(i));
+        if (!id.isEmpty())
+            v.serviceIds << id;
+    }
+    for (int i = 1; i <= maxDoctors; ++i) {
+        const QString id = r.text(QStringLiteral("DoctorID%1").arg(i));
+        if (!id.isEmpty())
+            v.doctorIds << id;
+    }
+    v.accountNum = r.text(QStringLiteral("AccountNum"));
+    const QString combo = r.text(QStringLiteral("PatientTypeCombo"));
+    v.account = v.accountNum.isEmpty() || v.accountNum == v.hospNum ? VisitRecord::Account::Personal
+                : combo == QLatin1String("1")                       ? VisitRecord::Account::HMO
+                                                                    : VisitRecord::Account::Company;
+    v.hmoApprovalNum = r.text(QStringLiteral("HMOApprovalNum"));
+    v.chiefComplaint = r.text(QStringLiteral("ChiefComplaint"));
+    v.userId = r.text(QStringLiteral("UserID"));
+    v.hostName = r.text(QStringLiteral("HostName"));
+    return v;
+}
+
+} // namespace opd::components
