@@ -5,6 +5,7 @@
 #include "app/ui/QtMessages.h"
 #include "components/ComponentRegistry.h"
 #include "components/currentuser/clsCurrentUser.h"
+#include "components/registration/clsRegistration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -34,6 +35,10 @@ int main(int argc, char* argv[]) {
         auto user = std::make_unique<opd::components::clsCurrentUser>();
         user->setPreferredDatabase(preferred);
         return user;
+    });
+
+    registry.add(QStringLiteral("Registration.clsRegistration"), [&context] {
+        return std::make_unique<opd::components::clsRegistration>(context.messages, context.userSettings);
     });
 
     opd::mainwindow::DesktopStartupView view(context);

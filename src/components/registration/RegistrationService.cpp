@@ -74,7 +74,46 @@ QString RegistrationService::nextNumber(const char* counterColumn, const char* f
                         date);
 }
 
-QStringList RegistrationService::validate(const PatientRecord& p, const VisitRecord& v, const QDate& today) const {
+RegistrationService::CodeLists RegistrationService::loadCodeLists() const {
+    CodeLists lists;
+    for (const auto row : connection_.query(QStringLiteral(
+             "SELECT Code, COALESCE(Name, '') AS Name FROM build_file.tbCoRegistrationType ORDER BY Code")))
+        lists.registrationTypes << Code{row.text(QStringLiteral("Code")), row.text(QStringLiteral("Name")), {}, {}, {}};
+    for (const auto row : connection_.query(QStringLiteral(
+             "SELECT ServiceID, Service FROM build_file.tbCoService WHERE Status = 'A' ORDER BY Service")))
+        lists.services << Code{row.text(QStringLiteral("ServiceID")), row.text(QStringLiteral("Service")), {}, {}, {}};
+    for (const auto row : connection_.query(QStringLiteral(
+             "SELECT DoctorID, LastName, FirstName, MiddleName, DrClinic FROM build_file.tbCoDoctor"
+             " WHERE Status = 'A' ORDER BY LastName, FirstName")))
+        lists.doctors << Code{row.text(QStringLiteral("DoctorID")),
+                              (row.text(QStringLiteral("LastName")) + QStringLiteral(", ") +
+                               row.text(QStringLiteral("FirstName")) + QLatin1Char(' ') +
+                               row.text(QStringLiteral("MiddleName")))
+                                  .simplified(),
+                              row.text(QStringLiteral("DrClinic")), {}, {}};
+    for (const auto row : connection_.query(QStringLiteral(
+             "SELECT Town, Province, COALESCE(ZipCode, '') AS ZipCode FROM build_file.tbCoAddress ORDER BY Town, Province")))
+        lists.addresses << Code{{}, row.text(QStringLiteral("Town")) + QStringLiteral(", ") + row.text(QStringLiteral("Province")),
+                                row.text(QStringLiteral("ZipCode")), row.text(QStringLiteral("Town")),
+                                row.text(QStringLiteral("Province"))};
+    for (const auto row : connection_.query(QStringLiteral(
+             "SELECT AccountNum, Company, IsHMO FROM build_file.tbCoCompany WHERE Status = 'A' ORDER BY Company")))
+        lists.accounts << Code{row.text(QStringLiteral("AccountNum")), row.text(QStringLiteral("Company")),
+                               row.flag(QStringLiteral("IsHMO")) ? QStringLiteral("HMO") : QStringLiteral("COMPANY"),
+                               {}, {}};
+    return lists;
+}
+
+QStringList RegistrationService::requiredEntries() const {
+    QStringList entries;
+    for (const auto row : connection_.query(
+             QStringLiteral("SELECT Entry FROM patient_data.tbOPDReqEntrySettings WHERE Status <> 0")))
+        entries << row.text(QStringLiteral("Entry")).trimmed();
+    return entries;
+}
+
+QStringList RegistrationService::validate(const PatientRecord& p, const VisitRecord& v, const QDate& today,
+                                          const QStringList& required) const {
     QStringList problems;
     if (capitals(p.lastName).isEmpty())
         problems << QStringLiteral("Last name cannot be left blank.");
@@ -103,6 +142,21 @@ QStringList RegistrationService::validate(const PatientRecord& p, const VisitRec
         problems << QStringLiteral("A visit has at most five services and five doctors.");
     if (v.account != VisitRecord::Account::Personal && v.accountNum.trimmed().isEmpty())
         problems << QStringLiteral("Please choose the HMO or company account.");
+    // Entries the site's settings require, each by its setting's name.
+    const QList<QPair<QString, QString>> entries = {
+        {QStringLiteral("MiddleName"), p.middleName},
+        {QStringLiteral("HouseStreet"), p.houseStreet},
+        {QStringLiteral("Barangay"), p.barangay},
+        {QStringLiteral("Occupation"), p.occupation},
+        {QStringLiteral("Mobile number"), p.contactNumber},
+        {QStringLiteral("Whom to nofity incase of emergency"), p.emergencyContact},
+        {QStringLiteral("ChiefComplaints"), v.chiefComplaint},
+        {QStringLiteral("Requesting Physician"), v.doctorIds.value(0)}};
+    for (const auto& [entry, value] : entries)
+        if (required.contains(entry) && value.trimmed().isEmpty())
+            problems << QStringLiteral("Please enter the %1.").arg(entry == QLatin1String("Whom to nofity incase of emergency")
+                                                                      ? QStringLiteral("person to notify in case of emergency")
+                                                                      : entry);
     return problems;
 }
 
@@ -159,7 +213,7 @@ RegistrationService::Result RegistrationService::registerVisit(PatientRecord pat
     db::TransactionGuard transaction(connection_);
     const QDateTime now = db::ResultSet::toDateTime(
         connection_.scalar(QStringLiteral("SELECT %1").arg(connection_.dialect().now())));
-    const QStringList problems = validate(patient, visit, now.date());
+    const QStringList problems = validate(patient, visit, now.date(), requiredEntries());
     if (!problems.isEmpty())
         throw std::invalid_argument(problems.join(QLatin1Char('\n')).toStdString());
 
@@ -215,7 +269,8 @@ void RegistrationService::updateVisit(const PatientRecord& patient, const VisitR
         throw std::invalid_argument(QStringLiteral("No Records Found.").toStdString());
     if (!mayEdit(current.first().date(QStringLiteral("AdmDate")), current.first().date(QStringLiteral("Today"))))
         throw std::invalid_argument(QStringLiteral("You are not allowed to edit previous OPD consultation!").toStdString());
-    const QStringList problems = validate(patient, visit, current.first().date(QStringLiteral("Today")));
+    const QStringList problems =
+        validate(patient, visit, current.first().date(QStringLiteral("Today")), requiredEntries());
     if (!problems.isEmpty())
         throw std::invalid_argument(problems.join(QLatin1Char('\n')).toStdString());
     writePatientDetails(patient, false);

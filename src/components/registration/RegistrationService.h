@@ -67,10 +67,31 @@ class RegistrationService {
     static constexpr int maxServices = 5;
     static constexpr int maxDoctors = 5;
 
+    // The code tables the registration screen offers.
+    struct Code {
+        QString code;
+        QString name;
+        QString extra; // doctors: the clinic room; addresses: the zip code; accounts: "HMO" or "COMPANY"
+        QString town;
+        QString province;
+    };
+    struct CodeLists {
+        QList<Code> registrationTypes; // in the order of their codes
+        QList<Code> services;
+        QList<Code> doctors;
+        QList<Code> addresses;
+        QList<Code> accounts;
+    };
+
     explicit RegistrationService(db::Connection& connection) : connection_(connection) {}
 
+    CodeLists loadCodeLists() const;
+    // The registration entries the site requires (the names of the required-entry settings).
+    QStringList requiredEntries() const;
+
     // What is wrong with the entries, each a message for the clerk; empty when they can be saved.
-    QStringList validate(const PatientRecord& patient, const VisitRecord& visit, const QDate& today) const;
+    QStringList validate(const PatientRecord& patient, const VisitRecord& visit, const QDate& today,
+                         const QStringList& required = {}) const;
     // A new visit of a known patient (hospNum set) or of a new one. Throws DbError or std::invalid_argument.
     Result registerVisit(PatientRecord patient, VisitRecord visit);
     // Saves an edited visit and the patient's details; only on the day of the visit and the day after.

@@ -1,0 +1,67 @@
+#include "clsRegistration.h"
+
+#include "app/SettingsStore.h"
+#include "components/CurrentUser.h"
+#include "frmRegistration.h"
+
+namespace opd::components {
+
+clsRegistration::clsRegistration(app::Messages& messages, app::SettingsStore& workstation)
+    : Component(QStringLiteral("Registration.clsRegistration")), messages_(messages), workstation_(workstation) {}
+
+void clsRegistration::Init() {
+    LastName = FirstName = MiddleName = NameBox();
+    mvarRegistrationTypeIDnum.clear();
+    mvarHospNum.clear();
+    mvarAdmissionNumber.clear();
+    AdmissionNumber.clear();
+    AlreadyRegistered = false;
+}
+
+void clsRegistration::GetPatientAndRegister() {
+    AlreadyRegistered = false;
+    if (!masterSearch)
+        return;
+    const SearchAnswer answer = masterSearch(parentWindow);
+    if (answer.kind == SearchAnswer::Kind::Closed)
+        return;
+    Init();
+    if (answer.kind == SearchAnswer::Kind::KnownPatient) {
+        mvarHospNum = answer.hospNum;
+        shownName_ = answer.displayName;
+    } else {
+        shownName_ = answer.lastName;
+        LastName.Text = answer.lastName;
+        FirstName.Text = answer.firstName;
+        MiddleName.Text = answer.middleName;
+    }
+    NewRegistration();
+}
+
+void clsRegistration::NewRegistration() {
+    CurrentUser* user = currentUser();
+    if (!user || !user->sqlconnection())
+        return;
+    frmRegistration::Setup setup;
+    setup.hospNum = mvarHospNum;
+    setup.idNum = mvarAdmissionNumber;
+    setup.lastName = LastName.Text;
+    setup.firstName = FirstName.Text;
+    setup.middleName = MiddleName.Text;
+    setup.registrationTypePosition = workstation_.value(QStringLiteral("OPDRegistrationTypeID")).toInt();
+    setup.userId = user->EmployeeCode;
+    const QVariant tagging = property("AllowHMOTagging");
+    setup.allowHMOTagging = !tagging.isValid() || tagging.toBool();
+    frmRegistration screen(*user->sqlconnection(), messages_, setup, parentWindow);
+    if (screen.exec() != QDialog::Accepted || !screen.result())
+        return;
+    const auto result = *screen.result();
+    AlreadyRegistered = true;
+    HospNum = result.hospNum;
+    AdmissionNumber = result.idNum;
+    if (OwnerForm)
+        OwnerForm->setRegisteredVisit(result.hospNum, result.idNum, shownName_);
+    shownName_.clear();
+}
+
+} // namespace opd::components

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "components/Component.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace opd::app {
+class Messages;
+class SettingsStore;
+}
+
+namespace opd::components {
+
+// The screen that asked for a registration learns the new visit's numbers through this.
+class RegistrationOwner {
+  public:
+    virtual ~RegistrationOwner() = default;
+    virtual void setRegisteredVisit(const QString& hospNum, const QString& admissionNumber,
+                                    const QString& patientName) = 0;
+};
+
+// The registration module of the product family: registers new visits and edits registrations.
+class clsRegistration : public Component {
+    Q_OBJECT
+  public:
+    // What the master search answered: a known patient, a new patient with the names typed there, or
+    // nothing (closed).
+    struct SearchAnswer {
+        enum class Kind { Closed, KnownPatient, NewPatient } kind = Kind::Closed;
+        QString hospNum;
+        QString displayName;
+        QString lastName, firstName, middleName;
+    };
+    using MasterSearch = std::function<SearchAnswer(QWidget* parent)>;
+
+    clsRegistration(app::Messages& messages, app::SettingsStore& workstation);
+
+    // The names typed before a registration, as the master search hands them over.
+    struct NameBox {
+        QString Text;
+    };
+    NameBox LastName, FirstName, MiddleName;
+    QString mvarRegistrationTypeIDnum;
+    QString mvarHospNum;
+    QString mvarAdmissionNumber;
+    QString AdmissionNumber;
+    bool blnPrintQueueNo = false;
+    bool AlreadyRegistered = false;
+    QString HospNum; // of the last registration
+    RegistrationOwner* OwnerForm = nullptr;
+    QWidget* parentWindow = nullptr;
+    MasterSearch masterSearch;
+
+    void Init();
+    // New registration from the out-patient list: the master search first, then the registration
+    // screen for the patient found or for a new one.
+    void GetPatientAndRegister();
+    // The registration screen: a new visit (mvarAdmissionNumber empty) or the visit to edit.
+    void NewRegistration();
+    // The required entries are read again at each save; kept for the settings dialog's call.
+    void Load_RegistrationReqEntries() {}
+
+  private:
+    app::Messages& messages_;
+    app::SettingsStore& workstation_;
+    QString shownName_; // what the list shows in its name box after a registration
+};
+
+} // namespace opd::components

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "RegistrationService.h"
+
+#include <QDialog>
+#include <optional>
+
+class QButtonGroup;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace opd::app {
+class Messages;
+}
+
+namespace opd::components {
+
+// The registration screen: the patient (new, or known from the master file) and the visit. Opened
+// for a new visit, or on an existing visit to edit it.
+class frmRegistration : public QDialog {
+    Q_OBJECT
+  public:
+    struct Setup {
+        QString hospNum;       // a known patient; empty for a new one
+        QString idNum;         // the visit to edit; empty for a new visit
+        QString lastName;      // names typed in the master search, for a new patient
+        QString firstName;
+        QString middleName;
+        int registrationTypePosition = 0; // the workstation's type, counted from 1
+        QString userId;
+        bool allowHMOTagging = true;
+    };
+
+    frmRegistration(db::Connection& connection, app::Messages& messages, Setup setup, QWidget* parent = nullptr);
+
+    // After a save: the visit's numbers.
+    std::optional<RegistrationService::Result> result() const { return result_; }
+    bool isEdit() const { return !setup_.idNum.isEmpty(); }
+
+  private:
+    void buildPatientFrame(QWidget* frame);
+    void buildVisitFrame(QWidget* frame);
+    void fillCodes();
+    void showPatient(const PatientRecord& p);
+    void showVisit(const VisitRecord& v);
+    PatientRecord patientEntries() const;
+    VisitRecord visitEntries() const;
+    void updateAge();
+    void updateAccount();
+    void cmdSave_Click();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    db::Connection& connection_;
+    app::Messages& messages_;
+    RegistrationService service_;
+    Setup setup_;
+    RegistrationService::CodeLists codes_;
+    std::optional<RegistrationService::Result> result_;
+
+    QLabel* lblHospNum_;
+    QLineEdit* txtLastName_;
+    QLineEdit* txtFirstName_;
+    QLineEdit* txtMiddleName_;
+    QRadioButton* optMale_;
+    QRadioButton* optFemale_;
+    QDateEdit* dtpBirthDate_;
+    QLabel* lblAge_;
+    QComboBox* cboCivilStatus_;
+    QLineEdit* txtHouseStreet_;
+    QLineEdit* txtBarangay_;
+    QComboBox* cboAddress_;
+    QLineEdit* txtContactNumber_;
+    QLineEdit* txtCardNumber_;
+    QLineEdit* txtOccupation_;
+    QLineEdit* txtEmergencyContact_;
+    QLineEdit* txtEmergencyContactNumber_;
+    QComboBox* cboRegistrationType_;
+    QComboBox* cboService_[RegistrationService::maxServices];
+    QComboBox* cboDoctor_[RegistrationService::maxDoctors];
+    QRadioButton* optPersonal_;
+    QRadioButton* optHMO_;
+    QRadioButton* optCompany_;
+    QComboBox* cboAccount_;
+    QLineEdit* txtApprovalNum_;
+    QLineEdit* txtChiefComplaint_;
+    QString loadedCardNumber_;
+    std::optional<PatientRecord> loadedPatient_;
+};
+
+} // namespace opd::components
