@@ -1,0 +1,354 @@
+#include "TestDatabase.h"
+#include "app/PasswordHash.h"
+#include "cli/DemoHospital.h"
+#include "db/DbError.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+using opd::cli::DemoHospital;
+using opd::db::Connection;
+using opd::db::DbError;
+using opd::test::TestDatabase;
+
+namespace {
+
+const QDateTime referenceTime(QDate(2026, 3, 14), QTime(10, 30, 0));
+
+DemoHospital::Options smallHospital(quint64 seed) {
+    DemoHospital::Options options;
+    options.patients = 400;
+    options.visits = 1500;
+    options.seed = seed;
+    options.referenceTime = referenceTime;
+    return options;
+}
+
+// A digest of every row of a table, in key order, all columns as text.
+QByteArray digest(Connection& c, const QString& table, const QString& key) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto rows = c.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, key));
+    for (int i = 0; i < rows.size(); ++i) {
+        for (const QVariant& value : rows.values(i)) {
+            hash.addData(opd::db::ResultSet::toText(value).toUtf8());
+            hash.addData(value.isNull() ? QByteArrayView("\x01") : QByteArrayView("\x02"));
+        }
+        hash.addData(QByteArrayView("\n"));
+    }
+    return hash.result().toHex();
+}
+
+const QList<QPair<QString, QString>> generatedTables = {
+    {QStringLiteral("patient_data.tbMaster"), QStringLiteral("HospNum")},
+    {QStringLiteral("patient_data.tbMaster2"), QStringLiteral("HospNum")},
+    {QStringLiteral("patient_data.tbOutPatient"), QStringLiteral("IDNum")},
+    {QStringLiteral("patient_data.tbOutPatientHistory"), QStringLiteral("HistoryID")},
+    {QStringLiteral("station.tbNurseVitalSigns"), QStringLiteral("TransNum")},
+    {QStringLiteral("billing.tbPatientBill"), QStringLiteral("BillID")},
+    {QStringLiteral("build_file.tbCoDoctor"), QStringLiteral("DoctorID")},
+};
+
+} // namespace
+
+class TestDemoHospital : public QObject {
+    Q_OBJECT
+
+    // One demo hospital shared by the tests that only read it.
+    std::unique_ptr<TestDatabase> db;
+    DemoHospital::Summary summary;
+    QStringList progress;
+
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return db->connection().scalar(sql, params).toLongLong();
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        db = std::make_unique<TestDatabase>();
+        DemoHospital demo(db->connection(), smallHospital(7));
+        summary = demo.generate([this](const QString& step) { progress << step; });
+    }
+    void cleanupTestCase() { db.reset(); }
+
+    void sameSeedGivesSameDataAndAnotherSeedOther() {
+        TestDatabase same, other;
+        DemoHospital(same.connection(), smallHospital(7)).generate();
+        DemoHospital(other.connection(), smallHospital(8)).generate();
+        for (const auto& [table, key] : generatedTables) {
+            const QByteArray mine = digest(db->connection(), table, key);
+            QCOMPARE(digest(same.connection(), table, key), mine);
+            QVERIFY2(digest(other.connection(), table, key) != mine, qPrintable(table));
+        }
+    }
+
+    void countsAreAsAsked() {
+        const auto options = smallHospital(7);
+        QCOMPARE(summary.patients, options.patients);
+        QCOMPARE(summary.visits, options.visits);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster")),
+                 qint64(options.patients));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient")),
+                 qint64(options.visits));
+        QVERIFY(!progress.isEmpty());
+        // The counters continue where the demo stopped.
+        const auto counterRows = db->connection().query(QStringLiteral(
+            "SELECT HospNum, OPDIDNum, ERNum FROM patient_data.tbAdmNewLastNumber WHERE CounterID = 1"));
+        const auto counters = counterRows.first();
+        QCOMPARE(counters.integer(QStringLiteral("HospNum")), qint64(options.patients));
+        QCOMPARE(counters.integer(QStringLiteral("OPDIDNum")), qint64(options.visits));
+        const qint64 er =
+            count(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE ERNum IS NOT NULL"));
+        QVERIFY(er > 0);
+        QCOMPARE(counters.integer(QStringLiteral("ERNum")), er);
+        QCOMPARE(count(QStringLiteral("SELECT MAX(HospNum) FROM patient_data.tbMaster")),
+                 qint64(options.patients));
+    }
+
+    // Each statement counts rows that break a rule of the demo data; none may.
+    void dataHangsTogether_data() {
+        QTest::addColumn<QString>("violations");
+        QTest::newRow("visit of no patient")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient v LEFT JOIN patient_data.tbMaster m "
+               "ON m.HospNum = v.HospNum WHERE m.HospNum IS NULL";
+        QTest::newRow("visit of an unknown service")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient v LEFT JOIN build_file.tbCoService s "
+               "ON s.ServiceID = v.ServiceID1 WHERE s.ServiceID IS NULL";
+        QTest::newRow("visit of an unknown doctor")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient v LEFT JOIN build_file.tbCoDoctor d "
+               "ON d.DoctorID = v.DoctorID1 WHERE d.DoctorID IS NULL";
+        QTest::newRow("doctor of another service")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient v JOIN build_file.tbCoDoctor d "
+               "ON d.DoctorID = v.DoctorID1 WHERE d.ServiceID <> v.ServiceID1";
+        QTest::newRow("unknown registration type")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient v LEFT JOIN build_file.tbCoRegistrationType r "
+               "ON r.Code = v.RegistrationType WHERE r.Code IS NULL";
+        QTest::newRow("discharged before admitted") << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE "
+                                                       "DcrDate < AdmDate OR BillingDate < DcrDate";
+        QTest::newRow("billed without discharge") << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE "
+                                                     "BillingDate IS NOT NULL AND DcrDate IS NULL";
+        QTest::newRow("revoked and discharged")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE OPDStatus = 'R' AND DcrDate IS NOT NULL";
+        QTest::newRow("status other than A or R")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE OPDStatus NOT IN ('A', 'R')";
+        QTest::newRow("visit before the patient was registered")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient v JOIN patient_data.tbMaster m "
+               "ON m.HospNum = v.HospNum WHERE v.AdmDate < m.CreatedDate OR m.BirthDate > m.CreatedDate";
+        QTest::newRow("account neither the patient's own nor a company")
+            << "SELECT COUNT(*) FROM patient_data.tbMaster m LEFT JOIN build_file.tbCoCompany c "
+               "ON c.AccountNum = m.AccountNum WHERE m.AccountNum <> m.HospNum AND c.AccountNum IS NULL";
+        QTest::newRow("visit account other than the patient's")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient v JOIN patient_data.tbMaster m "
+               "ON m.HospNum = v.HospNum WHERE v.AccountNum <> m.AccountNum";
+        QTest::newRow("address not in the address table")
+            << "SELECT COUNT(*) FROM patient_data.tbMaster m LEFT JOIN build_file.tbCoAddress a "
+               "ON a.Town = m.Town AND a.Province = m.Province AND a.ZipCode = m.ZipCode WHERE a.Town IS "
+               "NULL";
+        QTest::newRow("vital signs of no visit")
+            << "SELECT COUNT(*) FROM station.tbNurseVitalSigns s LEFT JOIN patient_data.tbOutPatient v "
+               "ON v.IDNum = s.Idnum WHERE v.IDNum IS NULL";
+        QTest::newRow("bill of another patient's visit")
+            << "SELECT COUNT(*) FROM billing.tbPatientBill b LEFT JOIN patient_data.tbOutPatient v "
+               "ON v.IDNum = b.IDNum AND v.HospNum = b.HospNum WHERE v.IDNum IS NULL";
+        QTest::newRow("paid more than billed")
+            << "SELECT COUNT(*) FROM billing.tbPatientBill WHERE AmountPaid > Amount OR AmountPaid < 0";
+        QTest::newRow("card of no patient")
+            << "SELECT COUNT(*) FROM billing.tbCardHeader h LEFT JOIN patient_data.tbMaster m "
+               "ON m.HospNum = h.HospNum AND m.CardNumber = h.CardNumber WHERE m.HospNum IS NULL";
+        QTest::newRow("age outside 0 to 95")
+            << "SELECT COUNT(*) FROM patient_data.tbMaster WHERE CASE WHEN Age LIKE '% mos' THEN 0 "
+               "ELSE CAST(Age AS INTEGER) END NOT BETWEEN 0 AND 95";
+        QTest::newRow("infant's age not in months")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE Age = '0'";
+        QTest::newRow("position 2 of the registration types is not On-Site")
+            << "SELECT COUNT(*) FROM build_file.tbCoRegistrationType WHERE Code = 2 AND Name <> 'On-Site'";
+    }
+    void dataHangsTogether() {
+        QFETCH(QString, violations);
+        QCOMPARE(count(violations), 0);
+    }
+
+    // Admission numbers are year, a running number and "B", unique and without gaps; clinic visits
+    // lie within clinic hours of the year before the reference time.
+    void visitNumbersAndTimes() {
+        static const QRegularExpression idFormat(QStringLiteral("^(\\d{2})(\\d{6,})B$"));
+        static const QRegularExpression hospFormat(QStringLiteral("^\\d{8}$"));
+        const auto rows = db->connection().query(
+            QStringLiteral("SELECT IDNum, HospNum, AdmDate, ERNum FROM patient_data.tbOutPatient"));
+        QSet<qint64> sequences;
+        int today = 0, er = 0;
+        for (const auto row : rows) {
+            const QString id = row.text(QStringLiteral("IDNum"));
+            const auto match = idFormat.match(id);
+            QVERIFY2(match.hasMatch(), qPrintable(id));
+            QVERIFY2(hospFormat.match(row.text(QStringLiteral("HospNum"))).hasMatch(), qPrintable(id));
+            const QDateTime admitted = row.dateTime(QStringLiteral("AdmDate"));
+            QCOMPARE(match.captured(1).toInt(), admitted.date().year() % 100);
+            sequences.insert(match.captured(2).toLongLong());
+            QVERIFY2(admitted <= referenceTime && admitted > referenceTime.addDays(-366), qPrintable(id));
+            if (row.text(QStringLiteral("ERNum")).isEmpty()) {
+                QVERIFY2(admitted.time() >= QTime(7, 0) && admitted.time() < QTime(19, 0), qPrintable(id));
+            } else {
+                QVERIFY(row.text(QStringLiteral("ERNum")).startsWith(QLatin1String("ER")));
+                ++er;
+            }
+            today += admitted.date() == referenceTime.date() ? 1 : 0;
+        }
+        QCOMPARE(sequences.size(), rows.size());
+        QCOMPARE(*std::min_element(sequences.begin(), sequences.end()), qint64(1));
+        QCOMPARE(*std::max_element(sequences.begin(), sequences.end()), qint64(rows.size()));
+        QVERIFY(er > 0 && er < rows.size() / 5);
+        QVERIFY(today > 0);
+    }
+
+    // Numbers take the formats the site keeps beside its counters, and continue from the counters.
+    void numbersFollowTheSiteFormats() {
+        TestDatabase fresh;
+        auto& c = fresh.connection();
+        c.execute(QStringLiteral(
+                      "UPDATE patient_data.tbAdmNewLastNumber SET HospNum = 41, OPDIDNum = 9, ERNum = 0, "
+                      "HospNumFormat = ?, IDNumFormat = ?, ERNumFormat = ? WHERE CounterID = 1"),
+                  {QStringLiteral("P{yyyy}-{seq:5}"), QStringLiteral("OP{yy}{mm}{seq}"),
+                   QStringLiteral("E-{seq:3}")});
+        auto options = smallHospital(3);
+        options.patients = 30;
+        options.visits = 200;
+        DemoHospital(c, options).generate();
+        static const QRegularExpression hospFormat(QStringLiteral("^P(\\d{4})-(\\d{5})$"));
+        const auto patients = c.query(
+            QStringLiteral("SELECT HospNum, CreatedDate FROM patient_data.tbMaster ORDER BY HospNum"));
+        QCOMPARE(patients.size(), 30);
+        for (int i = 0; i < patients.size(); ++i) {
+            const auto m = hospFormat.match(patients.row(i).text(QStringLiteral("HospNum")));
+            QVERIFY2(m.hasMatch(), qPrintable(patients.row(i).text(QStringLiteral("HospNum"))));
+            QCOMPARE(m.captured(1).toInt(), patients.row(i).date(QStringLiteral("CreatedDate")).year());
+            QCOMPARE(m.captured(2).toInt(), 42 + i);
+        }
+        const auto visits =
+            c.query(QStringLiteral("SELECT IDNum, AdmDate, ERNum FROM patient_data.tbOutPatient"));
+        QSet<QString> numbers;
+        for (const auto row : visits) {
+            const QDate admitted = row.date(QStringLiteral("AdmDate"));
+            const QString id = row.text(QStringLiteral("IDNum"));
+            QVERIFY2(id.startsWith(admitted.toString(QStringLiteral("'OP'yyMM"))), qPrintable(id));
+            numbers.insert(id.mid(6));
+            QVERIFY(row.isNull(QStringLiteral("ERNum")) ||
+                    row.text(QStringLiteral("ERNum")).startsWith(QLatin1String("E-")));
+        }
+        QCOMPARE(numbers.size(), 200);
+        QVERIFY(numbers.contains(QStringLiteral("10")) && numbers.contains(QStringLiteral("209")));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT OPDIDNum FROM patient_data.tbAdmNewLastNumber")).toInt(),
+                 209);
+    }
+
+    void demoLoginsVerify() {
+        QCOMPARE(summary.logins.size(), 4);
+        for (const auto& login : summary.logins) {
+            const auto rows =
+                db->connection().query(QStringLiteral("SELECT Password, PasswordHash, DepartmentID "
+                                                      "FROM password.tbPasswordMain WHERE EmployeeID = ?"),
+                                       {login.employeeId});
+            const auto row = rows.first();
+            QVERIFY2(row.isNull(QStringLiteral("Password")), qPrintable(login.employeeId));
+            QCOMPARE(row.text(QStringLiteral("DepartmentID")), QStringLiteral("18"));
+            const QString hash = row.text(QStringLiteral("PasswordHash"));
+            QVERIFY(!hash.contains(login.password));
+            QVERIFY2(opd::app::PasswordHash::verify(hash, login.password), qPrintable(login.employeeId));
+            QVERIFY(!opd::app::PasswordHash::verify(hash, login.password + QLatin1Char('x')));
+            QCOMPARE(
+                count(QStringLiteral("SELECT COUNT(*) FROM password.tbPasswordMaster WHERE EmployeeID = ?"),
+                      {login.employeeId}),
+                qint64(1));
+        }
+    }
+
+    void rights_data() {
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<bool>("granted");
+        for (int menu = 1; menu <= 95; ++menu)
+            QTest::addRow("ADMIN %d", menu) << "ADMIN" << menu << true;
+        QTest::newRow("clerk registers") << "CLERK" << 62 << true;
+        QTest::newRow("clerk prints reports") << "CLERK" << 33 << true;
+        QTest::newRow("clerk has no settings") << "CLERK" << 61 << false;
+        QTest::newRow("nurse takes vital signs") << "NURSE" << 73 << true;
+        QTest::newRow("nurse does not register") << "NURSE" << 62 << false;
+        QTest::newRow("cashier assesses") << "CASHIER" << 55 << true;
+        QTest::newRow("cashier sends no requests") << "CASHIER" << 70 << false;
+    }
+    void rights() {
+        QFETCH(QString, employee);
+        QFETCH(int, menu);
+        QFETCH(bool, granted);
+        const auto rows = db->connection().query(
+            QStringLiteral(
+                "SELECT Status FROM patient_data.tbOPDUserSetting WHERE EmployeeID = ? AND menuid = ?"),
+            {employee, QString::number(menu)});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().text(QStringLiteral("Status")),
+                 granted ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+
+    void secondRunIsRefused() {
+        const qint64 visits = count(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient"));
+        try {
+            DemoHospital(db->connection(), smallHospital(9)).generate();
+            QFAIL("a database with patients must be refused");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("already holds")), qPrintable(e.message()));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient")), visits);
+        QCOMPARE(db->connection().transactionDepth(), 0);
+    }
+
+    void icd10TableHoldsTheFile() {
+        DemoHospital demo(db->connection(), smallHospital(7));
+        QFile file(demo.icd10File());
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QTextStream in(&file);
+        QCOMPARE(in.readLine(), QStringLiteral("code\tdescription\tbillable"));
+        QHash<QString, QPair<QString, bool>> sample;
+        int lines = 0;
+        while (!in.atEnd()) {
+            const QStringList fields = in.readLine().split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 3);
+            if (lines++ % 997 == 0)
+                sample.insert(QString(fields[0]).remove(QLatin1Char('.')),
+                              {fields[1], fields[2] == QLatin1String("1")});
+        }
+        QCOMPARE(summary.icd10Codes, lines);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM build_file.tbCoICD10")), qint64(lines));
+        for (auto it = sample.cbegin(); it != sample.cend(); ++it) {
+            const auto rows = db->connection().query(
+                QStringLiteral("SELECT Description, Billable FROM build_file.tbCoICD10 WHERE ICDCode = ?"),
+                {it.key()});
+            const auto row = rows.first();
+            QCOMPARE(row.text(QStringLiteral("Description")), it.value().first);
+            QCOMPARE(row.flag(QStringLiteral("Billable")), it.value().second);
+        }
+    }
+
+    void missingCodeListWritesNothing() {
+        TestDatabase fresh;
+        QTemporaryDir empty;
+        auto options = smallHospital(7);
+        options.dataFolder = empty.path();
+        try {
+            DemoHospital(fresh.connection(), options).generate();
+            QFAIL("a missing ICD-10 list must be reported");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(DemoHospital::icd10FileName), qPrintable(e.message()));
+        }
+        QCOMPARE(fresh.connection()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbHospitalInfo"))
+                     .toInt(),
+                 0);
+        QCOMPARE(
+            fresh.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM build_file.tbCoService")).toInt(),
+            0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDemoHospital)
+#include "tst_demohospital.moc"
