@@ -1,5 +1,7 @@
 #include "DemoHospital.h"
 
+#include "app/NumberFormat.h"
+
 #include "app/PasswordHash.h"
 #include "db/DbError.h"
 
@@ -189,67 +191,11 @@ QString ageText(int months) {
     return months < 12 ? QString::number(months) + QStringLiteral(" mos") : QString::number(months / 12);
 }
 
-// The site's format of a registration number ("{yy}{seq:6}B"): {seq} or {seq:width} the running number,
-// {yyyy}, {yy} and {mm} the date the number is given. Parsed once, so that a million numbers cost little.
-class NumberFormat {
-  public:
-    explicit NumberFormat(const QString& format) {
-        static const QRegularExpression token(QStringLiteral("\\{(seq(?::(\\d+))?|yyyy|yy|mm)\\}"));
-        qsizetype last = 0;
-        auto it = token.globalMatch(format);
-        while (it.hasNext()) {
-            const auto m = it.next();
-            if (m.capturedStart() > last)
-                parts_.push_back({Literal, 0, format.mid(last, m.capturedStart() - last)});
-            const QString name = m.captured(1);
-            if (name.startsWith(QLatin1String("seq")))
-                parts_.push_back({Sequence, m.captured(2).toInt(), {}});
-            else
-                parts_.push_back({name == QLatin1String("yyyy") ? Year
-                                  : name == QLatin1String("yy") ? ShortYear
-                                                                : Month,
-                                  0,
-                                  {}});
-            last = m.capturedEnd();
-        }
-        if (last < format.size())
-            parts_.push_back({Literal, 0, format.mid(last)});
-    }
-
-    QString operator()(qint64 sequence, qint64 days) const {
-        const Civil c = civilFromDays(days);
-        QString out;
-        for (const Part& part : parts_) {
-            switch (part.kind) {
-            case Literal:
-                out += part.text;
-                break;
-            case Sequence:
-                out += padded(sequence, part.width);
-                break;
-            case Year:
-                out += padded(c.year, 4);
-                break;
-            case ShortYear:
-                out += padded(c.year % 100, 2);
-                break;
-            case Month:
-                out += padded(c.month, 2);
-                break;
-            }
-        }
-        return out;
-    }
-
-  private:
-    enum Kind { Literal, Sequence, Year, ShortYear, Month };
-    struct Part {
-        Kind kind;
-        int width;
-        QString text;
-    };
-    std::vector<Part> parts_;
-};
+// A registration number for the day (days since the epoch) it is given.
+QString formatNumber(const app::NumberFormat& format, qint64 sequence, qint64 days) {
+    const Civil c = civilFromDays(days);
+    return format(sequence, static_cast<int>(c.year), static_cast<int>(c.month));
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Multi-row INSERT: one statement carries many rows, which cuts the round trips to a server and the
@@ -1282,7 +1228,7 @@ class Generator {
         const qint64 n = static_cast<qint64>(patients_.size());
         for (qint64 i = 0; i < n; ++i) {
             Patient& p = patients_[static_cast<size_t>(i)];
-            p.hospNum = (*hospNumFormat_)(++lastHospNum_, floorDiv(p.created, day));
+            p.hospNum = formatNumber(*hospNumFormat_, ++lastHospNum_, floorDiv(p.created, day));
             p.female = random.chance(0.54);
             const QVariant lastName = last[static_cast<size_t>(surname.pick(random))];
             const QVariant firstName = random.pick(p.female ? female : male);
@@ -1455,7 +1401,7 @@ class Generator {
             const bool today = visitDay == today_;
             const int months = monthsBetween(p.birthDays, visitDay);
             const int age = months / 12;
-            const QVariant id = (*idNumFormat_)(++lastIdNum_, visitDay);
+            const QVariant id = formatNumber(*idNumFormat_, ++lastIdNum_, visitDay);
 
             int service = emergency;
             if (!v.er) {
@@ -1495,7 +1441,7 @@ class Generator {
                        discharged ? QVariant(stampText(discharged)) : null,
                        billed ? QVariant(stampText(billed)) : null,
                        isRevoked ? revoked : active,
-                       v.er ? QVariant((*erNumFormat_)(++lastErNum_, visitDay)) : null,
+                       v.er ? QVariant(formatNumber(*erNumFormat_, ++lastErNum_, visitDay)) : null,
                        registration,
                        clerk_,
                        v.er ? random.pick(erHosts) : random.pick(opdHosts),
@@ -1588,9 +1534,9 @@ class Generator {
         lastHospNum_ = row.integer(QStringLiteral("HospNum"));
         lastIdNum_ = row.integer(QStringLiteral("OPDIDNum"));
         lastErNum_ = row.integer(QStringLiteral("ERNum"));
-        hospNumFormat_ = std::make_unique<NumberFormat>(row.text(QStringLiteral("HospNumFormat")));
-        idNumFormat_ = std::make_unique<NumberFormat>(row.text(QStringLiteral("IDNumFormat")));
-        erNumFormat_ = std::make_unique<NumberFormat>(row.text(QStringLiteral("ERNumFormat")));
+        hospNumFormat_ = std::make_unique<app::NumberFormat>(row.text(QStringLiteral("HospNumFormat")));
+        idNumFormat_ = std::make_unique<app::NumberFormat>(row.text(QStringLiteral("IDNumFormat")));
+        erNumFormat_ = std::make_unique<app::NumberFormat>(row.text(QStringLiteral("ERNumFormat")));
     }
 
     void writeCounters() {
@@ -1624,7 +1570,7 @@ class Generator {
     int firstNewPatient_ = 0;
     std::vector<PlannedVisit> visits_;
     qint64 lastHospNum_ = 0, lastIdNum_ = 0, lastErNum_ = 0;
-    std::unique_ptr<NumberFormat> hospNumFormat_, idNumFormat_, erNumFormat_;
+    std::unique_ptr<app::NumberFormat> hospNumFormat_, idNumFormat_, erNumFormat_;
 };
 
 } // namespace

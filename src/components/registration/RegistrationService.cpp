@@ -1,5 +1,6 @@
 #include "RegistrationService.h"
 
+#include "app/NumberFormat.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 
@@ -41,25 +42,7 @@ QString RegistrationService::ageText(const QDate& birthDate, const QDate& on) {
 }
 
 QString RegistrationService::formatNumber(const QString& format, qint64 sequence, const QDate& date) {
-    static const QRegularExpression token(QStringLiteral("\\{(seq(?::(\\d+))?|yyyy|yy|mm)\\}"));
-    QString out;
-    qsizetype last = 0;
-    auto it = token.globalMatch(format);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += format.mid(last, m.capturedStart() - last);
-        const QString name = m.captured(1);
-        if (name.startsWith(QLatin1String("seq")))
-            out += QStringLiteral("%1").arg(sequence, m.captured(2).toInt(), 10, QLatin1Char('0'));
-        else if (name == QLatin1String("yyyy"))
-            out += date.toString(QStringLiteral("yyyy"));
-        else if (name == QLatin1String("yy"))
-            out += date.toString(QStringLiteral("yy"));
-        else
-            out += date.toString(QStringLiteral("MM"));
-        last = m.capturedEnd();
-    }
-    return out + format.mid(last);
+    return app::NumberFormat(format)(sequence, date);
 }
 
 QString RegistrationService::nextNumber(const char* counterColumn, const char* formatColumn, const QDate& date) {

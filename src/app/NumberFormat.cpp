@@ -1,0 +1,62 @@
+#include "NumberFormat.h"
+
+#include <QRegularExpression>
+
+namespace opd::app {
+
+namespace {
+
+QString padded(qint64 value, int width) {
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+NumberFormat::NumberFormat(const QString& format) {
+    static const QRegularExpression token(QStringLiteral("\\{(seq(?::(\\d+))?|yyyy|yy|mm)\\}"));
+    qsizetype last = 0;
+    auto it = token.globalMatch(format);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.capturedStart() > last)
+            parts_.push_back({Literal, 0, format.mid(last, m.capturedStart() - last)});
+        const QString name = m.captured(1);
+        if (name.startsWith(QLatin1String("seq")))
+            parts_.push_back({Sequence, m.captured(2).toInt(), {}});
+        else
+            parts_.push_back({name == QLatin1String("yyyy") ? Year
+                              : name == QLatin1String("yy") ? ShortYear
+                                                            : Month,
+                              0,
+                              {}});
+        last = m.capturedEnd();
+    }
+    if (last < format.size())
+        parts_.push_back({Literal, 0, format.mid(last)});
+}
+
+QString NumberFormat::operator()(qint64 sequence, int year, int month) const {
+    QString out;
+    for (const Part& part : parts_) {
+        switch (part.kind) {
+        case Literal:
+            out += part.text;
+            break;
+        case Sequence:
+            out += padded(sequence, part.width);
+            break;
+        case Year:
+            out += padded(year, 4);
+            break;
+        case ShortYear:
+            out += padded(year % 100, 2);
+            break;
+        case Month:
+            out += padded(month, 2);
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace opd::app
