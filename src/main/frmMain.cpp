@@ -403,6 +403,13 @@ void frmMain::updateClock() {
     clock_->setText(QTime::currentTime().toString(QStringLiteral("h:mm:ss AP")));
 }
 
+bool frmMain::receivableChargesMayOpen(int listedRows) {
+    if (listedRows > 0)
+        return true;
+    context_.messages.plain(QStringLiteral("No Records found."), QStringLiteral("ERROR"));
+    return false;
+}
+
 void frmMain::openWithSettingsRight(const std::function<void()>& open) {
     if (context_.currentUser && context_.currentUser->CheckUserSettings()) {
         open();

@@ -52,6 +52,9 @@ class frmMain : public QMainWindow, public MenuAccess {
     // The location dialog, not modal; the labels follow when it saves.
     void mnuModuleLocation_Click();
     void mnuAbout_Click();
+    // Receivable charges need a listed visit: with an empty out-patient list the user is told so and
+    // nothing opens. True when the screen may open.
+    bool receivableChargesMayOpen(int listedRows);
     // The menus that need the settings right.
     void openWithSettingsRight(const std::function<void()>& open);
 

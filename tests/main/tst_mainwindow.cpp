@@ -192,6 +192,16 @@ class TestMainWindow : public QObject {
         QCOMPARE(messages.shown.size(), 1);
     }
 
+    void receivableChargesNeedAListedVisit() {
+        login();
+        frmMain window(*context);
+        QVERIFY(!window.receivableChargesMayOpen(0));
+        QCOMPARE(messages.last().text, QStringLiteral("No Records found."));
+        QCOMPARE(messages.last().caption, QStringLiteral("ERROR"));
+        QVERIFY(window.receivableChargesMayOpen(3));
+        QCOMPARE(messages.shown.size(), 1);
+    }
+
     // The banner asks once a day and follows the date within a tick after midnight.
     void holidayBannerAcrossMidnight() {
         db->connection().execute(QStringLiteral(
