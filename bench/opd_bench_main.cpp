@@ -7,12 +7,16 @@
 #include "db/Schema.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 using namespace opd;
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // The report figures measure and draw text, which needs the graphical library, off-screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("OPDRegistration"));
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/DemoHospital.h"
 #include "cli/PasswordPrompt.h"
+#include "cli/ReportCommand.h"
 #include "cli/UserCommands.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
@@ -32,6 +33,8 @@ const char* usage =
     "                                             fill a demo hospital (demo logins are printed)\n"
     "  user   add|passwd|rights|list --database URL [options]\n"
     "                                             employees, passwords and rights (opd-admin user --help)\n"
+    "  report NAME --database URL [--param VALUE ...] (--pdf FILE | --xlsx FILE)\n"
+    "                                             render a report template without a screen\n"
     "\n"
     "URL: sqlite:/path/to/folder or postgresql://user@host:port/dbname\n";
 
@@ -116,6 +119,12 @@ int runAdminCommand(const QStringList& arguments) {
             return init(line);
         if (command == QLatin1String("demo"))
             return demo(line);
+        if (command == QLatin1String("report")) {
+            const int code = runReportCommand(line, out(), err());
+            out().flush();
+            err().flush();
+            return code;
+        }
         if (command == QLatin1String("user")) {
             TerminalPasswordPrompt prompt;
             const int code = runUserCommand(line, prompt, out(), err());

@@ -8,6 +8,7 @@ namespace opd::db {
 
 std::vector<Migration> foundationMigrations(); // migrations/Foundation.cpp
 std::vector<Migration> locationClassificationMigrations(); // migrations/LocationClassification.cpp
+std::vector<Migration> registryIndexMigrations(); // migrations/RegistryIndexes.cpp
 std::vector<Migration> registrationNumberMigrations(); // migrations/RegistrationNumbers.cpp
 
 const std::vector<Migration>& Schema::migrations() {
@@ -16,6 +17,8 @@ const std::vector<Migration>& Schema::migrations() {
         for (auto& m : foundationMigrations())
             list.push_back(std::move(m));
         for (auto& m : locationClassificationMigrations())
+            list.push_back(std::move(m));
+        for (auto& m : registryIndexMigrations())
             list.push_back(std::move(m));
         for (auto& m : registrationNumberMigrations())
             list.push_back(std::move(m));

@@ -2,6 +2,8 @@
 
 #include "app/ui/frmSplash.h"
 #include "frmMain.h"
+#include "reports/ui/InstallReports.h"
+#include "registry/ui/RegistryInstaller.h"
 
 #include <QApplication>
 
@@ -24,6 +26,8 @@ void DesktopStartupView::showStartupProgress(const QString& text) {
 
 void DesktopStartupView::showMainWindow() {
     main_ = std::make_unique<frmMain>(context_);
+    reports::installReports(*main_, context_);
+    registry::installRegistry(*main_, context_);
     main_->showMaximized();
     QApplication::processEvents();
     main_->Form_Load();

@@ -5,6 +5,7 @@
 #include "app/ui/QtMessages.h"
 #include "components/ComponentRegistry.h"
 #include "components/currentuser/clsCurrentUser.h"
+#include "components/mastersearch/clsPatientSearch.h"
 #include "components/registration/clsRegistration.h"
 
 #include <QApplication>
@@ -37,8 +38,13 @@ int main(int argc, char* argv[]) {
         return user;
     });
 
+    opd::components::clsPatientSearch::addTo(registry);
     registry.add(QStringLiteral("Registration.clsRegistration"), [&context] {
-        return std::make_unique<opd::components::clsRegistration>(context.messages, context.userSettings);
+        auto module = std::make_unique<opd::components::clsRegistration>(context.messages, context.userSettings);
+        module->masterSearch = opd::components::clsRegistration::masterSearchScreen(
+            [&context] { return qobject_cast<opd::components::clsPatientSearch*>(context.module(QStringLiteral("MasterSearch"))); },
+            context.messages);
+        return module;
     });
 
     opd::mainwindow::DesktopStartupView view(context);

@@ -2,12 +2,39 @@
 
 #include "app/SettingsStore.h"
 #include "components/CurrentUser.h"
+#include "components/mastersearch/clsPatientSearch.h"
+#include "components/mastersearch/frmMasterSearch.h"
 #include "frmRegistration.h"
 
 namespace opd::components {
 
 clsRegistration::clsRegistration(app::Messages& messages, app::SettingsStore& workstation)
     : Component(QStringLiteral("Registration.clsRegistration")), messages_(messages), workstation_(workstation) {}
+
+clsRegistration::MasterSearch clsRegistration::masterSearchScreen(std::function<clsPatientSearch*()> module,
+                                                                 app::Messages& messages) {
+    return [module = std::move(module), &messages](QWidget* parent) {
+        SearchAnswer answer;
+        clsPatientSearch* search = module();
+        if (!search)
+            return answer;
+        frmMasterSearch dialog(*search, messages, parent);
+        // "New &Registration" there closes the search; the registration screen follows it.
+        dialog.newRegistration = [&answer](const QString& last, const QString& first, const QString& middle) {
+            answer.kind = SearchAnswer::Kind::NewPatient;
+            answer.lastName = last;
+            answer.firstName = first;
+            answer.middleName = middle;
+        };
+        dialog.exec();
+        if (answer.kind == SearchAnswer::Kind::Closed && !dialog.ReturnedValue.isEmpty()) {
+            answer.kind = SearchAnswer::Kind::KnownPatient;
+            answer.hospNum = dialog.ReturnedValue;
+            answer.displayName = dialog.ChosenName;
+        }
+        return answer;
+    };
+}
 
 void clsRegistration::Init() {
     LastName = FirstName = MiddleName = NameBox();

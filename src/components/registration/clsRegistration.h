@@ -23,6 +23,8 @@ class RegistrationOwner {
 };
 
 // The registration module of the product family: registers new visits and edits registrations.
+class clsPatientSearch;
+
 class clsRegistration : public Component {
     Q_OBJECT
   public:
@@ -35,6 +37,8 @@ class clsRegistration : public Component {
         QString lastName, firstName, middleName;
     };
     using MasterSearch = std::function<SearchAnswer(QWidget* parent)>;
+    // The master patient search screen over the master-search module that `module` gives when asked.
+    static MasterSearch masterSearchScreen(std::function<clsPatientSearch*()> module, app::Messages& messages);
 
     clsRegistration(app::Messages& messages, app::SettingsStore& workstation);
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+
+#include <QTextStream>
+
+namespace opd::cli {
+
+// opd-admin report NAME --database URL [--param VALUE ...] [--set NAME=VALUE ...] [--reports DIR]
+//   (--pdf FILE | --xlsx FILE): renders a report template without a screen. --param values go to the
+// template's parameter fields in order, --set values by name. Returns the exit code.
+int runReportCommand(const CommandLine& line, QTextStream& out, QTextStream& err);
+
+} // namespace opd::cli

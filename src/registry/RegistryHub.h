@@ -1,0 +1,15 @@
+#pragma once
+
+#include "PatientPanelCommands.h"
+
+namespace opd::registry {
+
+// What the registry keeps for the whole run, beyond one opening of the out-patient list: the screens
+// the patient panel opens (registered by the subsystems that own them) and the queue-slip flag.
+struct RegistryHub {
+    PatientPanelCommands commands;
+    // "Auto Print Queue No.": the registration prints the queue slip itself. Ends with the program.
+    bool autoPrintQueueNo = false;
+};
+
+} // namespace opd::registry

@@ -1,0 +1,165 @@
+#include "RegistryInstaller.h"
+
+#include "app/Messages.h"
+#include "app/ServerClock.h"
+#include "components/mastersearch/clsPatientSearch.h"
+#include "components/mastersearch/clsOutPatient.h"
+#include "components/registration/RegistrationService.h"
+#include "components/registration/clsRegistration.h"
+#include "db/DbError.h"
+#include "frmEditName.h"
+#include "frmSearchOPD.h"
+#include "main/frmMain.h"
+#include "registry/RegistryHub.h"
+#include "reports/ReportError.h"
+#include "reports/ReportSession.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace opd::registry {
+
+namespace {
+
+// Owned by the main window: the hub, and the list while it is open.
+class RegistryInstallation : public QObject {
+  public:
+    RegistryInstallation(mainwindow::frmMain& main, app::AppContext& context)
+        : QObject(&main), main_(main), context_(context) {}
+
+    RegistryHub hub;
+
+    // "&Patient List": the open list comes to the front; a closed one opens and lists anew.
+    void openPatientList() {
+        // A closed list may still wait for its deletion: only one still in the area counts.
+        if (window_ && main_.mdiArea()->subWindowList().contains(window_)) {
+            if (auto* list = qobject_cast<frmSearchOPD*>(window_->widget())) {
+                list->FormType = QStringLiteral("Edit");
+                list->ReportType = QStringLiteral("A");
+            }
+            main_.mdiArea()->setActiveSubWindow(window_);
+            window_->showMaximized();
+            return;
+        }
+        auto* list = new frmSearchOPD(context_, hub, main_.userSettings(), &main_);
+        list->FormType = QStringLiteral("Edit");
+        list->ReportType = QStringLiteral("A");
+        window_ = main_.mdiArea()->addSubWindow(list);
+        window_->setAttribute(Qt::WA_DeleteOnClose);
+        window_->showMaximized();
+        list->Form_Load();
+    }
+
+    frmSearchOPD* openList() const {
+        return window_ && main_.mdiArea()->subWindowList().contains(window_) ? qobject_cast<frmSearchOPD*>(window_->widget())
+                                                                             : nullptr;
+    }
+
+    components::clsRegistration* registration() const {
+        return qobject_cast<components::clsRegistration*>(context_.module(QStringLiteral("Registration")));
+    }
+
+    // "&New Registration": the master search, then the registration; the list shows the new visit's numbers.
+    void newRegistration() {
+        components::clsRegistration* module = registration();
+        if (!module)
+            return;
+        module->Init();
+        module->OwnerForm = openList();
+        module->parentWindow = &main_;
+        module->blnPrintQueueNo = hub.autoPrintQueueNo;
+        module->GetPatientAndRegister();
+        module->OwnerForm = nullptr;
+    }
+
+    // "&Edit Registration": on the visit's own day and the day after.
+    void editRegistration(const OutPatientVisit& visit) {
+        components::clsRegistration* module = registration();
+        auto* search = qobject_cast<components::clsPatientSearch*>(context_.module(QStringLiteral("MasterSearch")));
+        if (!module || !search)
+            return;
+        try {
+            if (!search->patientclass()->OpenOutPatient(visit.idNum, visit.hospNum)) {
+                context_.messages.plain(QStringLiteral("No Records Found."));
+                return;
+            }
+        } catch (const db::DbError& e) {
+            context_.messages.applicationError(e.message(), QStringLiteral("frmSearchOPD"),
+                                               QStringLiteral("EditRegistration"), 2);
+            return;
+        }
+        app::RefreshServerDate(context_.connection(), context_.globals);
+        if (!components::RegistrationService::mayEdit(visit.admDateTime.date(), context_.globals.ServerDate.date())) {
+            context_.messages.information(QStringLiteral("You are not allowed to edit previous OPD consultation!"),
+                                          QStringLiteral("Notification"));
+            return;
+        }
+        module->mvarRegistrationTypeIDnum = visit.idNum;
+        module->Init();
+        module->mvarHospNum = visit.hospNum;
+        module->mvarAdmissionNumber = visit.idNum;
+        module->blnPrintQueueNo = hub.autoPrintQueueNo;
+        module->parentWindow = &main_;
+        module->OwnerForm = nullptr;
+        module->NewRegistration();
+        if (module->AlreadyRegistered) {
+            if (frmSearchOPD* list = openList())
+                list->Load_Patient();
+        }
+    }
+
+    // The printouts of the panel: a template, its values, the viewer.
+    void printReport(const QString& name, const QVariantList& values, const QString& caption) {
+        try {
+            auto& session = reports::ReportSession::of(context_);
+            session.PrepareReport(session.templatePath(name), values);
+            session.ShowReport(false, caption, false);
+        } catch (const reports::ReportError& e) {
+            context_.messages.exclamation(e.message(), QStringLiteral("Report"));
+        } catch (const db::DbError& e) {
+            context_.messages.applicationError(e.message(), QStringLiteral("frmSearchOPD"), QStringLiteral("cmdCommand_Click"), 4);
+        }
+    }
+
+    void editNames() {
+        db::Connection* connection = context_.connection();
+        if (!connection || !context_.currentUser)
+            return;
+        frmEditName dialog(*connection, context_.messages, *context_.currentUser, main_.userSettings().RevalidateUser, &main_);
+        dialog.exec();
+    }
+
+  private:
+    mainwindow::frmMain& main_;
+    app::AppContext& context_;
+    QPointer<QMdiSubWindow> window_;
+};
+
+} // namespace
+
+RegistryHub& installRegistry(mainwindow::frmMain& main, app::AppContext& context) {
+    auto* installation = new RegistryInstallation(main, context);
+    main.wire(QStringLiteral("mnuPatList"), [installation] { installation->openPatientList(); });
+    main.wire(QStringLiteral("mnuEditName"), [installation] { installation->editNames(); });
+    RegistryHub& hub = installation->hub;
+    hub.commands.setNewRegistration([installation] { installation->newRegistration(); });
+    hub.commands.setOpener(PanelCommand::EditRegistration,
+                           [installation](const OutPatientVisit& visit) { installation->editRegistration(visit); });
+    hub.commands.setOpener(PanelCommand::DataSheet, [installation, &context](const OutPatientVisit& visit) {
+        installation->printReport(QStringLiteral("DataSheet"),
+                                  {visit.idNum.trimmed(), context.globals.HospitalName, context.globals.HospitalAddress},
+                                  QStringLiteral("Out-Patient & Emergency Room Record"));
+    });
+    hub.commands.setOpener(PanelCommand::MedicalCertificate, [installation, &context](const OutPatientVisit& visit) {
+        const bool letterHead = context.messages.question(QStringLiteral("Are you using a paper with letter head?")) ==
+                                app::Messages::Answer::Yes;
+        installation->printReport(letterHead ? QStringLiteral("CertificateOutPatient_NoHeading")
+                                             : QStringLiteral("CertificateOutPatient"),
+                                  {visit.idNum, context.globals.EmployeeCode, context.globals.HospitalAddress},
+                                  QStringLiteral("Medical Certificate"));
+    });
+    return hub;
+}
+
+} // namespace opd::registry

@@ -1,0 +1,60 @@
+#include "ReportLauncher.h"
+
+#include "ReportDates.h"
+#include "ReportError.h"
+#include "ReportSession.h"
+#include "app/AppContext.h"
+
+namespace opd::reports {
+
+QVariantList ReportLauncher::parameters(const QStringList& words, const ReportInputs& inputs) const {
+    const components::CurrentUser* user = context_.currentUser.get();
+    QVariantList values;
+    for (const QString& word : words) {
+        if (word.size() >= 2 && word.startsWith(QLatin1Char('\'')) && word.endsWith(QLatin1Char('\'')))
+            values << word.mid(1, word.size() - 2);
+        else if (word == QLatin1String("date"))
+            values << ReportDates::text(inputs.date);
+        else if (word == QLatin1String("start"))
+            values << ReportDates::text(inputs.start);
+        else if (word == QLatin1String("end"))
+            values << ReportDates::text(inputs.end);
+        else if (word == QLatin1String("first"))
+            values << ReportDates::text(inputs.first);
+        else if (word == QLatin1String("last"))
+            values << ReportDates::text(inputs.last);
+        else if (word == QLatin1String("name"))
+            values << context_.globals.HospitalName;
+        else if (word == QLatin1String("address"))
+            values << context_.globals.HospitalAddress;
+        else if (word == QLatin1String("user"))
+            values << (user ? user->EmployeeName : QString());
+        else if (word == QLatin1String("usercode"))
+            values << (user ? user->EmployeeCode : QString());
+        else if (word == QLatin1String("revenue"))
+            values << inputs.revenueId;
+        else if (word == QLatin1String("service"))
+            values << inputs.service.left(2);
+        else
+            throw ReportError(
+                QStringLiteral("Unknown parameter word \"%1\" in the report catalogue.").arg(word));
+    }
+    return values;
+}
+
+void ReportLauncher::prepare(const CatalogueEntry& entry, const ReportInputs& inputs) {
+    if (!entry.preparation.isEmpty())
+        // The server procedures that fill report tables are added with their templates.
+        throw ReportError(
+            QStringLiteral("The report %1 needs the procedure %2, which this installation does not have.")
+                .arg(entry.templateName, entry.preparation));
+    session_.PrepareReport(session_.templatePath(entry.templateName), parameters(entry.parameters, inputs));
+    for (const SubreportRequest& sub : entry.subreports)
+        session_.PrepareSubreport(sub.name, parameters(sub.parameters, inputs));
+}
+
+void ReportLauncher::show(const CatalogueEntry& entry) {
+    session_.ShowReport(false, entry.caption, false);
+}
+
+} // namespace opd::reports

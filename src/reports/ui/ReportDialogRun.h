@@ -1,0 +1,24 @@
+#pragma once
+
+#include "reports/ReportLauncher.h"
+
+#include <QString>
+#include <functional>
+
+class QDateEdit;
+class QDialog;
+class QWidget;
+
+namespace opd::reports {
+
+// The common end of the report dialogs' OK: with the hourglass on, prepare the entry's report
+// (template and sub-reports); close the dialog; restore the pointer; show the viewer with the
+// entry's caption. When preparing fails the dialog stays open and onError gets the description.
+bool runReport(QDialog& dialog, ReportLauncher& launcher, const CatalogueEntry& entry,
+               const ReportInputs& inputs, const std::function<void(const QString& description)>& onError);
+
+// A date picker of the report dialogs: calendar pop-up, shown as the format says.
+QDateEdit* reportDateEdit(QWidget* parent, const char* name,
+                          const QString& format = QStringLiteral("MM/dd/yyyy"));
+
+} // namespace opd::reports

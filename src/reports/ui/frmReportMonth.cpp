@@ -1,0 +1,62 @@
+#include "frmReportMonth.h"
+
+#include "ReportDialogRun.h"
+#include "app/AppContext.h"
+#include "app/Messages.h"
+#include "reports/ReportDates.h"
+#include "reports/ReportSession.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace opd::reports {
+
+frmReportMonth::frmReportMonth(app::AppContext& context, ReportSession& session, QWidget* parent)
+    : QDialog(parent), context_(context), launcher_(session, context) {
+    setObjectName(QStringLiteral("frmReportMonth"));
+    const QDate today =
+        context.globals.ServerDate.isValid() ? context.globals.ServerDate.date() : QDate::currentDate();
+    auto* label = new QLabel(QStringLiteral("Report Month"), this);
+    dtpReportMonth_ = reportDateEdit(this, "dtpReportMonth", QStringLiteral("yyyy/MM"));
+    dtpReportMonth_->setMaximumDate(today);
+    dtpReportMonth_->setDate(today);
+    label->setBuddy(dtpReportMonth_);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(ok, &QPushButton::clicked, this, &frmReportMonth::cmdOK_Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(dtpReportMonth_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+}
+
+void frmReportMonth::setReportType(const QString& type) {
+    ReportType = type;
+    setWindowTitle(type);
+}
+
+void frmReportMonth::cmdOK_Click() {
+    const CatalogueEntry* entry = ReportCatalogue::find(ReportDialog::Month, ReportType);
+    if (!entry)
+        return;
+    const ReportDates::Month month = ReportDates::monthOf(dtpReportMonth_->date());
+    ReportInputs inputs;
+    inputs.first = month.first;
+    inputs.last = month.last;
+    runReport(*this, launcher_, *entry, inputs,
+              [this](const QString& description) { context_.messages.plain(description); });
+}
+
+} // namespace opd::reports
