@@ -6,7 +6,6 @@
 #include "components/registration/frmRegistration.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,7 +45,7 @@ class TestFrmRegistration : public QObject {
         QTest::keyClicks(child<QLineEdit>(&screen, "txtLastName"), QStringLiteral("dela cruz"));
         QTest::keyClicks(child<QLineEdit>(&screen, "txtFirstName"), QStringLiteral("maria"));
         child<QRadioButton>(&screen, "optFemale")->setChecked(true);
-        child<QDateEdit>(&screen, "dtpBirthDate")->setDate(QDate(1988, 2, 29));
+        QTest::keyClicks(child<QLineEdit>(&screen, "txtBirthDate"), QStringLiteral("02291988"));
         child<QComboBox>(&screen, "cboService_0")->setCurrentIndex(1);
         child<QComboBox>(&screen, "cboDoctor_0")->setCurrentIndex(1);
         QTest::keyClicks(child<QLineEdit>(&screen, "txtChiefComplaint"), QStringLiteral("headache"));
@@ -94,6 +93,8 @@ class TestFrmRegistration : public QObject {
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY(messages.last().text.contains(QLatin1String("Last name cannot be left blank.")));
         QVERIFY(messages.last().text.contains(QLatin1String("Please choose at least one service.")));
+        // The birth date starts blank and must be entered.
+        QVERIFY(messages.last().text.contains(QLatin1String("Please enter a valid birth date.")));
         QVERIFY(!screen.result().has_value());
         QCOMPARE(db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster")).toInt(), 0);
     }
@@ -120,6 +121,7 @@ class TestFrmRegistration : public QObject {
             QVERIFY(screen);
             QCOMPARE(child<QLineEdit>(screen, "txtLastName")->text(), QStringLiteral("DELA CRUZ"));
             child<QRadioButton>(screen, "optFemale")->setChecked(true);
+            QTest::keyClicks(child<QLineEdit>(screen, "txtBirthDate"), QStringLiteral("06011990"));
             child<QComboBox>(screen, "cboService_0")->setCurrentIndex(1);
             child<QPushButton>(screen, "cmdSave")->click();
         });
@@ -144,7 +146,7 @@ class TestFrmRegistration : public QObject {
         editing.idNum = created.idNum;
         frmRegistration edit(db->connection(), messages, editing);
         QCOMPARE(child<QLineEdit>(&edit, "txtChiefComplaint")->text(), QStringLiteral("HEADACHE"));
-        QCOMPARE(child<QDateEdit>(&edit, "dtpBirthDate")->date(), QDate(1988, 2, 29));
+        QCOMPARE(child<QLineEdit>(&edit, "txtBirthDate")->text(), QStringLiteral("02/29/1988"));
         auto* complaint = child<QLineEdit>(&edit, "txtChiefComplaint");
         complaint->clear();
         QTest::keyClicks(complaint, QStringLiteral("dizziness"));

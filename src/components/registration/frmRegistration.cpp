@@ -8,7 +8,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -132,18 +131,17 @@ void frmRegistration::buildPatientFrame(QWidget* frame) {
     sexRow->addWidget(optMale_);
     sexRow->addWidget(optFemale_);
     sexRow->addStretch();
-    dtpBirthDate_ = new QDateEdit(frame);
-    dtpBirthDate_->setObjectName(QStringLiteral("dtpBirthDate"));
-    dtpBirthDate_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    dtpBirthDate_->setCalendarPopup(true);
-    dtpBirthDate_->setMinimumDate(QDate(1800, 1, 1));
-    dtpBirthDate_->setMaximumDate(QDate(9999, 12, 31));
-    dtpBirthDate_->setDate(QDate(2000, 1, 1));
+    // Typed as the hospital writes dates; blank until the clerk enters one.
+    txtBirthDate_ = new QLineEdit(frame);
+    txtBirthDate_->setObjectName(QStringLiteral("txtBirthDate"));
+    txtBirthDate_->setInputMask(QStringLiteral("99/99/9999;_"));
+    txtBirthDate_->setMaximumWidth(110);
+    txtBirthDate_->setToolTip(QStringLiteral("MM/DD/YYYY"));
     lblAge_ = new QLabel(frame);
     lblAge_->setObjectName(QStringLiteral("lblAge"));
-    connect(dtpBirthDate_, &QDateEdit::dateChanged, this, &frmRegistration::updateAge);
+    connect(txtBirthDate_, &QLineEdit::textChanged, this, &frmRegistration::updateAge);
     auto* birthRow = new QHBoxLayout;
-    birthRow->addWidget(dtpBirthDate_);
+    birthRow->addWidget(txtBirthDate_);
     birthRow->addWidget(new QLabel(QStringLiteral("Age:"), frame));
     birthRow->addWidget(lblAge_);
     birthRow->addStretch();
@@ -172,7 +170,9 @@ void frmRegistration::buildPatientFrame(QWidget* frame) {
     form->addRow(QStringLiteral("&First Name:"), txtFirstName_);
     form->addRow(QStringLiteral("M&iddle Name:"), txtMiddleName_);
     form->addRow(QStringLiteral("Sex:"), sexRow);
-    form->addRow(QStringLiteral("&Birth Date:"), birthRow);
+    auto* birthLabel = new QLabel(QStringLiteral("&Birth Date:"), frame);
+    birthLabel->setBuddy(txtBirthDate_);
+    form->addRow(birthLabel, birthRow);
     form->addRow(QStringLiteral("Civil S&tatus:"), cboCivilStatus_);
     form->addRow(QStringLiteral("House/Street:"), txtHouseStreet_);
     form->addRow(QStringLiteral("Barangay:"), txtBarangay_);
@@ -268,8 +268,12 @@ void frmRegistration::updateAccount() {
     txtApprovalNum_->setEnabled(optHMO_->isChecked());
 }
 
+QDate frmRegistration::birthDate() const {
+    return QDate::fromString(txtBirthDate_->text(), QStringLiteral("MM/dd/yyyy"));
+}
+
 void frmRegistration::updateAge() {
-    lblAge_->setText(RegistrationService::ageText(dtpBirthDate_->date(), QDate::currentDate()));
+    lblAge_->setText(RegistrationService::ageText(birthDate(), QDate::currentDate()));
 }
 
 void frmRegistration::showPatient(const PatientRecord& p) {
@@ -279,8 +283,7 @@ void frmRegistration::showPatient(const PatientRecord& p) {
     txtMiddleName_->setText(p.middleName);
     optMale_->setChecked(p.sex == QLatin1String("M"));
     optFemale_->setChecked(p.sex == QLatin1String("F"));
-    if (p.birthDate.isValid())
-        dtpBirthDate_->setDate(p.birthDate);
+    txtBirthDate_->setText(p.birthDate.isValid() ? p.birthDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
     cboCivilStatus_->setCurrentIndex(qMax(0, cboCivilStatus_->findText(p.civilStatus)));
     txtHouseStreet_->setText(p.houseStreet);
     txtBarangay_->setText(p.barangay);
@@ -317,7 +320,7 @@ PatientRecord frmRegistration::patientEntries() const {
     p.firstName = txtFirstName_->text();
     p.middleName = txtMiddleName_->text();
     p.sex = optMale_->isChecked() ? QStringLiteral("M") : optFemale_->isChecked() ? QStringLiteral("F") : QString();
-    p.birthDate = dtpBirthDate_->date();
+    p.birthDate = birthDate();
     p.civilStatus = cboCivilStatus_->currentText();
     p.houseStreet = txtHouseStreet_->text();
     p.barangay = txtBarangay_->text();

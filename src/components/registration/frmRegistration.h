@@ -7,7 +7,6 @@
 
 class QButtonGroup;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -49,6 +48,8 @@ class frmRegistration : public QDialog {
     PatientRecord patientEntries() const;
     VisitRecord visitEntries() const;
     void updateAge();
+    // The typed birth date; invalid while incomplete.
+    QDate birthDate() const;
     void updateAccount();
     void cmdSave_Click();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,7 +67,7 @@ class frmRegistration : public QDialog {
     QLineEdit* txtMiddleName_;
     QRadioButton* optMale_;
     QRadioButton* optFemale_;
-    QDateEdit* dtpBirthDate_;
+    QLineEdit* txtBirthDate_;
     QLabel* lblAge_;
     QComboBox* cboCivilStatus_;
     QLineEdit* txtHouseStreet_;
