@@ -129,6 +129,8 @@ void Connection::openSqlite(const OpenOptions& options) {
             fail(QStringLiteral("The database file %1 cannot be attached").arg(file), attach.lastError(), {});
         rawExec(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(database));
         rawExec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(database));
+        // 32 MB of pages per file at most (the default is 2 MB): lists and searches read big indexes.
+        rawExec(QStringLiteral("PRAGMA %1.cache_size = -32768").arg(database));
     }
 }
 
