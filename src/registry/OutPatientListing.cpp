@@ -201,26 +201,15 @@ OutPatientListing::Statement OutPatientListing::statement(const db::Dialect& dia
     } else {
         keys = keysOfHalf(dialect, filter, Half::Ordinary, access, s.params);
     }
-    s.sql =
-        QStringLiteral(
-            "SELECT o.HospNum AS \"Hospital #\", o.IDNum AS \"Admission #\","
-            " RTRIM(COALESCE(m.LastName, '')) || ', ' || RTRIM(COALESCE(m.FirstName, '')) || '  '"
-            " || RTRIM(COALESCE(m.MiddleName, '')) AS \"Patient Name\","
-            " %1 AS \"Admission Date\", m.AccountNum AS account, o.BillingDate AS BillingDate,"
-            " o.ExpirationDate AS ExpirationDate, o.OPDStatus, m.FileNum, s.Service,"
-            " CASE WHEN p.EmployeeID IS NULL THEN '' ELSE RTRIM(COALESCE(p.LastName, '') || ', '"
-            " || COALESCE(p.FirstName, '') || ' ' || COALESCE(p.MiddleName, '')) END AS \"Registered By\","
-            " o.HostName, %2 AS CompleteVitalSigns, COALESCE(o.ERNum, '') AS ERNum,"
-            " COALESCE(rt.Name, '') AS RegistrationType, o.AdmDate AS AdmDate"
-            " FROM (%3) k"
-            " JOIN patient_data.tbOutPatient o ON o.IDNum = k.IDNum"
-            " LEFT JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum"
-            " LEFT JOIN build_file.tbCoService s ON s.ServiceID = o.ServiceID1"
-            " LEFT JOIN password.tbPasswordMaster p ON p.EmployeeID = o.UserID"
-            " LEFT JOIN build_file.tbCoRegistrationType rt ON rt.Code = o.RegistrationType"
-            " ORDER BY o.AdmDate DESC, o.IDNum DESC")
-            .arg(dialect.listDateTimeText(QStringLiteral("o.AdmDate")),
-                 db::patient_data::fn_WithCompleteVitalSigns_sql(QStringLiteral("o.IDNum")), keys);
+    s.sql = QStringLiteral("SELECT ") + db::patient_data::outPatientListColumns_sql(dialect) +
+            QStringLiteral(" FROM (%1) k"
+                           " JOIN patient_data.tbOutPatient o ON o.IDNum = k.IDNum"
+                           " LEFT JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum"
+                           " LEFT JOIN build_file.tbCoService s ON s.ServiceID = o.ServiceID1"
+                           " LEFT JOIN password.tbPasswordMaster p ON p.EmployeeID = o.UserID"
+                           " LEFT JOIN build_file.tbCoRegistrationType rt ON rt.Code = o.RegistrationType"
+                           " ORDER BY o.AdmDate DESC, o.IDNum DESC")
+                .arg(keys);
     return s;
 }
 

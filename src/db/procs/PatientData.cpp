@@ -40,6 +40,20 @@ QString doctorNameRule(const QString& doctorIdExpr) {
 
 } // namespace
 
+QString outPatientListColumns_sql(const Dialect& d) {
+    return QStringLiteral(
+               "o.HospNum AS \"Hospital #\", o.IDNum AS \"Admission #\","
+               " RTRIM(COALESCE(m.LastName, '')) || ', ' || RTRIM(COALESCE(m.FirstName, '')) || '  '"
+               " || RTRIM(COALESCE(m.MiddleName, '')) AS \"Patient Name\","
+               " %1 AS \"Admission Date\", m.AccountNum AS account, o.BillingDate AS BillingDate,"
+               " o.ExpirationDate AS ExpirationDate, o.OPDStatus, m.FileNum, s.Service,"
+               " CASE WHEN p.EmployeeID IS NULL THEN '' ELSE RTRIM(COALESCE(p.LastName, '') || ', '"
+               " || COALESCE(p.FirstName, '') || ' ' || COALESCE(p.MiddleName, '')) END AS \"Registered By\","
+               " o.HostName, %2 AS CompleteVitalSigns, COALESCE(o.ERNum, '') AS ERNum,"
+               " COALESCE(rt.Name, '') AS RegistrationType, o.AdmDate AS AdmDate")
+        .arg(d.listDateTimeText(QStringLiteral("o.AdmDate")), vitalSignsRule(QStringLiteral("o.IDNum")));
+}
+
 QString fn_WithCompleteVitalSigns(Connection& c, const QString& idNum) {
     return ResultSet::toText(c.scalar(
         QStringLiteral("SELECT %1 AS CompleteVitalSigns").arg(vitalSignsRule(QStringLiteral("?"))), {idNum}));
@@ -66,19 +80,7 @@ ResultSet sp_AOPD_Search_RevokedOutPatients(Connection& c, const QString& lastNa
     const QString hosp = hospNum.trimmed();
     const QString id = idNum.trimmed();
 
-    QString sql =
-        QStringLiteral(
-            "SELECT o.HospNum AS \"Hospital #\", o.IDNum AS \"Admission #\","
-            " RTRIM(COALESCE(m.LastName, '')) || ', ' || RTRIM(COALESCE(m.FirstName, '')) || '  '"
-            " || RTRIM(COALESCE(m.MiddleName, '')) AS \"Patient Name\","
-            " %1 AS \"Admission Date\", m.AccountNum AS account, o.BillingDate AS BillingDate,"
-            " o.ExpirationDate AS ExpirationDate, o.OPDStatus, m.FileNum, s.Service,"
-            " CASE WHEN p.EmployeeID IS NULL THEN '' ELSE RTRIM(COALESCE(p.LastName, '') || ', '"
-            " || COALESCE(p.FirstName, '') || ' ' || COALESCE(p.MiddleName, '')) END AS \"Registered By\","
-            " o.HostName, %2 AS CompleteVitalSigns, COALESCE(o.ERNum, '') AS ERNum,"
-            " COALESCE(rt.Name, '') AS RegistrationType, o.AdmDate AS AdmDate"
-            " FROM patient_data.tbOutPatient o")
-            .arg(d.listDateTimeText(QStringLiteral("o.AdmDate")), vitalSignsRule(QStringLiteral("o.IDNum")));
+    QString sql = QStringLiteral("SELECT ") + outPatientListColumns_sql(d) + QStringLiteral(" FROM patient_data.tbOutPatient o");
     // A visit must have its patient when the patient's name is asked for.
     sql += last.isEmpty() ? QStringLiteral(" LEFT JOIN") : QStringLiteral(" JOIN");
     sql += QStringLiteral(" patient_data.tbMaster m ON m.HospNum = o.HospNum"

@@ -29,6 +29,9 @@ QString fn_GetDrName_sql(const QString& doctorIdColumn);
 // last name begins with lastName (regardless of case), the hospital number or admission number is
 // exactly the one given. Newest admission first, at most revokedSearchLimit rows.
 inline constexpr int revokedSearchLimit = 500;
+// The select list of the out-patient list's columns, over the aliases o (tbOutPatient), m (tbMaster),
+// s (tbCoService), p (tbPasswordMaster) and rt (tbCoRegistrationType); shared by every listing.
+QString outPatientListColumns_sql(const Dialect& dialect);
 ResultSet sp_AOPD_Search_RevokedOutPatients(Connection& c, const QString& lastName, const QString& hospNum,
                                             const QString& idNum);
 
