@@ -1,5 +1,9 @@
 #include "ReportDialogRun.h"
 
+#include <QPushButton>
+
+#include <QHBoxLayout>
+
 #include "WaitCursor.h"
 #include "db/DbError.h"
 #include "reports/ReportError.h"
@@ -41,6 +45,21 @@ QDateEdit* reportDateEdit(QWidget* parent, const char* name, const QString& form
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(format);
     return edit;
+}
+
+QHBoxLayout* okCancelButtons(QDialog& dialog, const std::function<void()>& onOk) {
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &dialog);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    QObject::connect(ok, &QPushButton::clicked, &dialog, onOk);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
 }
 
 } // namespace opd::reports

@@ -9,6 +9,8 @@ class QDateEdit;
 class QDialog;
 class QWidget;
 
+class QHBoxLayout;
+
 namespace opd::reports {
 
 // The common end of the report dialogs' OK: with the hourglass on, prepare the entry's report
@@ -20,5 +22,8 @@ bool runReport(QDialog& dialog, ReportLauncher& launcher, const CatalogueEntry& 
 // A date picker of the report dialogs: calendar pop-up, shown as the format says.
 QDateEdit* reportDateEdit(QWidget* parent, const char* name,
                           const QString& format = QStringLiteral("MM/dd/yyyy"));
+
+// The "&OK" (default) and "&Cancel" row of a parameter dialog: OK runs onOk, Cancel closes.
+QHBoxLayout* okCancelButtons(QDialog& dialog, const std::function<void()>& onOk);
 
 } // namespace opd::reports

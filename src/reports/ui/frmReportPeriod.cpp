@@ -29,17 +29,7 @@ frmReportPeriod::frmReportPeriod(app::AppContext& context, ReportSession& sessio
         if (i == 0)
             period->addWidget(new QLabel(QStringLiteral("to"), this));
     }
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(ok, &QPushButton::clicked, this, &frmReportPeriod::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = okCancelButtons(*this, [this] { cmdOK_Click(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(period);
     layout->addLayout(buttons);

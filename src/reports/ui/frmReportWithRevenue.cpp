@@ -39,17 +39,7 @@ frmReportWithRevenue::frmReportWithRevenue(app::AppContext& context, ReportSessi
     revenueLabel->setBuddy(cboRevenue_);
     grid->addWidget(revenueLabel, 1, 0);
     grid->addWidget(cboRevenue_, 1, 1, 1, 3);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(ok, &QPushButton::clicked, this, &frmReportWithRevenue::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = okCancelButtons(*this, [this] { cmdOK_Click(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
