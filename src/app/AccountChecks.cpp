@@ -49,18 +49,22 @@ AccountCheck AccountChecks::CheckCompanyAccount(const QString& accountNumber) {
     });
 }
 
+bool AccountChecks::hasNameSuffix(const QString& name) {
+    const QString words = QLatin1Char(' ') + name.simplified().toUpper() + QLatin1Char(' ');
+    for (const char* suffix : {" JR ", " SR ", " II ", " III ", " IV "})
+        if (words.contains(QLatin1String(suffix)))
+            return true;
+    return false;
+}
+
 bool AccountChecks::ValidatePatientName(const QString& name, bool emptyAllowed, bool isLastName) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return emptyAllowed;
     const QString padded = QLatin1Char(' ') + trimmed + QLatin1Char(' ');
-    // Whole words only: IVES or IVY are names, IV is a suffix.
-    const QString words = padded.toUpper();
-    for (const char* suffix : {" JR ", " SR ", " II ", " III ", " IV "}) {
-        if (words.contains(QLatin1String(suffix))) {
-            messages_.critical(suffixMessage);
-            return false;
-        }
+    if (hasNameSuffix(trimmed)) {
+        messages_.critical(suffixMessage);
+        return false;
     }
     if (!db::patient_data::sp_Adm_ValidateLastName(connection_, trimmed).isEmpty())
         return true;

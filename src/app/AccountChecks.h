@@ -20,6 +20,10 @@ class AccountChecks {
     static const QString suffixMessage;
     static const QString unpaidBillMessage; // followed by the amount
 
+    // Whether a name holds a suffix (JR, SR, II, III, IV) as a word of its own: such labels belong to
+    // the first name. IVES or IVY are names, not suffixes.
+    static bool hasNameSuffix(const QString& name);
+
     AccountChecks(db::Connection& connection, Messages& messages)
         : connection_(connection), messages_(messages) {}
 

@@ -1,10 +1,10 @@
 #include "RegistrationService.h"
 
+#include "app/AccountChecks.h"
 #include "app/NumberFormat.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 
-#include <QRegularExpression>
 #include <stdexcept>
 
 namespace opd::components {
@@ -17,11 +17,6 @@ QString capitals(const QString& text) {
 
 QVariant orNull(const QString& text) {
     return text.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text.trimmed());
-}
-
-bool hasWholeWordSuffix(const QString& name) {
-    static const QRegularExpression suffix(QStringLiteral("(^| )(JR|SR|II|III|IV)\\.?( |$)"));
-    return suffix.match(capitals(name)).hasMatch();
 }
 
 } // namespace
@@ -102,8 +97,8 @@ QStringList RegistrationService::validate(const PatientRecord& p, const VisitRec
         problems << QStringLiteral("Last name cannot be left blank.");
     if (capitals(p.firstName).isEmpty())
         problems << QStringLiteral("First name cannot be left blank.");
-    if (hasWholeWordSuffix(p.lastName) || hasWholeWordSuffix(p.middleName))
-        problems << QStringLiteral("Please enter labels like Jr, Sr, II, VI or the like in the patient's firstname...");
+    if (app::AccountChecks::hasNameSuffix(p.lastName) || app::AccountChecks::hasNameSuffix(p.middleName))
+        problems << app::AccountChecks::suffixMessage;
     for (const QString& name : {p.lastName, p.firstName, p.middleName})
         if (name.trimmed().contains(QLatin1String("  "))) {
             problems << QStringLiteral("Double spaces are not allowed.");
