@@ -1,4 +1,5 @@
 #include "FakeCurrentUser.h"
+#include "RecordedMenus.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "app/SettingsStore.h"
@@ -12,19 +13,9 @@ using opd::app::AppContext;
 using opd::mainwindow::clsUserSetting;
 using opd::mainwindow::frmMain;
 using opd::test::FakeCurrentUser;
+using opd::test::RecordedMenus;
 using opd::test::ScriptedMessages;
 using opd::test::TestDatabase;
-
-namespace {
-
-// Records what the rights do to the menus.
-class RecordedMenus : public opd::mainwindow::MenuAccess {
-  public:
-    QHash<QString, bool> state;
-    void setMenuEnabled(const QString& name, bool enabled) override { state.insert(name, enabled); }
-};
-
-} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "FakeCurrentUser.h"
 #include "RegistryFixture.h"
+#include "RecordedMenus.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "app/SettingsStore.h"
@@ -34,18 +35,9 @@ using opd::registry::RegistryHub;
 using opd::test::at;
 using opd::test::FakeCurrentUser;
 using opd::test::RegistryFixture;
+using opd::test::RecordedMenus;
 using opd::test::ScriptedMessages;
 using opd::test::TestDatabase;
-
-namespace {
-
-class RecordedMenus : public opd::mainwindow::MenuAccess {
-  public:
-    QHash<QString, bool> state;
-    void setMenuEnabled(const QString& name, bool enabled) override { state.insert(name, enabled); }
-};
-
-} // namespace
 
 class TestFrmSearchOPD : public QObject {
     Q_OBJECT
