@@ -97,7 +97,7 @@ void Connection::openSqlite(const OpenOptions& options) {
 
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db_.setDatabaseName(mainFile);
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(0, options.busyTimeoutMs)));
     if (!db_.open())
         fail(QStringLiteral("The database %1 cannot be opened").arg(mainFile), db_.lastError(), {});
 
@@ -112,6 +112,8 @@ void Connection::openSqlite(const OpenOptions& options) {
     try {
         rawExec(QStringLiteral("PRAGMA schema_version")); // fails at once on a file that is no database
     } catch (const DbError& e) {
+        if (e.isBusy())
+            throw;
         throw DbError(QStringLiteral("The file %1 is not a database of this program (%2).").arg(mainFile, e.message()));
     }
     // Rollback journal, not WAL: only the rollback journal commits across attached files atomically.
@@ -195,13 +197,37 @@ void Connection::setCommandTimeout(int seconds) {
         rawExec(QStringLiteral("SET statement_timeout TO %1").arg(timeoutSeconds_ * 1000));
 }
 
+bool Connection::isBusyError(const QSqlError& error) const {
+    const QString code = error.nativeErrorCode();
+    if (backend() == Backend::Sqlite) {
+        // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes (the low byte names the class).
+        bool ok = false;
+        const int value = code.toInt(&ok);
+        return ok && ((value & 0xff) == SQLITE_BUSY || (value & 0xff) == SQLITE_LOCKED);
+    }
+    // lock_not_available, serialization_failure, deadlock_detected
+    return code == QLatin1String("55P03") || code == QLatin1String("40001") || code == QLatin1String("40P01");
+}
+
+void Connection::setBusyTimeout(int milliseconds) {
+    if (backend() == Backend::Sqlite)
+        rawExec(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, milliseconds)));
+}
+
 void Connection::fail(const QString& what, const QSqlError& error, const QString& sql) const {
+    if (isBusyError(error))
+        throw DbError(busyMessage(), sql, DbError::Kind::Busy);
     QString detail = error.databaseText().trimmed();
     if (detail.isEmpty())
         detail = error.text().trimmed();
     if (detail.contains(QLatin1String("interrupted")) && backend() == Backend::Sqlite)
         detail = QStringLiteral("the statement ran longer than %1 s and was stopped").arg(timeoutSeconds_);
     throw DbError(what + QStringLiteral(": ") + detail, sql);
+}
+
+QString Connection::busyMessage() {
+    return QStringLiteral("The database is busy: another workstation or program is using it. Nothing was "
+                          "saved; please try again in a moment.");
 }
 
 void Connection::rawExec(const QString& sql) {
@@ -236,25 +262,19 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params) {
             fail(QStringLiteral("The database refused a statement"), unprepared_->lastError(), sql);
         return *unprepared_;
     }
-    QSqlQuery*& cached = statements_[sql];
+    QSqlQuery* cached = statements_.value(sql);
     if (!cached) {
-        if (statements_.size() > 256) {
+        if (statements_.size() >= maxCachedStatements) {
             // Rarely reached: a bounded cache is enough for the fixed statements of the program.
-            statements_.remove(sql);
-            for (QSqlQuery* q : std::as_const(statements_))
-                delete q;
+            qDeleteAll(statements_);
             statements_.clear();
-            cached = statements_[sql];
         }
-        auto* q = new QSqlQuery(db_);
+        auto q = std::make_unique<QSqlQuery>(db_);
         q->setForwardOnly(true);
-        if (!q->prepare(dialect_.adapt(sql))) {
-            const QSqlError error = q->lastError();
-            delete q;
-            statements_.remove(sql);
-            fail(QStringLiteral("The database refused a statement"), error, sql);
-        }
-        cached = q;
+        if (!q->prepare(dialect_.adapt(sql)))
+            fail(QStringLiteral("The database refused a statement"), q->lastError(), sql);
+        cached = q.release();
+        statements_.insert(sql, cached);
     }
     QSqlQuery& q = *cached;
     for (int i = 0; i < params.size(); ++i)
@@ -367,11 +387,25 @@ void Connection::begin() {
 void Connection::commit() {
     if (depth_ == 0)
         throw DbError(QStringLiteral("Commit without a transaction."));
-    --depth_;
-    if (depth_ == 0)
+    if (depth_ > 1) {
+        // A failed release leaves the savepoint for the caller's rollback.
+        rawExec(QStringLiteral("RELEASE SAVEPOINT opd_sp%1").arg(depth_ - 1));
+        --depth_;
+        return;
+    }
+    try {
         rawExec(QStringLiteral("COMMIT"));
-    else
-        rawExec(QStringLiteral("RELEASE SAVEPOINT opd_sp%1").arg(depth_));
+    } catch (const DbError&) {
+        // SQLite keeps the transaction (and its write lock) open after a COMMIT that could not get
+        // its lock; end it here so the connection is usable and the other workstations get in.
+        try {
+            rawExec(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        depth_ = 0;
+        throw;
+    }
+    depth_ = 0;
 }
 
 void Connection::rollback() {

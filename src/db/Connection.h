@@ -16,6 +16,8 @@ namespace opd::db {
 struct OpenOptions {
     // Create the database (an empty SQLite folder, or the PostgreSQL schemas) when it holds none yet.
     bool createIfMissing = false;
+    // SQLite: how long a statement waits for another connection's lock before it fails as busy.
+    int busyTimeoutMs = 30000;
 };
 
 // The one database connection of a workstation: statements with bound values, result sets read
@@ -23,6 +25,7 @@ struct OpenOptions {
 class Connection {
   public:
     static constexpr int defaultCommandTimeoutSeconds = 120;
+    static constexpr int maxCachedStatements = 256;
 
     static std::unique_ptr<Connection> open(const DatabaseUrl& url, const OpenOptions& options = {});
     ~Connection();
@@ -49,9 +52,16 @@ class Connection {
     void commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // True when the statement text is prepared and kept for the next call.
+    bool isStatementCached(const QString& sql) const { return statements_.value(sql) != nullptr; }
+
+    // What a user is told when a lock kept the database from doing what was asked.
+    static QString busyMessage();
 
     void setCommandTimeout(int seconds);
     int commandTimeout() const { return timeoutSeconds_; }
+    // How long SQLite waits for another connection's lock before a statement fails as busy.
+    void setBusyTimeout(int milliseconds);
 
   private:
     Connection(const DatabaseUrl& url, const QString& name);
@@ -59,6 +69,7 @@ class Connection {
     void openPostgres(const OpenOptions& options);
     QSqlQuery& run(const QString& sql, const QVariantList& params);
     void rawExec(const QString& sql);
+    bool isBusyError(const QSqlError& error) const;
     [[noreturn]] void fail(const QString& what, const QSqlError& error, const QString& sql) const;
     static QVariant bindable(const QVariant& value);
 

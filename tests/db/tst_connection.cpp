@@ -2,6 +2,8 @@
 #include "db/DbError.h"
 
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 using opd::db::DbError;
 using opd::db::TransactionGuard;
@@ -178,21 +180,139 @@ class TestConnection : public QObject {
         QCOMPARE(serviceCount(), 0);
     }
 
-    // Two workstations advancing the same counter never get the same number.
+    // Four workstations advancing the same counter at the same time never get the same number.
     void counterAdvancesAtomicallyAcrossConnections() {
-        auto a = db->openAnother();
-        auto b = db->openAnother();
-        QSet<int> seen;
+        constexpr int workers = 4;
+        constexpr int perWorker = 25;
         const QString next = QStringLiteral(
             "UPDATE patient_data.tbAdmNewLastNumber SET OPDIDNum = OPDIDNum + 1 WHERE CounterID = 1 RETURNING OPDIDNum");
-        TransactionGuard ta(*a);
-        seen << a->scalar(next).toInt();
-        ta.commit();
-        TransactionGuard tb(*b);
-        seen << b->scalar(next).toInt();
-        tb.commit();
-        seen << db->connection().scalar(next).toInt();
-        QCOMPARE(seen, QSet<int>({1, 2, 3}));
+        const int start = db->connection()
+                              .scalar(QStringLiteral("SELECT OPDIDNum FROM patient_data.tbAdmNewLastNumber WHERE CounterID = 1"))
+                              .toInt();
+        std::vector<QList<int>> taken(workers);
+        std::vector<QString> errors(workers);
+        std::vector<std::thread> threads;
+        std::atomic<int> ready{0};
+        for (int w = 0; w < workers; ++w) {
+            threads.emplace_back([&, w] {
+                try {
+                    // Each thread is its own workstation: a connection lives in the thread that made it.
+                    auto c = opd::db::Connection::open(db->url());
+                    ++ready;
+                    while (ready.load() < workers)
+                        std::this_thread::yield();
+                    for (int i = 0; i < perWorker; ++i) {
+                        TransactionGuard transaction(*c);
+                        taken[w] << c->scalar(next).toInt();
+                        transaction.commit();
+                    }
+                } catch (const DbError& e) {
+                    errors[w] = e.message();
+                }
+            });
+        }
+        for (auto& t : threads)
+            t.join();
+        QSet<int> seen;
+        for (int w = 0; w < workers; ++w) {
+            QVERIFY2(errors[w].isEmpty(), qPrintable(errors[w]));
+            for (int n : taken[w])
+                seen << n;
+        }
+        QCOMPARE(seen.size(), workers * perWorker);
+        QCOMPARE(*std::min_element(seen.begin(), seen.end()), start + 1);
+        QCOMPARE(*std::max_element(seen.begin(), seen.end()), start + workers * perWorker);
+    }
+
+    // A long session prepares more distinct statements than the cache keeps: old ones are dropped,
+    // the newest is kept and every one still runs.
+    void statementCacheStaysBoundedAndUsable() {
+        auto& c = db->connection();
+        const int distinct = opd::db::Connection::maxCachedStatements + 40;
+        auto statement = [](int i) { return QStringLiteral("SELECT ? + %1").arg(i); };
+        for (int i = 0; i < distinct; ++i)
+            QCOMPARE(c.scalar(statement(i), {1}).toInt(), i + 1);
+        QVERIFY(c.isStatementCached(statement(distinct - 1)));
+        QVERIFY(!c.isStatementCached(statement(0)));
+        QCOMPARE(c.scalar(statement(0), {2}).toInt(), 2);
+        QCOMPARE(c.scalar(statement(distinct - 1), {2}).toInt(), distinct + 1);
+    }
+
+    // A COMMIT the database refuses ends the transaction: nothing of it is kept and the next save on
+    // the same connection works.
+    void failedCommitRollsBackAndLeavesTheConnectionUsable() {
+        auto& c = db->connection();
+        c.execute(QStringLiteral("CREATE TEMP TABLE parent_row (id INTEGER PRIMARY KEY)"));
+        c.execute(QStringLiteral("CREATE TEMP TABLE child_row (parent INTEGER REFERENCES parent_row (id) "
+                                 "DEFERRABLE INITIALLY DEFERRED)"));
+        try {
+            TransactionGuard transaction(c);
+            c.execute(QStringLiteral("INSERT INTO child_row (parent) VALUES (?)"), {7});
+            transaction.commit(); // the deferred check fails here
+            QFAIL("the commit must fail");
+        } catch (const DbError&) {
+        }
+        QCOMPARE(c.transactionDepth(), 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM child_row")).toInt(), 0);
+        TransactionGuard next(c);
+        c.execute(QStringLiteral("INSERT INTO parent_row (id) VALUES (?)"), {1});
+        next.commit();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM parent_row")).toInt(), 1);
+    }
+
+    // A reader (a report, a backup) keeps SQLite's writer from committing: the save fails as busy,
+    // releases its lock, and both workstations can write again afterwards.
+    void commitBlockedByAReaderIsBusyAndReleasesTheLock() {
+        if (TestDatabase::backend() != opd::db::Backend::Sqlite)
+            QSKIP("a reader never blocks a commit on PostgreSQL");
+        auto& writer = db->connection();
+        auto reader = db->openAnother();
+        writer.setBusyTimeout(200);
+        reader->setBusyTimeout(200);
+        reader->execute(QStringLiteral("BEGIN"));
+        reader->scalar(QStringLiteral("SELECT COUNT(*) FROM build_file.tbCoService"));
+        try {
+            TransactionGuard transaction(writer);
+            addService(QStringLiteral("S1"), QStringLiteral("BLOCKED"));
+            transaction.commit();
+            QFAIL("the commit must wait for the reader and fail");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isBusy(), qPrintable(e.message()));
+            QVERIFY(e.message().contains(QLatin1String("try again")));
+        }
+        QCOMPARE(writer.transactionDepth(), 0);
+        reader->execute(QStringLiteral("COMMIT"));
+        {
+            TransactionGuard other(*reader);
+            reader->execute(QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES (?, ?)"),
+                            {QStringLiteral("S2"), QStringLiteral("OTHER DESK")});
+            other.commit();
+        }
+        {
+            TransactionGuard again(writer);
+            addService(QStringLiteral("S1"), QStringLiteral("RETRIED"));
+            again.commit();
+        }
+        QCOMPARE(serviceCount(), 2);
+    }
+
+    // A database locked by another program is busy, not "not a database".
+    void lockedDatabaseOpensAsBusy() {
+        if (TestDatabase::backend() != opd::db::Backend::Sqlite)
+            QSKIP("SQLite only");
+        auto holder = db->openAnother();
+        holder->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        holder->execute(QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('S1', 'X')"));
+        opd::db::OpenOptions options;
+        options.busyTimeoutMs = 200;
+        try {
+            auto blocked = opd::db::Connection::open(db->url(), options);
+            QFAIL("opening must wait for the lock and fail");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isBusy(), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QLatin1String("not a database")), qPrintable(e.message()));
+        }
+        holder->execute(QStringLiteral("ROLLBACK"));
     }
 };
 
