@@ -248,10 +248,12 @@ Startup::Outcome Startup::run() {
         }
 
         // 23-25: the main window, then the first-start dialogs.
-        step(23, [&] {
-            view_.showMainWindow();
-            view_.closeSplash();
-        });
+        bool mainWindowShown = false;
+        step(23, [&] { mainWindowShown = view_.showMainWindow(); });
+        // The splash goes whatever happened: it must never stay over a failure message or alone.
+        view_.closeSplash();
+        if (!mainWindowShown)
+            return Outcome::Stopped;
         step(24, [&] {
             if (context_.userSettings.value(QStringLiteral("OPDLocation")).isEmpty())
                 view_.showLocationDialog();
@@ -267,8 +269,10 @@ Startup::Outcome Startup::run() {
 void Startup::applyRegistrationTypeDefaults(SettingsStore& store) {
     const int position = store.value(QStringLiteral("OPDRegistrationTypeID")).toInt();
     if (store.value(QStringLiteral("OPDRegistrationType")).isEmpty() || position == 0) {
-        store.setValue(QStringLiteral("OPDRegistrationTypeID"), QStringLiteral("2"));
-        store.setValue(QStringLiteral("OPDRegistrationType"), QStringLiteral("On-Site"));
+        // A store that cannot be written keeps the defaults for this run only; the screens that
+        // save settings say so.
+        (void)store.setValues({{QStringLiteral("OPDRegistrationTypeID"), QStringLiteral("2")},
+                               {QStringLiteral("OPDRegistrationType"), QStringLiteral("On-Site")}});
     }
 }
 

@@ -14,7 +14,8 @@ class StartupView {
     virtual ~StartupView() = default;
     virtual void showSplash() = 0;
     virtual void showStartupProgress(const QString& text) = 0;
-    virtual void showMainWindow() = 0;
+    // False when the main window could not load (the user has been told); start-up then stops.
+    virtual bool showMainWindow() = 0;
     virtual void closeSplash() = 0;
     virtual void showLocationDialog() = 0;
     // Start-up is over; the main window may show what its last steps changed.

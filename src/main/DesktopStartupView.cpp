@@ -24,13 +24,21 @@ void DesktopStartupView::showStartupProgress(const QString& text) {
         splash_->ShowStartupProgress(text);
 }
 
-void DesktopStartupView::showMainWindow() {
+bool DesktopStartupView::showMainWindow() {
     main_ = std::make_unique<frmMain>(context_);
-    reports::installReports(*main_, context_);
-    registry::installRegistry(*main_, context_);
-    main_->showMaximized();
-    QApplication::processEvents();
-    main_->Form_Load();
+    try {
+        reports::installReports(*main_, context_);
+        registry::installRegistry(*main_, context_);
+        main_->showMaximized();
+        QApplication::processEvents();
+        if (main_->Form_Load())
+            return true;
+    } catch (...) {
+        main_.reset();
+        throw;
+    }
+    main_.reset();
+    return false;
 }
 
 void DesktopStartupView::closeSplash() {

@@ -20,7 +20,7 @@ class DesktopStartupView : public app::StartupView {
 
     void showSplash() override;
     void showStartupProgress(const QString& text) override;
-    void showMainWindow() override;
+    bool showMainWindow() override;
     void closeSplash() override;
     void showLocationDialog() override;
     void startupFinished() override;

@@ -19,7 +19,14 @@ namespace opd::mainwindow {
 class MenuAccess {
   public:
     virtual ~MenuAccess() = default;
+    // What the rights allow.
     virtual void setMenuEnabled(const QString& name, bool enabled) = 0;
+    // What a screen asks for (the out-patient list's "Discharged Patient" asks for Receivable Charges):
+    // such a menu is on only when both the right and the screen say so.
+    virtual void setMenuRequested(const QString& name, bool requested) {
+        Q_UNUSED(name);
+        Q_UNUSED(requested);
+    }
 };
 
 // What the logged-in employee may do, loaded from the per-user settings table (one row per employee

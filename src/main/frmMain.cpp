@@ -5,6 +5,8 @@
 #include "app/ui/frmLogOff.h"
 #include "app/ui/frmRegistrationType.h"
 #include "db/Connection.h"
+#include "app/ActionGuard.h"
+#include "app/SiteSettings.h"
 #include "db/DbError.h"
 #include "db/procs/BuildFile.h"
 #include "admin/ui/frmModuleLocation.h"
@@ -95,7 +97,7 @@ const QList<Entry>& menuTree() {
             {"mnuHMOLOAMonitoring", "Sumary of HMO LOA Monitoring"},
             {"mnuReportByPatientType", "Monthly Report By Patient Type"},
             {"MnuDailyCensusByService", "Monthly Report By Service"},
-            {"mnuReportHMOCompany", "Monthly InPatient  (HMO & Company)"}}},
+            {"mnuReportHMOCompany", "Monthly InPatient  (HMO && Company)"}}},
           {"mnuOtherReports", "Other Reports",
            {{"mnuReportOfActivities", "Report of A&ctivities"},
             {"mnu_CausesofConsultation", "Causes of Consultation Report"},
@@ -155,7 +157,10 @@ frmMain::frmMain(app::AppContext& context, QWidget* parent) : QMainWindow(parent
     setCentralWidget(central);
 
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
-    statusBar()->showMessage(QStringLiteral("Status"));
+    // A panel of its own: a temporary message would be replaced by any menu's status tip.
+    auto* status = new QLabel(QStringLiteral("Status"), this);
+    status->setObjectName(QStringLiteral("sbStatus"));
+    statusBar()->addWidget(status, 1);
     clock_ = new QLabel(this);
     clock_->setObjectName(QStringLiteral("sbTime"));
     statusBar()->addPermanentWidget(clock_);
@@ -203,10 +208,7 @@ void frmMain::buildMenus() {
                 action->setShortcut(e.shortcut);
             action->setEnabled(false);
             actions_.insert(name, action);
-            connect(action, &QAction::triggered, this, [this, name] {
-                if (const auto open = openers_.value(name))
-                    open();
-            });
+            connect(action, &QAction::triggered, this, [this, name] { open(name); });
         }
     };
     for (const Entry& top : menuTree()) {
@@ -230,10 +232,7 @@ void frmMain::buildTopPanel() {
     cmdPatientList_->setToolTip(QStringLiteral("Patient List"));
     cmdPatientList_->setMinimumHeight(36);
     cmdPatientList_->setEnabled(false);
-    connect(cmdPatientList_, &QPushButton::clicked, this, [this] {
-        if (const auto open = openers_.value(QStringLiteral("mnuPatList")))
-            open();
-    });
+    connect(cmdPatientList_, &QPushButton::clicked, this, [this] { open(QStringLiteral("mnuPatList")); });
     auto* dept = new QLabel(QStringLiteral("OPD REGISTRATION"), panel);
     dept->setObjectName(QStringLiteral("lblDefaultDeptDesc"));
     QFont big = dept->font();
@@ -293,13 +292,18 @@ void frmMain::buildTopPanel() {
     pbHoliday_->setVisible(false);
 }
 
+void frmMain::open(const QString& name) {
+    const auto opener = openers_.value(name);
+    if (!opener)
+        return;
+    // A screen that fails to open is reported; the main window goes on.
+    app::runAction(context_.messages, QStringLiteral("frmMain"), name + QStringLiteral("_Click"), opener);
+}
+
 void frmMain::wire(const QString& actionName, std::function<void()> open) {
     openers_.insert(actionName, std::move(open));
     wired_.insert(actionName);
-    if (QAction* a = actions_.value(actionName)) {
-        // Menus outside the rights are open to everyone; the others wait for their right.
-        a->setEnabled(!clsUserSetting::rightsGovernedMenus().contains(actionName) || allowed_.contains(actionName));
-    }
+    applyMenuState(actionName);
     if (actionName == QLatin1String("mnuPatList"))
         cmdPatientList_->setEnabled(true);
 }
@@ -309,21 +313,40 @@ void frmMain::setMenuEnabled(const QString& name, bool enabled) {
         allowed_.insert(name);
     else
         allowed_.remove(name);
+    applyMenuState(name);
+}
+
+void frmMain::setMenuRequested(const QString& name, bool requested) {
+    requestable_.insert(name);
+    if (requested)
+        requested_.insert(name);
+    else
+        requested_.remove(name);
+    applyMenuState(name);
+}
+
+void frmMain::applyMenuState(const QString& name) {
     QAction* a = actions_.value(name);
     if (!a)
         return;
-    // A submenu follows the right; a leaf also needs its screen.
-    const bool submenu = menus_.contains(name);
-    a->setEnabled(enabled && (submenu || wired_.contains(name)));
+    // Menus outside the rights are open to everyone; the others wait for their right. A leaf also
+    // needs its screen, and a menu that a screen asks for waits for that screen too.
+    const bool governed = clsUserSetting::rightsGovernedMenus().contains(name) || menus_.contains(name);
+    const bool allowed = !governed || allowed_.contains(name);
+    const bool hasScreen = menus_.contains(name) || wired_.contains(name);
+    const bool requested = !requestable_.contains(name) || requested_.contains(name);
+    a->setEnabled(allowed && hasScreen && requested);
 }
 
-void frmMain::Form_Load() {
+bool frmMain::Form_Load() {
     db::Connection* connection = context_.connection();
-    // 1. Sea-farer menus.
-    if (!context_.settings.SeaFarer) {
-        actions_.value(QStringLiteral("mnuPEME"))->setVisible(false);
-        actions_.value(QStringLiteral("menuOMP"))->setVisible(false);
+    // 1. Sea-farer menus, from the site's switch.
+    if (connection) {
+        app::runAction(context_.messages, QStringLiteral("frmMain"), QStringLiteral("Form_Load"),
+                       [&] { app::SiteSettingsLoader(*connection).loadSeaFarer(context_.settings); });
     }
+    actions_.value(QStringLiteral("mnuPEME"))->setVisible(context_.settings.SeaFarer);
+    actions_.value(QStringLiteral("menuOMP"))->setVisible(context_.settings.SeaFarer);
     // 2. Rights.
     clsUserSetting::Initialize_Menu(*this);
     if (connection) {
@@ -331,7 +354,13 @@ void frmMain::Form_Load() {
             if (components::Component* module = context_.module(role))
                 module->setProperty(property, value);
         };
-        rights_.Load_UserSetting(*connection, context_.globals.EmployeeCode, context_.settings, *this);
+        try {
+            rights_.Load_UserSetting(*connection, context_.globals.EmployeeCode, context_.settings, *this);
+        } catch (const clsUserSetting::LoadError& e) {
+            // Without the rights nothing may be used: say so and stop.
+            context_.messages.critical(e.description + QLatin1Char('\n') + e.cause);
+            return false;
+        }
     }
     // 3-4. Caption, shown.
     setWindowTitle(captionWithVersion());
@@ -341,10 +370,10 @@ void frmMain::Form_Load() {
     // 6. Welcome.
     lblWelcome_->setText(context_.currentUser ? context_.currentUser->EmployeeName : QString());
     // 7. The out-patient list.
-    if (const auto open = openers_.value(QStringLiteral("mnuPatList")))
-        open();
+    open(QStringLiteral("mnuPatList"));
     // 8-9. Location and registration type.
     showLocation();
+    return true;
 }
 
 void frmMain::showLocation() {
@@ -410,34 +439,16 @@ bool frmMain::receivableChargesMayOpen(int listedRows) {
     return false;
 }
 
-void frmMain::openWithSettingsRight(const std::function<void()>& open) {
-    if (context_.currentUser && context_.currentUser->CheckUserSettings()) {
-        open();
-        return;
-    }
-    context_.messages.exclamation(QStringLiteral("Access Denied!"), QStringLiteral("Message"));
-}
-
 void frmMain::mnuLogOff_Click() {
     db::Connection* connection = context_.connection();
     if (!connection)
         return;
     app::frmLogOff dialog(
         *connection, context_.messages,
-        [this, connection](const QString& employee) {
-            if (!employee.isEmpty()) {
-                if (context_.currentUser)
-                    context_.currentUser->EmployeeCode = employee;
-                try {
-                    // The employee's running count of charge slips starts again at the next log-in.
-                    connection->execute(
-                        QStringLiteral("UPDATE patient_data.tbOPDChargeSlip SET Counter = 0 WHERE EmpId = ?"),
-                        {employee});
-                } catch (const db::DbError& e) {
-                    context_.messages.applicationError(e.message(), QStringLiteral("frmMain"),
-                                                       QStringLiteral("mnuLogOff_Click"), 7);
-                }
-            }
+        [this](const QString& employee) {
+            // The employee's charge-slip counter is left as it is: slips keep their running numbers.
+            if (!employee.isEmpty() && context_.currentUser)
+                context_.currentUser->EmployeeCode = employee;
             QApplication::closeAllWindows();
             QApplication::quit();
         },

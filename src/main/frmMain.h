@@ -30,8 +30,9 @@ class frmMain : public QMainWindow, public MenuAccess {
     static QString captionWithVersion();
 
     // Loading in its order: sea-farer menus, rights, caption, holiday, welcome, patient list,
-    // location and registration type.
-    void Form_Load();
+    // location and registration type. False when the rights could not be loaded: the user has been
+    // told and the program must stop.
+    bool Form_Load();
     // The location and registration-type labels, again after the location dialog saved.
     void showLocation();
 
@@ -39,6 +40,7 @@ class frmMain : public QMainWindow, public MenuAccess {
     void wire(const QString& actionName, std::function<void()> open);
     QAction* action(const QString& name) const { return actions_.value(name); }
     void setMenuEnabled(const QString& name, bool enabled) override;
+    void setMenuRequested(const QString& name, bool requested) override;
 
     QMdiArea* mdiArea() const { return mdi_; }
     clsUserSetting& userSettings() { return rights_; }
@@ -55,8 +57,6 @@ class frmMain : public QMainWindow, public MenuAccess {
     // Receivable charges need a listed visit: with an empty out-patient list the user is told so and
     // nothing opens. True when the screen may open.
     bool receivableChargesMayOpen(int listedRows);
-    // The menus that need the settings right.
-    void openWithSettingsRight(const std::function<void()>& open);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +67,8 @@ class frmMain : public QMainWindow, public MenuAccess {
     void runHolidayTest(bool onTimer);
     HolidayBanner::Holiday lookupHoliday();
     void updateClock();
+    void applyMenuState(const QString& name);
+    void open(const QString& name);
 
     app::AppContext& context_;
     clsUserSetting rights_;
@@ -75,6 +77,8 @@ class frmMain : public QMainWindow, public MenuAccess {
     QHash<QString, QMenu*> menus_;
     QSet<QString> wired_;
     QSet<QString> allowed_;
+    QSet<QString> requested_; // menus a screen asks for besides the right
+    QSet<QString> requestable_;
     QHash<QString, std::function<void()>> openers_;
     QPushButton* cmdPatientList_;
     QLabel* lblWelcome_;

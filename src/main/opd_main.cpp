@@ -8,11 +8,36 @@
 #include "components/mastersearch/clsPatientSearch.h"
 #include "components/registration/clsRegistration.h"
 
+#include "app/ActionGuard.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 
+namespace {
+
+// The last safety net under every event handler: an exception that a screen did not catch is
+// reported, and the program goes on instead of ending.
+class GuardedApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+    opd::app::Messages* messages = nullptr;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            if (messages)
+                opd::app::reportCurrentException(*messages, QString::fromLatin1(receiver->metaObject()->className()),
+                                                 QStringLiteral("event"));
+            return true;
+        }
+    }
+};
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OPDRegistration"));
     QApplication::setOrganizationName(QStringLiteral("OPDRegistration"));
     QApplication::setApplicationVersion(QStringLiteral(OPD_VERSION));
@@ -27,6 +52,7 @@ int main(int argc, char* argv[]) {
     parser.process(app);
 
     opd::app::QtMessages messages;
+    app.messages = &messages;
     opd::app::PlatformSettingsStore store;
     opd::app::AppContext context(messages, store);
 

@@ -23,7 +23,14 @@ class RecordingView : public opd::app::StartupView {
     QStringList progress;
     void showSplash() override { events << QStringLiteral("splash"); }
     void showStartupProgress(const QString& text) override { progress.prepend(text); }
-    void showMainWindow() override { events << QStringLiteral("main window"); }
+    bool showMainWindow() override {
+        events << QStringLiteral("main window");
+        if (mainWindowFails)
+            throw std::runtime_error("The main window failed.");
+        return mainWindowLoads;
+    }
+    bool mainWindowFails = false;
+    bool mainWindowLoads = true;
     void closeSplash() override { events << QStringLiteral("splash closed"); }
     void showLocationDialog() override { events << QStringLiteral("location dialog"); }
 };
@@ -205,6 +212,25 @@ class TestStartup : public QObject {
         Startup::applyRegistrationTypeDefaults(s);
         QCOMPARE(s.value(QStringLiteral("OPDRegistrationType")), expectedType);
         QCOMPARE(s.value(QStringLiteral("OPDRegistrationTypeID")), expectedId);
+    }
+
+    // A main window that fails to show, or whose rights cannot load, stops start-up: the splash goes
+    // and nothing waits on an empty screen.
+    void failingMainWindowClosesTheSplashAndStops_data() {
+        QTest::addColumn<bool>("throws");
+        QTest::newRow("throws") << true;
+        QTest::newRow("refuses to load") << false;
+    }
+    void failingMainWindowClosesTheSplashAndStops() {
+        QFETCH(bool, throws);
+        addSite();
+        view.mainWindowFails = throws;
+        view.mainWindowLoads = false;
+        QCOMPARE(start(), Startup::Outcome::Stopped);
+        QCOMPARE(view.events, (QStringList{QStringLiteral("splash"), QStringLiteral("main window"),
+                                           QStringLiteral("splash closed")}));
+        if (throws)
+            QCOMPARE(messages.last().caption, QStringLiteral("Application Error"));
     }
 };
 

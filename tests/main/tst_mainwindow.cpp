@@ -2,11 +2,19 @@
 #include "RecordedMenus.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
+#include "app/CredentialVerifier.h"
 #include "app/SettingsStore.h"
+#include "components/registration/clsRegistration.h"
 #include "main/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QPushButton>
+#include <QStatusTipEvent>
 #include <QtTest>
 
 using opd::app::AppContext;
@@ -37,6 +45,12 @@ class TestMainWindow : public QObject {
         context->currentUser = std::move(user);
     }
     FakeCurrentUser* user() { return static_cast<FakeCurrentUser*>(context->currentUser.get()); }
+    void setSeaFarer(bool on) {
+        db->connection().execute(QStringLiteral("DELETE FROM patient_data.tbHospitalInfo"));
+        db->connection().execute(
+            QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (HospitalID, Company, SeaFarer) VALUES ('H1', 'TEST', ?)"),
+            {on ? 1 : 0});
+    }
 
   private Q_SLOTS:
     void init() {
@@ -146,13 +160,11 @@ class TestMainWindow : public QObject {
         store.setValue(QStringLiteral("OPDLocation"), QStringLiteral(" OPD MAIN "));
         store.setValue(QStringLiteral("OPDLocationClassDesc"), QStringLiteral("GENERAL"));
         store.setValue(QStringLiteral("OPDRegistrationType"), QStringLiteral("On-Site"));
-        context->settings.SeaFarer = false;
+        setSeaFarer(false);
         frmMain window(*context);
-        window.Form_Load();
+        QVERIFY(window.Form_Load());
         QVERIFY(window.windowTitle().startsWith(QLatin1String("ORVALE - OPD Registration v")));
         QVERIFY(window.action(QStringLiteral("mnuReports"))->isEnabled());
-        // A report whose screen is not there yet stays disabled even with the right.
-        QVERIFY(!window.action(QStringLiteral("OPDLogbook"))->isEnabled());
         QVERIFY(!window.action(QStringLiteral("mnuPEME"))->isVisible());
         QVERIFY(!window.action(QStringLiteral("menuOMP"))->isVisible());
         QVERIFY(window.action(QStringLiteral("mnuAbout"))->isEnabled());
@@ -162,25 +174,181 @@ class TestMainWindow : public QObject {
         QVERIFY(window.findChild<QLabel*>(QStringLiteral("lblLocation_2"))->isHidden()); // classification switch off
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblRegistrationType"))->text(), QStringLiteral("On-Site"));
 
-        context->settings.SeaFarer = true;
+        // The window reads the site's switch itself when it loads.
+        setSeaFarer(true);
         frmMain seafarer(*context);
-        seafarer.Form_Load();
+        QVERIFY(seafarer.Form_Load());
         QVERIFY(seafarer.action(QStringLiteral("mnuPEME"))->isVisible());
+        QVERIFY(seafarer.action(QStringLiteral("menuOMP"))->isVisible());
     }
 
-    void settingsMenusNeedTheRight() {
+    // A report menu needs both the right and its screen.
+    void menuNeedsRightAndScreen_data() {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("screen");
+        QTest::newRow("right and screen") << true << true;
+        QTest::newRow("right, no screen") << true << false;
+        QTest::newRow("screen, no right") << false << true;
+    }
+    void menuNeedsRightAndScreen() {
+        QFETCH(bool, right);
+        QFETCH(bool, screen);
+        grant(QStringLiteral("ADMIN"), QStringLiteral("22"), right ? QStringLiteral("True") : QStringLiteral("False"));
         login();
         frmMain window(*context);
         int opened = 0;
-        user()->settingsRight = false;
-        window.openWithSettingsRight([&] { ++opened; });
-        QCOMPARE(opened, 0);
-        QCOMPARE(messages.last().text, QStringLiteral("Access Denied!"));
-        QCOMPARE(messages.last().caption, QStringLiteral("Message"));
-        user()->settingsRight = true;
-        window.openWithSettingsRight([&] { ++opened; });
+        if (screen)
+            window.wire(QStringLiteral("OPDLogbook"), [&] { ++opened; });
+        QVERIFY(window.Form_Load());
+        QCOMPARE(window.action(QStringLiteral("OPDLogbook"))->isEnabled(), right && screen);
+        window.action(QStringLiteral("OPDLogbook"))->trigger();
+        QCOMPARE(opened, right && screen ? 1 : 0);
+    }
+
+    // "Discharged Patient" asks for Receivable Charges; the right decides whether it may be given.
+    void receivableChargesFollowRightAndBox_data() {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("with right 10") << true;
+        QTest::newRow("without right 10") << false;
+    }
+    void receivableChargesFollowRightAndBox() {
+        QFETCH(bool, right);
+        grant(QStringLiteral("ADMIN"), QStringLiteral("10"), right ? QStringLiteral("True") : QStringLiteral("False"));
+        login();
+        frmMain window(*context);
+        window.wire(QStringLiteral("mnuReceivableCharges"), [] {});
+        QVERIFY(window.Form_Load());
+        QAction* menu = window.action(QStringLiteral("mnuReceivableCharges"));
+        window.setMenuRequested(QStringLiteral("mnuReceivableCharges"), false);
+        QVERIFY(!menu->isEnabled());
+        window.setMenuRequested(QStringLiteral("mnuReceivableCharges"), true);
+        QCOMPARE(menu->isEnabled(), right);
+        window.setMenuRequested(QStringLiteral("mnuReceivableCharges"), false);
+        QVERIFY(!menu->isEnabled());
+        // Unticking never takes the right away.
+        window.setMenuRequested(QStringLiteral("mnuReceivableCharges"), true);
+        QCOMPARE(menu->isEnabled(), right);
+    }
+
+    // A right is off when the user has no row for it: HMO tagging reaches the registration module off.
+    void hmoTaggingNeedsItsRow_data() {
+        QTest::addColumn<QString>("status"); // empty: no row at all
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("no row") << QString() << false;
+        QTest::newRow("False") << QStringLiteral("False") << false;
+        QTest::newRow("True") << QStringLiteral("True") << true;
+    }
+    void hmoTaggingNeedsItsRow() {
+        QFETCH(QString, status);
+        QFETCH(bool, expected);
+        if (!status.isEmpty())
+            grant(QStringLiteral("ADMIN"), QStringLiteral("92"), status);
+        login();
+        auto registration = std::make_shared<opd::components::clsRegistration>(messages, store);
+        context->modules.insert(QStringLiteral("Registration"), registration);
+        frmMain window(*context);
+        QVERIFY(window.Form_Load());
+        QCOMPARE(registration->AllowHMOTagging, expected);
+    }
+
+    // Rights that cannot be read stop the program with the component failure, not a crash.
+    void unreadableRightsStopWithTheMessage() {
+        login();
+        db->connection().execute(QStringLiteral("DROP TABLE patient_data.tbOPDUserSetting"));
+        frmMain window(*context);
+        QVERIFY(!window.Form_Load());
+        QVERIFY(messages.last().text.startsWith(QLatin1String("clsUserSetting component failure")));
+    }
+
+    // A window that fails while it opens is reported; the main window stays usable.
+    void failingWindowIsReportedAndTheMainWindowGoesOn_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("registration type") << "mnuRegistrationType" << "build_file.tbCoRegistrationType";
+        QTest::newRow("module location") << "mnuModuleLocation" << "build_file.tbcoOPDLocationClassification";
+    }
+    void failingWindowIsReportedAndTheMainWindowGoesOn() {
+        QFETCH(QString, menu);
+        QFETCH(QString, table);
+        login();
+        context->settings.isAllowOPDLocationClassification = true;
+        frmMain window(*context);
+        QVERIFY(window.Form_Load());
+        const int before = messages.shown.size();
+        db->connection().execute(QStringLiteral("DROP TABLE %1").arg(table));
+        window.action(menu)->trigger();
+        QVERIFY(messages.shown.size() > before);
+        QCOMPARE(messages.last().caption, QStringLiteral("Application Error"));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &window && w->inherits("QDialog"))
+                w->close();
+        int opened = 0;
+        window.wire(QStringLiteral("mnuPatList"), [&] { ++opened; });
+        window.action(QStringLiteral("mnuPatList"))->trigger();
         QCOMPARE(opened, 1);
-        QCOMPARE(messages.shown.size(), 1);
+    }
+
+    // Logging off ends the session and leaves the employee's charge-slip counter as it was.
+    void logOffKeepsTheChargeSlipCounter() {
+        opd::app::CredentialVerifier(db->connection()).setPassword(QStringLiteral("NURSE"), QStringLiteral("demo-nurse"));
+        db->connection().execute(
+            QStringLiteral("INSERT INTO patient_data.tbOPDChargeSlip (EmpId, ChargeSlip, Counter) VALUES (?, 40, 5)"),
+            {QStringLiteral("NURSE")});
+        login(QStringLiteral("NURSE"));
+        frmMain window(*context);
+        QVERIFY(window.Form_Load());
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName"))->setText(QStringLiteral("nurse"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("demo-nurse"));
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            answered = true;
+        });
+        window.action(QStringLiteral("mnuLogOff"))->trigger();
+        QVERIFY(answered);
+        QCOMPARE(user()->EmployeeCode, QStringLiteral("NURSE"));
+        QCOMPARE(db->connection()
+                     .scalar(QStringLiteral("SELECT Counter FROM patient_data.tbOPDChargeSlip WHERE EmpId = ?"),
+                             {QStringLiteral("NURSE")})
+                     .toInt(),
+                 5);
+    }
+
+    // The status panel keeps its text when a menu shows its tip.
+    void statusPanelOutlivesMenus() {
+        login();
+        frmMain window(*context);
+        QVERIFY(window.Form_Load());
+        window.action(QStringLiteral("mnuAbout"))->setStatusTip(QStringLiteral("About the program"));
+        window.action(QStringLiteral("mnuAbout"))->hover();
+        QStatusTipEvent leave{QString()};
+        QApplication::sendEvent(&window, &leave);
+        auto* status = window.findChild<QLabel*>(QStringLiteral("sbStatus"));
+        QVERIFY(status);
+        QCOMPARE(status->text(), QStringLiteral("Status"));
+        QVERIFY(!status->isHidden());
+        // The ampersand of a caption is shown, not taken for a shortcut.
+        QCOMPARE(window.action(QStringLiteral("mnuReportHMOCompany"))->iconText(),
+                 QStringLiteral("Monthly InPatient  (HMO & Company)"));
+    }
+
+    // The location dialog opens for everyone; building the site's classifications needs the
+    // settings right.
+    void classificationsNeedTheSettingsRight() {
+        login();
+        user()->settingsRight = false;
+        context->settings.isAllowOPDLocationClassification = true;
+        frmMain window(*context);
+        QVERIFY(window.Form_Load());
+        window.action(QStringLiteral("mnuModuleLocation"))->trigger();
+        auto* dialog = window.findChild<QDialog*>(QStringLiteral("frmModuleLocation"));
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdBuild")), Qt::LeftButton);
+        QCOMPARE(messages.last().text, QStringLiteral("Access Denied!"));
+        dialog->close();
     }
 
     void receivableChargesNeedAListedVisit() {
@@ -195,27 +363,34 @@ class TestMainWindow : public QObject {
 
     // The banner asks once a day and follows the date within a tick after midnight.
     void holidayBannerAcrossMidnight() {
-        db->connection().execute(QStringLiteral(
-            "INSERT INTO build_file.tbCoHolidays (HolidayDate, HolidayMonthDay, HolidayName, HolidayGreeting, isFixed) "
-            "VALUES ('2020-12-25 00:00:00', '12-25', 'Christmas Day', 'Merry Christmas!', 1)"));
+        // The server's date decides the holiday: make the server's today one.
+        const QDate serverToday = opd::db::ResultSet::toDateTime(
+                                      db->connection().scalar(QStringLiteral("SELECT %1").arg(db->connection().dialect().now())))
+                                      .date();
+        db->connection().execute(
+            QStringLiteral("INSERT INTO build_file.tbCoHolidays (HolidayDate, HolidayMonthDay, HolidayName, "
+                           "HolidayGreeting, isFixed) VALUES (?, ?, 'Founding Day', 'Happy Founding Day!', 1)"),
+            {QDateTime(serverToday, QTime(0, 0)), serverToday.toString(QStringLiteral("MM-dd"))});
         login();
         frmMain window(*context);
-        QDate today(2026, 12, 25);
+        QDate today = serverToday;
         window.setToday([&] { return today; });
-        window.Form_Load();
+        QVERIFY(window.Form_Load());
         auto* banner = window.findChild<QWidget*>(QStringLiteral("pbHoliday"));
         auto* label = window.findChild<QLabel*>(QStringLiteral("lblHoliday"));
         QCOMPARE(window.holiday().lookups(), 1);
-        // The server clock decides the holiday; the injected date only drives the re-test.
-        const bool serverSaysChristmas = QDate::currentDate().month() == 12 && QDate::currentDate().day() == 25;
-        QCOMPARE(!banner->isHidden(), serverSaysChristmas);
+        QVERIFY(!banner->isHidden());
+        QCOMPARE(label->text(), QStringLiteral("Today is Founding Day"));
         window.TimerHoliday_Timer();
         window.TimerHoliday_Timer();
         QCOMPARE(window.holiday().lookups(), 1); // same day: the database is not asked again
+        // The next day is no holiday any more.
+        db->connection().execute(QStringLiteral("DELETE FROM build_file.tbCoHolidays"));
         today = today.addDays(1);
         window.TimerHoliday_Timer();
         QCOMPARE(window.holiday().lookups(), 2);
-        QCOMPARE(label->text().isEmpty(), banner->isHidden());
+        QVERIFY(banner->isHidden());
+        QCOMPARE(label->text(), QString());
     }
 
     // With a clock of its own: a holiday, then within one tick after midnight a normal day.

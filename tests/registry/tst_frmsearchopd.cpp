@@ -188,7 +188,7 @@ class TestFrmSearchOPD : public QObject {
         QCheckBox* discharged = child<QCheckBox>(*form, "chkDischarged");
         discharged->click();
         QCOMPARE(form->model().rowCount(), 0);
-        QVERIFY(menus.state.value(QStringLiteral("mnuReceivableCharges")));
+        QVERIFY(menus.requested.value(QStringLiteral("mnuReceivableCharges")));
         QVERIFY(!child<QWidget>(*form, "lblReg")->isHidden());
         QVERIFY(!child<QWidget>(*form, "dtpAdmDate")->isHidden());
         QVERIFY(!child<QWidget>(*form, "chkReportDate")->isHidden());
@@ -216,7 +216,7 @@ class TestFrmSearchOPD : public QObject {
         QVERIFY(!child<QCheckBox>(*form, "chkPeriod")->isChecked());
         QCOMPARE(child<QLineEdit>(*form, "txtAdmDateEnd")->text(), QString());
         discharged->click();
-        QVERIFY(!menus.state.value(QStringLiteral("mnuReceivableCharges")));
+        QVERIFY(!menus.requested.value(QStringLiteral("mnuReceivableCharges")));
         QVERIFY(child<QWidget>(*form, "lblReg")->isHidden());
         QVERIFY(child<QWidget>(*form, "chkReportDate")->isHidden());
         QCOMPARE(child<QDateEdit>(*form, "dtpAdmDate")->date(), QDate(2025, 1, 3));
@@ -320,7 +320,8 @@ class TestFrmSearchOPD : public QObject {
         doubleClick(*form, 0); // V1: the patient's own account
         QTest::mouseClick(child<QPushButton>(*form, "cmdCommand_1"), Qt::LeftButton);
         QCOMPARE(opened, QStringList{});
-        QCOMPARE(messages.last().text, opd::registry::TransactionChecks::personalAccountMessage);
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("This patient is under personal account. Please update account if necessary."));
         doubleClick(*form, 1); // V2: a company account
         QTest::mouseClick(child<QPushButton>(*form, "cmdCommand_1"), Qt::LeftButton);
         QCOMPARE(opened, QStringList{"V2"});

@@ -77,8 +77,7 @@ void clsRegistration::NewRegistration() {
     setup.middleName = MiddleName.Text;
     setup.registrationTypePosition = workstation_.value(QStringLiteral("OPDRegistrationTypeID")).toInt();
     setup.userId = user->EmployeeCode;
-    const QVariant tagging = property("AllowHMOTagging");
-    setup.allowHMOTagging = !tagging.isValid() || tagging.toBool();
+    setup.allowHMOTagging = AllowHMOTagging;
     frmRegistration screen(*user->sqlconnection(), messages_, setup, parentWindow);
     if (screen.exec() != QDialog::Accepted || !screen.result())
         return;

@@ -27,6 +27,8 @@ class clsPatientSearch;
 
 class clsRegistration : public Component {
     Q_OBJECT
+    // Handed over by the user's rights when the main window loads; off until then.
+    Q_PROPERTY(bool AllowHMOTagging MEMBER AllowHMOTagging)
   public:
     // What the master search answered: a known patient, a new patient with the names typed there, or
     // nothing (closed).
@@ -53,6 +55,7 @@ class clsRegistration : public Component {
     QString AdmissionNumber;
     bool blnPrintQueueNo = false;
     bool AlreadyRegistered = false;
+    bool AllowHMOTagging = false;
     QString HospNum; // of the last registration
     RegistrationOwner* OwnerForm = nullptr;
     QWidget* parentWindow = nullptr;

@@ -502,7 +502,7 @@ void frmSearchOPD::chkDischarged_Click(bool checked) {
     blnRecord_ = false;
     lblCount_->clear();
     if (menus_)
-        menus_->setMenuEnabled(receivableChargesMenu, checked);
+        menus_->setMenuRequested(receivableChargesMenu, checked);
     lblReg_->setVisible(checked);
     dtpAdmDate_->setVisible(checked);
     chkReportDate_->setVisible(checked);

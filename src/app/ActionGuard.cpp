@@ -1,0 +1,36 @@
+#include "ActionGuard.h"
+
+#include "Messages.h"
+#include "db/DbError.h"
+
+#include <exception>
+
+namespace opd::app {
+
+void reportCurrentException(Messages& messages, const QString& module, const QString& procedure) {
+    try {
+        throw;
+    } catch (const db::DbError& e) {
+        if (e.isBusy())
+            messages.exclamation(e.message(), QStringLiteral("Message"));
+        else
+            messages.applicationError(e.message(), module, procedure, 1);
+    } catch (const std::exception& e) {
+        messages.applicationError(QString::fromUtf8(e.what()), module, procedure, 1);
+    } catch (...) {
+        messages.applicationError(QStringLiteral("An unexpected error stopped this action."), module, procedure, 1);
+    }
+}
+
+bool runAction(Messages& messages, const QString& module, const QString& procedure,
+               const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (...) {
+        reportCurrentException(messages, module, procedure);
+        return false;
+    }
+}
+
+} // namespace opd::app

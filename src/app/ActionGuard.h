@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace opd::app {
+
+class Messages;
+
+// Runs one user action (a menu, a button, a timer). A failure never leaves the action: a busy
+// database is reported as busy, anything else through the common error report, and the window that
+// started the action stays usable. True when the action ran to its end.
+bool runAction(Messages& messages, const QString& module, const QString& procedure,
+               const std::function<void()>& action);
+
+// Reports the exception being handled, as runAction does; for code that must catch it itself.
+void reportCurrentException(Messages& messages, const QString& module, const QString& procedure);
+
+} // namespace opd::app
