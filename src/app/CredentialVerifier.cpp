@@ -17,37 +17,48 @@ bool sameText(const QString& a, const QString& b) {
 
 } // namespace
 
-bool CredentialVerifier::verify(const QString& employeeId, const QString& password) {
-    const QString id = employeeId.trimmed();
+QString CredentialVerifier::employeeCode(const QString& typedId) {
+    const QString typed = typedId.trimmed();
+    if (typed.isEmpty())
+        return {};
+    const auto rows = connection_.query(
+        QStringLiteral("SELECT DISTINCT EmployeeID FROM password.tbPasswordMain WHERE UPPER(EmployeeID) = UPPER(?)"),
+        {typed});
+    QStringList ids;
+    for (const auto row : rows)
+        ids << row.text(QStringLiteral("EmployeeID"));
+    // The ID as typed wins; otherwise it must name one employee whatever the case.
+    if (ids.contains(typed))
+        return typed;
+    return ids.size() == 1 ? ids.first() : QString();
+}
+
+bool CredentialVerifier::verify(const QString& employeeId, const QString& password, QString* verifiedCode) {
+    const QString id = employeeCode(employeeId);
     if (id.isEmpty())
         return false;
     const auto rows = connection_.query(
-        QStringLiteral("SELECT EmployeeID, DepartmentID, Password, PasswordHash FROM password.tbPasswordMain "
-                       "WHERE EmployeeID = ?"),
-        {id});
+        QStringLiteral("SELECT Password, PasswordHash FROM password.tbPasswordMain WHERE EmployeeID = ?"), {id});
     bool accepted = false;
+    QString legacyHash; // the hash kept beside an accepted older form; empty when none matches
     bool legacy = false;
     for (const auto row : rows) {
-        // The employee ID must match exactly, not only by the database's collation.
-        if (row.text(QStringLiteral("EmployeeID")) != id)
-            continue;
+        const QString stored = row.text(QStringLiteral("Password")).trimmed();
         const QString hash = row.text(QStringLiteral("PasswordHash"));
-        if (!hash.isEmpty()) {
-            if (PasswordHash::verify(hash, password)) {
-                accepted = true;
+        if (!stored.isEmpty()) {
+            // Other modules of the site change the older form; while it is there it decides.
+            if (sameText(stored, cipher_.EncryptPassword(password.trimmed()).trimmed())) {
+                accepted = legacy = true;
+                legacyHash = hash;
                 break;
             }
             continue;
         }
-        const QString stored = row.text(QStringLiteral("Password")).trimmed();
-        if (!stored.isEmpty() && sameText(stored, cipher_.EncryptPassword(password.trimmed()).trimmed())) {
+        if (!hash.isEmpty() && PasswordHash::verify(hash, password)) {
             accepted = true;
-            legacy = true;
             break;
         }
     }
-    if (rows.isEmpty())
-        return false;
     if (!accepted) {
         connection_.execute(QStringLiteral("UPDATE password.tbPasswordMain SET FailedLogins = FailedLogins + 1, "
                                            "LastFailedLogin = %1 WHERE EmployeeID = ?")
@@ -55,23 +66,34 @@ bool CredentialVerifier::verify(const QString& employeeId, const QString& passwo
                             {id});
         return false;
     }
-    if (legacy) {
-        // Replace the reversible form with a hash on every row of the employee.
+    if (legacy && hashOnlySite()) {
+        // Every module of the site reads the hash: the reversible form goes.
         connection_.execute(QStringLiteral("UPDATE password.tbPasswordMain SET PasswordHash = ?, Password = NULL, "
                                            "FailedLogins = 0 WHERE EmployeeID = ?"),
+                            {PasswordHash::hash(password.trimmed()), id});
+    } else if (legacy && (legacyHash.isEmpty() || !PasswordHash::verify(legacyHash, password.trimmed()))) {
+        // The hash waits beside the older form, which the other modules still read.
+        connection_.execute(QStringLiteral("UPDATE password.tbPasswordMain SET PasswordHash = ?, FailedLogins = 0 "
+                                           "WHERE EmployeeID = ?"),
                             {PasswordHash::hash(password.trimmed()), id});
     } else {
         connection_.execute(
             QStringLiteral("UPDATE password.tbPasswordMain SET FailedLogins = 0 WHERE EmployeeID = ? AND FailedLogins <> 0"),
             {id});
     }
+    if (verifiedCode)
+        *verifiedCode = id;
     return true;
+}
+
+bool CredentialVerifier::hashOnlySite() {
+    return connection_.scalar(QStringLiteral("SELECT MAX(IsPasswordHashOnly) FROM patient_data.tbHospitalInfo")).toInt() != 0;
 }
 
 int CredentialVerifier::failedAttempts(const QString& employeeId) {
     return connection_
         .scalar(QStringLiteral("SELECT MAX(FailedLogins) FROM password.tbPasswordMain WHERE EmployeeID = ?"),
-                {employeeId.trimmed()})
+                {employeeCode(employeeId)})
         .toInt();
 }
 

@@ -57,18 +57,57 @@ class TestCredentials : public QObject {
         QCOMPARE(verifier.failedAttempts(QStringLiteral("1001")), 0);
     }
 
-    // A password stored by an older module in the cipher form is accepted once and replaced by a hash.
-    void legacyRowIsUpgradedAtFirstLogin() {
+    // A password stored by an older module in the cipher form: the first login keeps a hash beside it.
+    // The older form, which the other modules read, goes only where the site says they all read the hash.
+    void legacyRowGetsAHashAtFirstLogin_data() {
+        QTest::addColumn<bool>("hashOnlySite");
+        QTest::newRow("other modules read the older form") << false;
+        QTest::newRow("every module reads the hash") << true;
+    }
+    void legacyRowGetsAHashAtFirstLogin() {
+        QFETCH(bool, hashOnlySite);
+        db->connection().execute(
+            QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (HospitalID, IsPasswordHashOnly) VALUES ('H1', ?)"),
+            {hashOnlySite ? 1 : 0});
         const PasswordCipher cipher(QStringLiteral("QUINTELMARVOS"));
-        addEmployee(QStringLiteral("2002"), cipher.EncryptPassword(QStringLiteral("NURSE2")), QVariant());
+        const QString legacy = cipher.EncryptPassword(QStringLiteral("NURSE2"));
+        addEmployee(QStringLiteral("2002"), legacy, QVariant());
         CredentialVerifier verifier(db->connection(), cipher);
         QVERIFY(!verifier.verify(QStringLiteral("2002"), QStringLiteral("NURSE3")));
         QVERIFY(stored(QStringLiteral("PasswordHash"), QStringLiteral("2002")).isEmpty());
         QVERIFY(verifier.verify(QStringLiteral("2002"), QStringLiteral("NURSE2")));
         QVERIFY(stored(QStringLiteral("PasswordHash"), QStringLiteral("2002")).startsWith(QLatin1String("$argon2id$")));
-        QVERIFY(stored(QStringLiteral("Password"), QStringLiteral("2002")).isEmpty());
+        QCOMPARE(stored(QStringLiteral("Password"), QStringLiteral("2002")), hashOnlySite ? QString() : legacy);
         QVERIFY(verifier.verify(QStringLiteral("2002"), QStringLiteral("NURSE2")));
         QVERIFY(!verifier.verify(QStringLiteral("2002"), QStringLiteral("NURSE3")));
+    }
+
+    // Another module changes the password in the older form: the new one works, the old one no longer.
+    void passwordChangedElsewhereWins() {
+        const PasswordCipher cipher(QStringLiteral("QUINTELMARVOS"));
+        addEmployee(QStringLiteral("2002"), cipher.EncryptPassword(QStringLiteral("NURSE2")), QVariant());
+        CredentialVerifier verifier(db->connection(), cipher);
+        QVERIFY(verifier.verify(QStringLiteral("2002"), QStringLiteral("NURSE2")));
+        db->connection().execute(QStringLiteral("UPDATE password.tbPasswordMain SET Password = ? WHERE EmployeeID = ?"),
+                                 {cipher.EncryptPassword(QStringLiteral("WARD7")), QStringLiteral("2002")});
+        QVERIFY(!verifier.verify(QStringLiteral("2002"), QStringLiteral("NURSE2")));
+        QVERIFY(verifier.verify(QStringLiteral("2002"), QStringLiteral("WARD7")));
+    }
+
+    // The employee ID is found whatever its case; the stored ID is the identity.
+    void employeeIdIgnoresCase_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("lower") << QStringLiteral("clerk1");
+        QTest::newRow("mixed, padded") << QStringLiteral(" Clerk1 ");
+        QTest::newRow("as stored") << QStringLiteral("CLERK1");
+    }
+    void employeeIdIgnoresCase() {
+        QFETCH(QString, typed);
+        addEmployee(QStringLiteral("CLERK1"), QVariant(), opd::app::PasswordHash::hash(QStringLiteral("pw-clerk-1")));
+        QString code;
+        QVERIFY(CredentialVerifier(db->connection()).verify(typed, QStringLiteral("pw-clerk-1"), &code));
+        QCOMPARE(code, QStringLiteral("CLERK1"));
+        QVERIFY(!CredentialVerifier(db->connection()).verify(typed, QStringLiteral("PW-CLERK-1")));
     }
 
     void strangersAreRefused_data() {
@@ -77,7 +116,7 @@ class TestCredentials : public QObject {
         QTest::newRow("empty") << QString();
         QTest::newRow("injection") << QStringLiteral("x' OR '1'='1");
         QTest::newRow("statement") << QStringLiteral("'; DROP TABLE password.tbPasswordMain; --");
-        QTest::newRow("other case") << QStringLiteral("admin");
+        QTest::newRow("a prefix") << QStringLiteral("ADMI");
     }
     void strangersAreRefused() {
         QFETCH(QString, id);

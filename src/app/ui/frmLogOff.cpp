@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 
 namespace opd::app {
 
@@ -46,6 +45,7 @@ frmLogOff::frmLogOff(db::Connection& connection, Messages& messages, std::functi
     grid->addWidget(cmdClose, 3, 2);
 
     connect(cmdOK_, &QPushButton::clicked, this, &frmLogOff::cmdOK_Click);
+    wait_ = new RetryWait(cmdOK_);
     connect(cmdClose, &QPushButton::clicked, this, &frmLogOff::cmdClose_Click);
     txtUserName_->installEventFilter(this);
     txtPassword_->installEventFilter(this);
@@ -67,6 +67,8 @@ bool frmLogOff::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmLogOff::cmdOK_Click() {
+    if (wait_->waiting())
+        return;
     const QString id = txtUserName_->text().trimmed();
     if (id.isEmpty()) {
         messages_.plain(QStringLiteral("Employee ID is blank."));
@@ -77,8 +79,9 @@ void frmLogOff::cmdOK_Click() {
         txtPassword_->setFocus();
     }
     bool accepted = false;
+    QString code;
     try {
-        accepted = CredentialVerifier(connection_).verify(id, txtPassword_->text().trimmed());
+        accepted = CredentialVerifier(connection_).verify(id, txtPassword_->text().trimmed(), &code);
     } catch (const db::DbError& e) {
         messages_.applicationError(e.message(), QStringLiteral("frmLogOff"), QStringLiteral("cmdOK_Click"), 4);
         return;
@@ -89,11 +92,11 @@ void frmLogOff::cmdOK_Click() {
         messages_.show({QStringLiteral("Invalid Username or Password"), programTitle, Messages::Icon::Question,
                         Messages::Buttons::Ok, Messages::Answer::Ok});
         txtPassword_->clear();
-        QThread::sleep(static_cast<unsigned long>(CredentialVerifier::delaySeconds(failures_ - 1)));
+        wait_->start(CredentialVerifier::delaySeconds(failures_ - 1));
         return;
     }
     accept();
-    endProgram_(id);
+    endProgram_(code);
 }
 
 void frmLogOff::cmdClose_Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RetryWait.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -36,6 +38,7 @@ class frmLogOff : public QDialog {
     QLineEdit* txtPassword_;
     QPushButton* cmdOK_;
     int failures_ = 0;
+    RetryWait* wait_ = nullptr;
 };
 
 } // namespace opd::app

@@ -12,10 +12,11 @@ std::unique_ptr<db::Connection> LoginService::connect(const db::DatabaseUrl& url
 std::optional<LoginService::Identity> LoginService::authenticate(db::Connection& connection, const QString& employeeId,
                                                                  const QString& password) {
     app::CredentialVerifier verifier(connection);
-    if (!verifier.verify(employeeId, password))
+    QString code;
+    if (!verifier.verify(employeeId, password, &code))
         return std::nullopt;
     Identity identity;
-    identity.employeeCode = employeeId.trimmed();
+    identity.employeeCode = code;
     identity.employeeName = employeeName(connection, identity.employeeCode);
     return identity;
 }

@@ -94,8 +94,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lblMessage_);
     layout->addWidget(buttons);
 
-    wait_.setInterval(1000);
-    connect(&wait_, &QTimer::timeout, this, &frmLogin::tick);
+    wait_ = new app::RetryWait(cmdOK_);
     updateServerPassword();
     txtEmployeeID_->setFocus();
 }
@@ -120,7 +119,7 @@ void frmLogin::showProblem(const QString& text) {
 }
 
 void frmLogin::tryLogin() {
-    if (waitSeconds_ > 0)
+    if (wait_->waiting())
         return;
     const QString id = txtEmployeeID_->text().trimmed();
     if (id.isEmpty()) {
@@ -163,12 +162,7 @@ void frmLogin::tryLogin() {
             showProblem(QStringLiteral("Invalid Username or Password"));
             txtPassword_->clear();
             txtPassword_->setFocus();
-            waitSeconds_ = app::CredentialVerifier::delaySeconds(qMax(failures_, stored));
-            if (waitSeconds_ > 0) {
-                cmdOK_->setEnabled(false);
-                cmdOK_->setText(QStringLiteral("Wait %1 s").arg(waitSeconds_));
-                wait_.start();
-            }
+            wait_->start(app::CredentialVerifier::delaySeconds(qMax(failures_, stored)));
             return;
         }
         identity_ = *identity;
@@ -189,17 +183,6 @@ void frmLogin::tryLogin() {
         settings.setValue(QStringLiteral("Login/RecentDatabases"), recent.mid(0, 8));
     }
     accept();
-}
-
-void frmLogin::tick() {
-    if (--waitSeconds_ <= 0) {
-        wait_.stop();
-        waitSeconds_ = 0;
-        cmdOK_->setEnabled(true);
-        cmdOK_->setText(QStringLiteral("&OK"));
-        return;
-    }
-    cmdOK_->setText(QStringLiteral("Wait %1 s").arg(waitSeconds_));
 }
 
 } // namespace opd::components

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/RetryWait.h"
+
 #include "LoginService.h"
 
 #include <QDialog>
@@ -30,7 +32,6 @@ class frmLogin : public QDialog {
     void tryLogin();
     void showProblem(const QString& text);
     void updateServerPassword();
-    void tick();
     std::optional<db::DatabaseUrl> chosenUrl(bool* embedded, QString* error) const;
 
     QLineEdit* txtEmployeeID_;
@@ -40,8 +41,7 @@ class frmLogin : public QDialog {
     QLineEdit* txtServerPassword_;
     QLabel* lblMessage_;
     QPushButton* cmdOK_;
-    QTimer wait_;
-    int waitSeconds_ = 0;
+    app::RetryWait* wait_ = nullptr;
     int failures_ = 0;
     std::unique_ptr<db::Connection> connection_;
     QString connectionUrl_;

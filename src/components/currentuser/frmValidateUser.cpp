@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace opd::components {
@@ -34,6 +33,7 @@ frmValidateUser::frmValidateUser(db::Connection& connection, const QString& empl
     QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(ok, &QPushButton::clicked, this, &frmValidateUser::check);
+    wait_ = new app::RetryWait(ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblMessage_);
@@ -43,10 +43,13 @@ frmValidateUser::frmValidateUser(db::Connection& connection, const QString& empl
 }
 
 void frmValidateUser::check() {
+    if (wait_->waiting())
+        return;
     try {
         app::CredentialVerifier verifier(connection_);
-        if (verifier.verify(txtEmployeeID_->text(), txtPassword_->text())) {
-            confirmed_ = txtEmployeeID_->text().trimmed();
+        QString code;
+        if (verifier.verify(txtEmployeeID_->text(), txtPassword_->text(), &code)) {
+            confirmed_ = code;
             accept();
             return;
         }
@@ -58,7 +61,7 @@ void frmValidateUser::check() {
     lblMessage_->setText(QStringLiteral("Invalid Username or Password"));
     txtPassword_->clear();
     txtPassword_->setFocus();
-    QThread::sleep(static_cast<unsigned long>(app::CredentialVerifier::delaySeconds(failures_ - 1)));
+    wait_->start(app::CredentialVerifier::delaySeconds(failures_ - 1));
 }
 
 } // namespace opd::components

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/RetryWait.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -28,6 +30,7 @@ class frmValidateUser : public QDialog {
     QLabel* lblMessage_;
     QString confirmed_;
     int failures_ = 0;
+    app::RetryWait* wait_ = nullptr;
 };
 
 } // namespace opd::components
