@@ -40,10 +40,10 @@ QString ModuleLocation::confirmationText(const LocationChoice& choice) {
            choice.classDescription + QStringLiteral(" ,Continue? ");
 }
 
-void ModuleLocation::save(const LocationChoice& choice) {
-    store_.setValue(locationKey, choice.location.trimmed());
-    store_.setValue(classKey, choice.classCode.trimmed());
-    store_.setValue(classDescriptionKey, choice.classDescription);
+bool ModuleLocation::save(const LocationChoice& choice) {
+    return store_.setValues({{locationKey, choice.location.trimmed()},
+                             {classKey, choice.classCode.trimmed()},
+                             {classDescriptionKey, choice.classDescription}});
 }
 
 } // namespace opd::admin

@@ -41,7 +41,8 @@ class ModuleLocation {
     LocationChoice choice(const QString& location, int classIndex, const QString& classDescription) const;
     // The question asked before the choice is stored.
     static QString confirmationText(const LocationChoice& choice);
-    void save(const LocationChoice& choice);
+    // False when the workstation's settings could not be written.
+    [[nodiscard]] bool save(const LocationChoice& choice);
 
   private:
     app::SettingsStore& store_;

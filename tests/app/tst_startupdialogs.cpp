@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using opd::app::Messages;
@@ -133,6 +135,43 @@ class TestStartupDialogs : public QObject {
         QCOMPARE(second.findChild<QComboBox*>(QStringLiteral("cmbRegistrationType"))->currentText(), QStringLiteral("On-Site"));
         click(&second, "cmdCancel");
         QCOMPARE(store.value(QStringLiteral("OPDRegistrationType")), QStringLiteral("Home Visit"));
+    }
+
+    // After repeated failures the next try waits, but the window stays responsive meanwhile.
+    void failedAttemptsWaitWithoutFreezing() {
+        openLogOff();
+        auto* ok = logOff->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            type("txtUserName", QStringLiteral("NURSE"));
+            type("txtPassword", QStringLiteral("guess"));
+            ok->click();
+        }
+        QCOMPARE(messages.shown.size(), 2);
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(ok->text(), QStringLiteral("Wait 1 s"));
+        type("txtPassword", QStringLiteral("demo-nurse"));
+        ok->click(); // ignored while waiting
+        QVERIFY(ended.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 3000);
+        QCOMPARE(ok->text(), QStringLiteral("&OK"));
+        ok->click();
+        QCOMPARE(ended, QStringList{QStringLiteral("NURSE")});
+    }
+
+    // A settings file that cannot be written is reported; the dialog stays for another try.
+    void registrationTypeSaveFailureIsReported() {
+        db->connection().execute(QStringLiteral("INSERT INTO build_file.tbCoRegistrationType (Code, Name) VALUES (?, ?)"),
+                                 {77, QStringLiteral("Test Type")});
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("settings.ini"));
+        QVERIFY(QDir().mkpath(file)); // a folder where the file should be: nothing can be written
+        opd::app::PlatformSettingsStore store(file);
+        opd::app::frmRegistrationType dialog(db->connection(), messages, store);
+        dialog.show();
+        click(&dialog, "cmdSave");
+        QCOMPARE(messages.last().text, opd::app::settingsNotSavedMessage());
+        QVERIFY(!messages.texts().contains(QStringLiteral("Registration Type successfully saved!")));
+        QVERIFY(dialog.isVisible());
     }
 
     void splashShowsTheNewestLineFirst() {

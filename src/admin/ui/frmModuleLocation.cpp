@@ -1,6 +1,7 @@
 #include "frmModuleLocation.h"
 
 #include "app/Messages.h"
+#include "app/SettingsStore.h"
 #include "app/ui/KeyFilterEventFilter.h"
 #include "db/DbError.h"
 
@@ -293,7 +294,10 @@ void frmModuleLocation::cmdSave_Click() {
         location_.choice(txtLocation_->text(), index, cmbLocationDept_->currentText());
     if (messages_.question(ModuleLocation::confirmationText(choice)) != app::Messages::Answer::Yes)
         return;
-    location_.save(choice);
+    if (!location_.save(choice)) {
+        messages_.exclamation(app::settingsNotSavedMessage());
+        return;
+    }
     if (locationSaved_)
         locationSaved_();
     accept();

@@ -57,8 +57,17 @@ frmRegistrationType::frmRegistrationType(db::Connection& connection, Messages& m
 }
 
 void frmRegistrationType::cmdSave_Click() {
-    store_.setValue(QStringLiteral("OPDRegistrationType"), cmbRegistrationType_->currentText());
-    store_.setValue(QStringLiteral("OPDRegistrationTypeID"), QString::number(cmbRegistrationType_->currentIndex() + 1));
+    const QString previousName = store_.value(QStringLiteral("OPDRegistrationType"));
+    const QString previousId = store_.value(QStringLiteral("OPDRegistrationTypeID"));
+    if (!store_.setValues({{QStringLiteral("OPDRegistrationType"), cmbRegistrationType_->currentText()},
+                           {QStringLiteral("OPDRegistrationTypeID"),
+                            QString::number(cmbRegistrationType_->currentIndex() + 1)}})) {
+        // Keep the pair consistent: put back what was there.
+        (void)store_.setValues({{QStringLiteral("OPDRegistrationType"), previousName},
+                                {QStringLiteral("OPDRegistrationTypeID"), previousId}});
+        messages_.exclamation(settingsNotSavedMessage());
+        return;
+    }
     messages_.plain(QStringLiteral("Registration Type successfully saved!"));
     accept();
 }
