@@ -1,6 +1,8 @@
-// A new patient and visit registered on the measured database, with real commits: the counters, the
-// master file, the visit and its history row in one transaction. What each sample wrote is removed
-// again afterwards (not timed), so the database is left as it was.
+// A new patient and visit registered on the measured database: the counters, the master file, the visit
+// and its history row, each sample in its own unit of work. All samples run inside one transaction
+// that is rolled back at the end, so the measured database never keeps a row or a counter step of the
+// bench, and a desk registering meanwhile only waits a moment for the counters (never gets a number
+// twice). The figure leaves out the flush of a real commit.
 #include "Bench.h"
 
 #include "components/registration/RegistrationService.h"
@@ -17,13 +19,12 @@ Measurement registerNew(Context& context) {
     const QString service = c.scalar(QStringLiteral("SELECT ServiceID FROM build_file.tbCoService LIMIT 1")).toString();
     if (service.isEmpty())
         return Measurement::skip(QStringLiteral("the database holds no service"));
-    const auto counters = c.query(QStringLiteral("SELECT HospNum, OPDIDNum FROM patient_data.tbAdmNewLastNumber"));
-    if (counters.isEmpty())
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbAdmNewLastNumber")).toInt() == 0)
         return Measurement::skip(QStringLiteral("the database holds no number counters"));
     components::RegistrationService registration(c);
-    QStringList hospNums, idNums;
     int sample = 0;
     Measurement m;
+    db::TransactionGuard sandbox(c); // never committed
     try {
         m.samplesMs = repeat(context.samples(defaultSamples), [&] {
             components::PatientRecord p;
@@ -35,26 +36,11 @@ Measurement registerNew(Context& context) {
             v.registrationType = 2;
             v.serviceIds = {service};
             v.userId = QStringLiteral("BENCH");
-            const auto result = registration.registerVisit(p, v);
-            hospNums << result.hospNum;
-            idNums << result.idNum;
+            registration.registerVisit(p, v);
         });
     } catch (const std::exception& e) {
         m = Measurement::skip(QString::fromUtf8(e.what()));
     }
-    // Leave the database as it was: the rows and the counters.
-    db::TransactionGuard cleanup(c);
-    for (const QString& id : idNums) {
-        c.execute(QStringLiteral("DELETE FROM patient_data.tbOutPatientHistory WHERE IDNum = ?"), {id});
-        c.execute(QStringLiteral("DELETE FROM patient_data.tbOutPatient WHERE IDNum = ?"), {id});
-    }
-    for (const QString& hosp : hospNums) {
-        c.execute(QStringLiteral("DELETE FROM patient_data.tbMaster2 WHERE HospNum = ?"), {hosp});
-        c.execute(QStringLiteral("DELETE FROM patient_data.tbMaster WHERE HospNum = ?"), {hosp});
-    }
-    c.execute(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = ?, OPDIDNum = ? WHERE CounterID = 1"),
-              {counters.first().integer(QStringLiteral("HospNum")), counters.first().integer(QStringLiteral("OPDIDNum"))});
-    cleanup.commit();
     return m;
 }
 

@@ -78,8 +78,9 @@ int demo(const CommandLine& line) {
     if (!url)
         return 2;
     QString error;
-    const auto patients = line.number(QStringLiteral("patients"), 2000, &error);
-    const auto visits = line.number(QStringLiteral("visits"), 5000, &error);
+    // Checked before the database is touched: a refused value leaves nothing behind.
+    const auto patients = line.number(QStringLiteral("patients"), 2000, &error, 1, DemoHospital::maxPatients);
+    const auto visits = line.number(QStringLiteral("visits"), 5000, &error, 0, DemoHospital::maxVisits);
     const auto seed = line.number(QStringLiteral("seed"), 1, &error);
     if (!patients || !visits || !seed) {
         err() << "opd-admin: " << error << "\n";

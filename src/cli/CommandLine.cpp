@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <QLocale>
+
 namespace opd::cli {
 
 CommandLine::CommandLine(const QStringList& arguments) {
@@ -44,14 +46,16 @@ QStringList CommandLine::values(const QString& name) const {
     return list;
 }
 
-std::optional<long long> CommandLine::number(const QString& name, long long fallback, QString* error) const {
+std::optional<long long> CommandLine::number(const QString& name, long long fallback, QString* error,
+                                             long long minimum, long long maximum) const {
     if (!has(name))
         return fallback;
     bool ok = false;
-    const long long n = value(name).toLongLong(&ok);
-    if (!ok || n < 0) {
+    const long long n = value(name).trimmed().toLongLong(&ok);
+    if (!ok || n < minimum || n > maximum) {
         if (error)
-            *error = QStringLiteral("--%1 needs a whole number, not \"%2\".").arg(name, value(name));
+            *error = QStringLiteral("--%1 needs a whole number from %2 to %3, not \"%4\".")
+                         .arg(name, QLocale::c().toString(minimum), QLocale::c().toString(maximum), value(name));
         return std::nullopt;
     }
     return n;

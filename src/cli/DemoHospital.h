@@ -15,8 +15,12 @@ namespace opd::cli {
 // refused, so that demo data never mixes with other data.
 class DemoHospital {
   public:
+    // The largest demo hospital the generator makes; counts stay within int on every path.
+    static constexpr long long maxPatients = 20'000'000;
+    static constexpr long long maxVisits = 100'000'000;
+
     struct Options {
-        int patients = 2000;
+        int patients = 2000; // 1 .. maxPatients
         int visits = 5000;
         quint64 seed = 1;
         // Folder holding icd10cm_codes.tsv; empty means the data folder beside the program.
