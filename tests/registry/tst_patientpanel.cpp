@@ -140,8 +140,11 @@ class TestPatientPanel : public QObject {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<Messages::Icon>("icon");
-        const QString personal = TransactionChecks::personalAccountMessage;
-        const QString closed = TransactionChecks::closedAccountMessage;
+        // The texts as the desk must see them, not the code's own constants.
+        const QString personal =
+            QStringLiteral("This patient is under personal account. Please update account if necessary.");
+        const QString closed = QStringLiteral("Patient's Account has already been closed, If you have charges to "
+                                              "adjust, pls. notify the billing for further instructions.");
         const QString billed = QStringLiteral("01/02/2025  5:30PM");
         const auto none = Messages::Icon::None;
         QTest::newRow("company account")
@@ -205,7 +208,8 @@ class TestPatientPanel : public QObject {
         OutPatientVisit visit;
         visit.idNum = QStringLiteral("NOPE");
         QVERIFY(!TransactionChecks(db->connection(), settings, messages).passes(visit));
-        QCOMPARE(messages.last().text, TransactionChecks::personalAccountMessage);
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("This patient is under personal account. Please update account if necessary."));
     }
 
     // A failing closed-account test shows why and does not let the charge through.
