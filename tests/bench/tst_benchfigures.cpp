@@ -1,0 +1,86 @@
+// What opd-bench's write figures leave behind on a database that desks keep using.
+#include "Bench.h"
+#include "TestDatabase.h"
+#include "components/registration/RegistrationService.h"
+#include "db/DbError.h"
+
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+using opd::components::PatientRecord;
+using opd::components::RegistrationService;
+using opd::components::VisitRecord;
+using opd::test::TestDatabase;
+
+class TestBenchFigures : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db;
+
+    static RegistrationService::Result registerOne(opd::db::Connection& c, int n) {
+        PatientRecord p;
+        p.lastName = QStringLiteral("DESK");
+        p.firstName = QStringLiteral("PATIENT %1").arg(n);
+        p.sex = QStringLiteral("M");
+        p.birthDate = QDate(1990, 1, 1).addDays(n);
+        VisitRecord v;
+        v.registrationType = 2;
+        v.serviceIds = {QStringLiteral("S1")};
+        v.userId = QStringLiteral("CLERK");
+        return RegistrationService(c).registerVisit(p, v);
+    }
+
+  private Q_SLOTS:
+    void init() {
+        db = std::make_unique<TestDatabase>();
+        db->connection().execute(
+            QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('S1', 'MEDICINE')"));
+    }
+    void cleanup() { db.reset(); }
+
+    // A desk registers while register.new is measured: every number stays unique afterwards and the
+    // bench leaves no patient behind.
+    void registerFigureNeverDisturbsADesk() {
+        const auto figures = opd::bench::Registry::all();
+        const auto figure = std::find_if(figures.begin(), figures.end(),
+                                         [](const auto& f) { return f.name == QLatin1String("register.new"); });
+        QVERIFY(figure != figures.end());
+        // The desk keeps registering from before the figure starts until after it ends.
+        std::atomic<int> deskRegistrations{0};
+        std::atomic<bool> stop{false};
+        QString deskError;
+        std::thread desk([&] {
+            try {
+                auto c = opd::db::Connection::open(db->url());
+                while (!stop.load() || deskRegistrations.load() < 3) {
+                    registerOne(*c, deskRegistrations.load());
+                    ++deskRegistrations;
+                }
+            } catch (const std::exception& e) {
+                deskError = QString::fromUtf8(e.what());
+            }
+        });
+        while (deskRegistrations.load() == 0 && deskError.isEmpty())
+            std::this_thread::yield();
+        opd::bench::Context context{db->url(), db->connection(), 0, 0, 200};
+        const auto measured = figure->run(context);
+        stop = true;
+        desk.join();
+        QVERIFY2(deskError.isEmpty(), qPrintable(deskError));
+        QVERIFY2(measured.skipped.isEmpty(), qPrintable(measured.skipped));
+        QCOMPARE(int(measured.samplesMs.size()), 200);
+        // The next registration gets fresh numbers.
+        const auto next = registerOne(db->connection(), 99);
+        QVERIFY(!next.hospNum.isEmpty());
+        auto& c = db->connection();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster")).toInt(), deskRegistrations.load() + 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT HospNum) FROM patient_data.tbMaster")).toInt(),
+                 deskRegistrations.load() + 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster WHERE LastName = 'BENCHMARK'")).toInt(),
+                 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBenchFigures)
+#include "tst_benchfigures.moc"
