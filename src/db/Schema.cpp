@@ -11,6 +11,7 @@ std::vector<Migration> locationClassificationMigrations(); // migrations/Locatio
 std::vector<Migration> registryIndexMigrations(); // migrations/RegistryIndexes.cpp
 std::vector<Migration> registrationNumberMigrations(); // migrations/RegistrationNumbers.cpp
 std::vector<Migration> passwordStorageMigrations(); // migrations/PasswordStorage.cpp
+std::vector<Migration> markUpSettingMigrations(); // migrations/MarkUpSettings.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -24,6 +25,8 @@ const std::vector<Migration>& Schema::migrations() {
         for (auto& m : registrationNumberMigrations())
             list.push_back(std::move(m));
         for (auto& m : passwordStorageMigrations())
+            list.push_back(std::move(m));
+        for (auto& m : markUpSettingMigrations())
             list.push_back(std::move(m));
         // Steps come from several files; they run in the order of their numbers.
         std::sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "MarkUpRates.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace opd::app {
+struct SiteSettings;
+}
+
+namespace opd::db {
+class Connection;
+}
+
+namespace opd::charges {
+
+// What the time rules need to know of one line: its laboratory section (blank for other
+// departments) and whether the examination is marked up automatically.
+struct MarkUpLine {
+    QString labSection;
+    bool autoMarkUp = false;
+};
+
+// Services on a holiday, in a weekend window, after five or after six, and stat services cost more.
+// The rules read the database server's clock, the holiday table and the module's percentages through
+// injected sources, so every rule can be tried at any moment. Amounts are rounded to centavos and are
+// always computed from the line's base price, once per unit, whatever the order of actions.
+class TimeRateRules {
+  public:
+    struct Sources {
+        std::function<QDateTime()> serverNow;
+        std::function<bool()> isHoliday; // today (by the server's clock) is in the holiday table
+        std::function<MarkUpRates()> rates;
+    };
+    // The clock, the holiday table and tbOPD_Settings of the database.
+    static Sources databaseSources(db::Connection& connection);
+
+    // What one computation sees: everything read once, so the lines of one action agree.
+    struct Moment {
+        QDateTime now;
+        bool holiday = false;
+        MarkUpRates rates;
+    };
+
+    TimeRateRules(const app::SiteSettings& settings, Sources sources);
+
+    Moment moment() const;
+
+    // Whether the rules apply in charge entry and in the assessment.
+    bool chargeEntryMarksUp() const;
+    bool assessmentMarksUp() const;
+
+    bool isAfterFivePM(const Moment& at, const MarkUpLine& line) const;
+    bool isAfterSixPM(const Moment& at, const MarkUpLine& line) const;
+    bool isWeekendMarkUpTime(const Moment& at, const MarkUpLine& line) const;
+    // "1" .. "11", or "X" when no mark-up applies.
+    QString GetMarkUpCategory(const Moment& at, const MarkUpLine& line) const;
+
+    // The percentage of a category without and with "Stat".
+    static double percentage(const QString& category, const MarkUpRates& rates);
+    static double statPercentage(const QString& category, const MarkUpRates& rates);
+
+    // The marked-up unit price of a base price.
+    double ComputeMarkUpPrice(double base, const Moment& at, const MarkUpLine& line) const;
+
+    // Charge entry: the unit price shown (marked up, except for laboratory lines, whose mark-up
+    // depends on their section) and the amount, quantity x the marked-up price of the base.
+    double chargeUnitPrice(double base, bool laboratory, const Moment& at) const;
+    double chargeAmount(double quantity, double base, const Moment& at, const MarkUpLine& line) const;
+
+    // Assessment: the amount of a line with or without "Stat", each unit marked up.
+    double assessmentAmount(double quantity, double price, bool stat, const Moment& at, const MarkUpLine& line) const;
+
+    // The assessment's rate banner: the message of a category, and the banner one tick later (it
+    // types the message out one character at a time).
+    static QString bannerMessage(const QString& category);
+    static QString typedBanner(const QString& shown, const QString& message);
+
+    // Whether the assessment ticks "Stat" by itself now: a fixed holiday ("MM-dd" in fixedHolidays),
+    // or the weekend rules of the client.
+    bool automaticStat(const QDateTime& now, const QStringList& fixedHolidays) const;
+
+    static double roundMoney(double amount);
+
+  private:
+    bool laboratoryCondition(const MarkUpLine& line) const;
+
+    const app::SiteSettings& settings_;
+    Sources sources_;
+};
+
+// The fixed holidays ("MM-dd") of the holiday table.
+QStringList fixedHolidays(db::Connection& connection);
+
+} // namespace opd::charges
