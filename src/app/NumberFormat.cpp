@@ -98,4 +98,15 @@ QString NumberFormat::hospitalNumberFormat(db::Connection& connection) {
     return text.isEmpty() ? QStringLiteral("{seq:8}") : text;
 }
 
+QString NumberFormat::completeHospitalNumber(db::Connection& connection, const QString& typed) {
+    const QString complete = NumberFormat(hospitalNumberFormat(connection)).completeTyped(typed);
+    if (complete == typed.trimmed())
+        return complete;
+    const bool typedExists =
+        connection.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster WHERE HospNum = ?"),
+                          {typed.trimmed()})
+            .toInt() > 0;
+    return typedExists ? typed.trimmed() : complete;
+}
+
 } // namespace opd::app

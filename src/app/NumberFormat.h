@@ -26,6 +26,9 @@ class NumberFormat {
 
     // The site's format of hospital numbers; "{seq:8}" when the counters say nothing.
     static QString hospitalNumberFormat(db::Connection& connection);
+    // A typed hospital number completed by the site's format, unless the number as typed is a
+    // patient's own (numbers given before the format, or imported).
+    static QString completeHospitalNumber(db::Connection& connection, const QString& typed);
 
   private:
     enum Kind { Literal, Sequence, Year, ShortYear, Month };

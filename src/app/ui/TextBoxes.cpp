@@ -28,8 +28,8 @@ QString completeHospitalNumber(QLineEdit* box, db::Connection* connection) {
     if (!connection || typed.trimmed().isEmpty())
         return typed;
     try {
-        const QString complete = NumberFormat(NumberFormat::hospitalNumberFormat(*connection)).completeTyped(typed);
-        if (complete != typed)
+        const QString complete = NumberFormat::completeHospitalNumber(*connection, typed);
+        if (complete != typed.trimmed())
             box->setText(complete);
     } catch (const db::DbError&) {
     }
