@@ -346,6 +346,58 @@ class TestReportEngine : public QObject {
         QVERIFY(texts.contains(QStringLiteral("Prepared by: %1").arg(ReportFixture::employeeName)));
     }
 
+    // The certificate's sentence leaves out what the patient lacks, and says an infant's age in months.
+    void certificateSentence_data() {
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<bool>("address");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("adult with address") << "43" << true
+                                            << "LENA YAP, 43 years old, female, of KAPITOLYO, PASIG, Hospital No.";
+        QTest::newRow("no address") << "43" << false << "LENA YAP, 43 years old, female, Hospital No.";
+        QTest::newRow("infant") << "5 mos" << false << "LENA YAP, 5 months old, female, Hospital No.";
+        QTest::newRow("one month") << "1 mos" << false << "LENA YAP, 1 month old, female, Hospital No.";
+        QTest::newRow("no age") << "" << false << "LENA YAP, female, Hospital No.";
+    }
+    void certificateSentence() {
+        QFETCH(QString, age);
+        QFETCH(bool, address);
+        QFETCH(QString, sentence);
+        const QString patient = hospital->addPatient(QStringLiteral("YAP"), QStringLiteral("LENA"));
+        const auto visit = hospital->addVisit(patient, at(reportDay, 9), QStringLiteral("01"));
+        db->connection().execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET Age = ? WHERE IDNum = ?"),
+                                 {age, visit.idNum});
+        if (!address)
+            db->connection().execute(
+                QStringLiteral("UPDATE patient_data.tbMaster SET Town = NULL, Barangay = '' WHERE HospNum = ?"), {patient});
+        for (const char* name : {"CertificateOutPatient", "CertificateOutPatient_NoHeading"}) {
+            auto r = report(QString::fromLatin1(name), {visit.idNum, ReportFixture::employee, ReportFixture::hospitalAddress});
+            const QString text = r->pages().allTexts().join(QLatin1Char(' ')).simplified();
+            QVERIFY2(text.contains(sentence), qPrintable(text));
+            QVERIFY(!text.contains(QLatin1String(", ,")));
+            QVERIFY(!text.contains(QLatin1String("mos years")));
+        }
+    }
+
+    // Each visit once, whatever the number of its history rows, with its first diagnosis and its last
+    // findings; revoked visits are left out.
+    void previousConsultationsListEachVisitOnce() {
+        const QString ana = hospital->addPatient(QStringLiteral("ANA"), QStringLiteral("LOU"));
+        const auto first = hospital->addVisit(ana, at(reportDay.addDays(-5), 9), QStringLiteral("01"));
+        const auto revoked = hospital->addVisit(ana, at(reportDay.addDays(-3), 9), QStringLiteral("01"), {}, true);
+        hospital->addHistory(first, QStringLiteral("COUGH"), QStringLiteral(""), QStringLiteral("A"));
+        db->connection().execute(
+            QStringLiteral("INSERT INTO patient_data.tbOutPatientHistory (IDNum, HospNum, AdmDiagnosis, Findings, "
+                           "Transdate) VALUES (?, ?, ?, ?, ?)"),
+            {first.idNum, ana, QStringLiteral("FEVER"), QStringLiteral("PNEUMONIA"), first.admitted.addSecs(7200)});
+        auto r = report(QStringLiteral("PreviousConsultations"), {ana, ana, QString()});
+        const auto& set = r->filled().subreports.value(QStringLiteral("Consultations"))->data.set(QStringLiteral("consultations"));
+        QCOMPARE(set.size(), 1);
+        QCOMPARE(set.row(0).text(QStringLiteral("IDNum")), first.idNum);
+        QCOMPARE(set.row(0).text(QStringLiteral("InitialDiagnosis")), QStringLiteral("COUGH"));
+        QCOMPARE(set.row(0).text(QStringLiteral("FinalDiagnosis")), QStringLiteral("PNEUMONIA"));
+        QVERIFY(!r->pages().allTexts().contains(revoked.idNum));
+    }
+
     void pdfHasThePagesAndTexts() {
         busyDay(40);
         auto r = report(QStringLiteral("DailyOPDLogbook"), {reportDay});

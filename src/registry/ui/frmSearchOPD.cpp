@@ -227,7 +227,11 @@ void frmSearchOPD::layOut() {
     // The count on a row of its own, so that the date controls never push it out of sight.
     auto* count = new QHBoxLayout;
     count->addWidget(lblLimit_, 1);
-    count->addWidget(new QLabel(QStringLiteral("Records:"), Frame1_));
+    count->addStretch(0);
+    auto* countCaption = new QLabel(QStringLiteral("Records:"), Frame1_);
+    for (QLabel* label : {countCaption, lblCount_})
+        label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    count->addWidget(countCaption);
     count->addWidget(lblCount_);
     search->addLayout(count, 3, 0, 1, 6);
     search->setColumnStretch(1, 1);
