@@ -314,7 +314,10 @@ class TestReportEngine : public QObject {
         const QStringList texts = r->pages().texts(0);
         for (const QString& expected :
              {visit.idNum, QStringLiteral("DIZON, CARLA"), QStringLiteral("130/90"), QStringLiteral("37.8"),
-              QStringLiteral("ACUTE BRONCHITIS"), QStringLiteral("AMOXICILLIN")})
+              QStringLiteral("ACUTE BRONCHITIS"), QStringLiteral("AMOXICILLIN"),
+              // Every heading whole, none cut short.
+              QStringLiteral("INITIAL DIAGNOSIS"), QStringLiteral("FINAL DIAGNOSIS / FINDINGS"),
+              QStringLiteral("MEDICATIONS"), QStringLiteral("HT (CM)"), QStringLiteral("WT (KG)")})
             QVERIFY2(texts.contains(expected), qPrintable(expected));
     }
 
@@ -396,6 +399,34 @@ class TestReportEngine : public QObject {
         QCOMPARE(set.row(0).text(QStringLiteral("InitialDiagnosis")), QStringLiteral("COUGH"));
         QCOMPARE(set.row(0).text(QStringLiteral("FinalDiagnosis")), QStringLiteral("PNEUMONIA"));
         QVERIFY(!r->pages().allTexts().contains(revoked.idNum));
+    }
+
+    // A chart that a page can hold is never split from its title, wherever the page ends.
+    void chartStaysWithItsTitle() {
+        QStringList rows;
+        for (int i = 1; i <= 8; ++i)
+            rows << QStringLiteral("SELECT 'SERVICE %1' AS Name, %1 AS N").arg(i);
+        for (int spacer = 150; spacer <= 250; spacer += 4) {
+            const QString xml =
+                QStringLiteral("<report name=\"T\" paper=\"Letter\" orientation=\"portrait\" margin=\"10\">"
+                               "<dataset name=\"bars\"><![CDATA[%1]]></dataset>"
+                               "<body><spacer height=\"%2\"/>"
+                               "<chart dataset=\"bars\" title=\"Visits by service\" category=\"Name\" value=\"N\"/>"
+                               "</body></report>")
+                    .arg(rows.join(QStringLiteral(" UNION ALL ")))
+                    .arg(spacer);
+            Report r(TemplateReader::parse(xml.toUtf8(), QStringLiteral("T.xml")), db->connection());
+            const PageDocument& doc = r.pages();
+            int titlePage = -1;
+            for (int p = 0; p < doc.pageCount(); ++p)
+                if (doc.texts(p).contains(QStringLiteral("Visits by service")))
+                    titlePage = p;
+            QVERIFY(titlePage >= 0);
+            const QStringList texts = doc.texts(titlePage);
+            for (int i = 1; i <= 8; ++i)
+                QVERIFY2(texts.contains(QStringLiteral("SERVICE %1").arg(i)),
+                         qPrintable(QStringLiteral("spacer %1 mm: bar %2 is not with the title").arg(spacer).arg(i)));
+        }
     }
 
     void pdfHasThePagesAndTexts() {
