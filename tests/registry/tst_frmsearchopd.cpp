@@ -237,7 +237,7 @@ class TestFrmSearchOPD : public QObject {
         QLabel* count = child<QLabel>(*form, "lblCount");
         QVERIFY(count->isVisible());
         QVERIFY(!count->visibleRegion().isEmpty());
-        QVERIFY(count->width() >= count->sizeHint().width());
+        QTRY_VERIFY(count->width() >= count->sizeHint().width());
     }
 
     // The panel's name box shows the start of a long name.

@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -248,7 +250,16 @@ void frmSearchOPD::layOut() {
     commands->addWidget(chkPrintQueueNo_);
     commands->addStretch(1);
 
-    auto* panel = new QVBoxLayout(fraPatient_);
+    // The panel scrolls rather than squeezing its buttons on a short screen.
+    auto* panelBody = new QWidget;
+    auto* panel = new QVBoxLayout(panelBody);
+    auto* scroll = named(new QScrollArea(fraPatient_), QStringLiteral("scrPatient"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* frame = new QVBoxLayout(fraPatient_);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scroll);
     auto* identity = new QGridLayout;
     identity->addWidget(Picture1_, 0, 0, 3, 1);
     identity->addWidget(txtPatName_, 0, 1, 1, 2);
@@ -269,6 +280,8 @@ void frmSearchOPD::layOut() {
     panel->addWidget(cmdDischarge_);
     panel->addWidget(cmdHidePatient_);
     panel->addStretch(1);
+    scroll->setWidget(panelBody);
+    scroll->setMinimumWidth(panelBody->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
 
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(Frame1_);
