@@ -103,8 +103,9 @@ QString NumberFormat::completeHospitalNumber(db::Connection& connection, const Q
     if (complete == typed.trimmed())
         return complete;
     const bool typedExists =
-        connection.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster WHERE HospNum = ?"),
-                          {typed.trimmed()})
+        connection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster WHERE HospNum = ?"),
+                    {typed.trimmed()})
             .toInt() > 0;
     return typedExists ? typed.trimmed() : complete;
 }

@@ -94,11 +94,14 @@ class TestKeyFilters : public QObject {
         QTest::newRow("name passes control keys") << Filter::Name << 22 << 22;
 
         QTest::newRow("name editor keeps capital enye") << Filter::NameEditor << int(enye) << int(enye);
-        QTest::newRow("name editor capitalises small enye") << Filter::NameEditor << int(smallEnye) << int(enye);
+        QTest::newRow("name editor capitalises small enye")
+            << Filter::NameEditor << int(smallEnye) << int(enye);
         QTest::newRow("name editor folds an accented letter")
             << Filter::NameEditor << int(u'\u00ED') << int(u'I');
-        QTest::newRow("name editor lets the full stop through") << Filter::NameEditor << int(u'.') << int(u'.');
-        QTest::newRow("name editor swallows the apostrophe") << Filter::NameEditor << int(u'\'') << int(swallowed);
+        QTest::newRow("name editor lets the full stop through")
+            << Filter::NameEditor << int(u'.') << int(u'.');
+        QTest::newRow("name editor swallows the apostrophe")
+            << Filter::NameEditor << int(u'\'') << int(swallowed);
 
         QTest::newRow("safe quote turns the apostrophe into a back-quote")
             << Filter::SafeQuote << int(u'\'') << int(u'`');
@@ -128,8 +131,8 @@ class TestKeyFilters : public QObject {
 
         QTest::newRow("name field") << Filter::Name << QStringLiteral("dela cruz-peña, o'brien.")
                                     << QStringLiteral("DELA CRUZ-PEÑA, OBRIEN");
-        QTest::newRow("name field with accents") << Filter::Name << QStringLiteral("josé maría")
-                                                 << QStringLiteral("JOSE MARIA");
+        QTest::newRow("name field with accents")
+            << Filter::Name << QStringLiteral("josé maría") << QStringLiteral("JOSE MARIA");
         QTest::newRow("name editor") << Filter::NameEditor << QStringLiteral("sto. niño Ñ")
                                      << QStringLiteral("STO. NIÑO Ñ");
         QTest::newRow("hospital number")
@@ -154,7 +157,8 @@ class TestKeyFilters : public QObject {
         QTest::addColumn<Filter>("filter");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("name") << Filter::Name << QStringLiteral("José\tO'Neil 2") << QStringLiteral("JOSE ONEIL ");
+        QTest::newRow("name") << Filter::Name << QStringLiteral("José\tO'Neil 2")
+                              << QStringLiteral("JOSE ONEIL ");
         QTest::newRow("name editor") << Filter::NameEditor << QStringLiteral("Sto.\nNiño")
                                      << QStringLiteral("STO. NIÑO");
     }

@@ -21,14 +21,16 @@ class TestNameText : public QObject {
             << QStringLiteral("pen\u0303a") << QStringLiteral("PEÑA");
         QTest::newRow("apostrophes are left out")
             << QStringLiteral("o'brien d\u2019angelo") << QStringLiteral("OBRIEN DANGELO");
-        QTest::newRow("a tab becomes one blank") << QStringLiteral("DELA\tCRUZ") << QStringLiteral("DELA CRUZ");
+        QTest::newRow("a tab becomes one blank")
+            << QStringLiteral("DELA\tCRUZ") << QStringLiteral("DELA CRUZ");
         QTest::newRow("line breaks and blanks beside them become one blank")
             << QStringLiteral("DELA \r\n\t CRUZ") << QStringLiteral("DELA CRUZ");
         QTest::newRow("control characters are removed")
             << QStringLiteral("SAN\u0007TOS\u200B") << QStringLiteral("SANTOS");
         QTest::newRow("hyphen comma and full stop stay")
             << QStringLiteral("sta. cruz-reyes, jr") << QStringLiteral("STA. CRUZ-REYES, JR");
-        QTest::newRow("blanks at the ends stay for the box") << QStringLiteral("dela ") << QStringLiteral("DELA ");
+        QTest::newRow("blanks at the ends stay for the box")
+            << QStringLiteral("dela ") << QStringLiteral("DELA ");
     }
     void normalisesNames() {
         QFETCH(QString, given);
@@ -59,14 +61,30 @@ class TestNameText : public QObject {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("complete");
-        QTest::newRow("eight digits") << "{seq:8}" << "1928" << "00001928";
-        QTest::newRow("blanks around") << "{seq:8}" << " 1928 " << "00001928";
-        QTest::newRow("already whole") << "{seq:8}" << "00001928" << "00001928";
-        QTest::newRow("longer than the width") << "{seq:4}" << "123456" << "123456";
-        QTest::newRow("fixed text around") << "H{seq:6}" << "42" << "H000042";
-        QTest::newRow("a date in the format") << "{yy}{seq:6}B" << "42" << "42";
-        QTest::newRow("letters typed") << "{seq:8}" << "H42" << "H42";
-        QTest::newRow("nothing typed") << "{seq:8}" << "" << "";
+        QTest::newRow("eight digits") << "{seq:8}"
+                                      << "1928"
+                                      << "00001928";
+        QTest::newRow("blanks around") << "{seq:8}"
+                                       << " 1928 "
+                                       << "00001928";
+        QTest::newRow("already whole") << "{seq:8}"
+                                       << "00001928"
+                                       << "00001928";
+        QTest::newRow("longer than the width") << "{seq:4}"
+                                               << "123456"
+                                               << "123456";
+        QTest::newRow("fixed text around") << "H{seq:6}"
+                                           << "42"
+                                           << "H000042";
+        QTest::newRow("a date in the format") << "{yy}{seq:6}B"
+                                              << "42"
+                                              << "42";
+        QTest::newRow("letters typed") << "{seq:8}"
+                                       << "H42"
+                                       << "H42";
+        QTest::newRow("nothing typed") << "{seq:8}"
+                                       << ""
+                                       << "";
     }
     void completesTypedNumbers() {
         QFETCH(QString, format);

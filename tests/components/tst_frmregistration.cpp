@@ -12,11 +12,11 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QToolTip>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 using opd::components::clsRegistration;
@@ -139,7 +139,6 @@ class TestFrmRegistration : public QObject {
                  module.AdmissionNumber);
     }
 
-
     // Typed accented letters fold to their capitals (they used to vanish), Ñ stays, the apostrophe
     // stays out; a pasted name gets the same spelling as a typed one.
     void namesHaveOneSpellingTypedOrPasted_data() {
@@ -159,7 +158,8 @@ class TestFrmRegistration : public QObject {
             if (ch.unicode() < 128)
                 QTest::keyClicks(typed, QString(ch));
             else
-                QTest::sendKeyEvent(QTest::Click, typed, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, typed, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                                    Qt::NoModifier);
         }
         if (!text.contains(QLatin1Char('\t')))
             QCOMPARE(typed->text(), kept);
@@ -182,7 +182,8 @@ class TestFrmRegistration : public QObject {
         last->setFocus();
         last->paste();
         QCOMPARE(last->text().size(), 60);
-        QCOMPARE(QToolTip::text(), QStringLiteral("Last Name holds at most 60 characters; the rest was left out."));
+        QCOMPARE(QToolTip::text(),
+                 QStringLiteral("Last Name holds at most 60 characters; the rest was left out."));
 
         opd::components::RegistrationService service(db->connection());
         opd::components::PatientRecord p;
@@ -202,9 +203,11 @@ class TestFrmRegistration : public QObject {
             service.registerVisit(p, v);
             QFAIL("a 61-character last name was saved");
         } catch (const std::invalid_argument& e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Last Name is too long: it holds at most 60 characters."));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Last Name is too long: it holds at most 60 characters."));
         }
-        QCOMPARE(db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster")).toInt(), 0);
+        QCOMPARE(
+            db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster")).toInt(), 0);
     }
 
     // The same patient registered again on a day with an open visit: the visit is named and the clerk
@@ -215,7 +218,9 @@ class TestFrmRegistration : public QObject {
         child<QPushButton>(&first, "cmdSave")->click();
         const auto created = *first.result();
         const auto visits = [&] {
-            return db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient")).toInt();
+            return db->connection()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient"))
+                .toInt();
         };
         for (const auto answer : {opd::app::Messages::Answer::No, opd::app::Messages::Answer::Yes}) {
             messages = ScriptedMessages();
@@ -230,8 +235,9 @@ class TestFrmRegistration : public QObject {
             const auto& asked = messages.shown.first();
             QCOMPARE(asked.buttons, opd::app::Messages::Buttons::YesNo);
             QCOMPARE(asked.defaultAnswer, opd::app::Messages::Answer::No);
-            QVERIFY2(asked.text.startsWith(QStringLiteral("Hospital # %1 already has an open visit today: Admission # %2,")
-                                               .arg(created.hospNum, created.idNum)),
+            QVERIFY2(asked.text.startsWith(
+                         QStringLiteral("Hospital # %1 already has an open visit today: Admission # %2,")
+                             .arg(created.hospNum, created.idNum)),
                      qPrintable(asked.text));
             QVERIFY(asked.text.endsWith(QStringLiteral("Register another visit?")));
             QCOMPARE(screen.result().has_value(), answer == opd::app::Messages::Answer::Yes);
@@ -257,12 +263,25 @@ class TestFrmRegistration : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");
-        QTest::newRow("service part") << "cboService_0" << "inter" << "INTERNAL MEDICINE" << "";
-        QTest::newRow("service in small letters") << "cboService_0" << "internal medicine" << "INTERNAL MEDICINE" << "";
-        QTest::newRow("doctor part") << "cboDoctor_0" << "rey" << "REYES, JOSE  (RM 204)" << "";
-        QTest::newRow("service matching nothing") << "cboService_0" << "xyz" << ""
+        QTest::newRow("service part") << "cboService_0"
+                                      << "inter"
+                                      << "INTERNAL MEDICINE"
+                                      << "";
+        QTest::newRow("service in small letters") << "cboService_0"
+                                                  << "internal medicine"
+                                                  << "INTERNAL MEDICINE"
+                                                  << "";
+        QTest::newRow("doctor part") << "cboDoctor_0"
+                                     << "rey"
+                                     << "REYES, JOSE  (RM 204)"
+                                     << "";
+        QTest::newRow("service matching nothing") << "cboService_0"
+                                                  << "xyz"
+                                                  << ""
                                                   << "\"xyz\" matches no service.";
-        QTest::newRow("doctor matching nothing") << "cboDoctor_0" << "xyz" << ""
+        QTest::newRow("doctor matching nothing") << "cboDoctor_0"
+                                                 << "xyz"
+                                                 << ""
                                                  << "\"xyz\" matches no doctor.";
     }
     void codeBoxesSettleOnLeaving() {

@@ -236,12 +236,20 @@ class TestRegistration : public QObject {
                                      << QStringList{QStringLiteral("DELA CRUZ, JUAN SANTOS"), QStringLiteral("DELA PAZ, ANA SANTOS")};
         QTest::newRow("and first") << "DELA" << "AN" << "" << "" << 0 << 0
                                    << QStringList{QStringLiteral("DELA PAZ, ANA SANTOS")};
-        QTest::newRow("sex") << "" << "" << "F" << "" << 0 << 0
-                             << QStringList{QStringLiteral("DELA PAZ, ANA SANTOS"), QStringLiteral("ONEIL, MARIA SANTOS")};
+        QTest::newRow("sex") << ""
+                             << ""
+                             << "F"
+                             << "" << 0 << 0
+                             << QStringList{QStringLiteral("DELA PAZ, ANA SANTOS"),
+                                            QStringLiteral("ONEIL, MARIA SANTOS")};
         QTest::newRow("birth year") << "" << "" << "" << "1980" << 0 << 0 << QStringList{QStringLiteral("DELA CRUZ, JUAN SANTOS")};
         QTest::newRow("birth month") << "" << "" << "" << "2001.03" << 0 << 0 << QStringList{QStringLiteral("DELA PAZ, ANA SANTOS")};
         // The registration keeps the apostrophe out of the name.
-        QTest::newRow("apostrophe kept out") << "ON" << "" << "" << "" << 0 << 0 << QStringList{QStringLiteral("ONEIL, MARIA SANTOS")};
+        QTest::newRow("apostrophe kept out")
+            << "ON"
+            << ""
+            << ""
+            << "" << 0 << 0 << QStringList{QStringLiteral("ONEIL, MARIA SANTOS")};
         QTest::newRow("nothing") << "ZZZ" << "" << "" << "" << 0 << 0 << QStringList();
     }
     void masterSearchFilters() {

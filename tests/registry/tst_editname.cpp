@@ -264,7 +264,8 @@ class TestEditName : public QObject {
             if (ch.unicode() < 128)
                 QTest::keyClicks(last, QString(ch));
             else
-                QTest::sendKeyEvent(QTest::Click, last, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, last, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                                    Qt::NoModifier);
         }
         QCOMPARE(last->text(), QStringLiteral("PEÑA ÑE"));
         box(QStringLiteral("txtNewFirstName"))->setText(QStringLiteral("ANA"));
@@ -290,7 +291,8 @@ class TestEditName : public QObject {
 
         opd::registry::NameEditing editing(db->connection());
         addVisit(QStringLiteral("200"), QStringLiteral("O:0"));
-        const auto result = editing.save(QStringLiteral("200"), {QString(61, QLatin1Char('B')), QStringLiteral("JUAN"), {}});
+        const auto result =
+            editing.save(QStringLiteral("200"), {QString(61, QLatin1Char('B')), QStringLiteral("JUAN"), {}});
         QCOMPARE(result.outcome, opd::registry::NameEditing::SaveOutcome::TooLong);
         QCOMPARE(result.message, QStringLiteral("Last Name is too long: it holds at most 60 characters."));
         QCOMPARE(storedName(QStringLiteral("200")).first(), QStringLiteral("DELA CRUZ"));

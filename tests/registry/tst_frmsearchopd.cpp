@@ -1,6 +1,6 @@
 #include "FakeCurrentUser.h"
-#include "RegistryFixture.h"
 #include "RecordedMenus.h"
+#include "RegistryFixture.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "app/SettingsStore.h"
@@ -224,7 +224,9 @@ class TestFrmSearchOPD : public QObject {
         QCOMPARE(form->model().rowCount(), 500);
         QLabel* note = child<QLabel>(*form, "lblLimit");
         QVERIFY(note->isVisible());
-        QCOMPARE(note->text(), QStringLiteral("Only the newest 500 visits are listed: narrow the search to see older ones."));
+        QCOMPARE(
+            note->text(),
+            QStringLiteral("Only the newest 500 visits are listed: narrow the search to see older ones."));
         child<QLineEdit>(*form, "txtSearch_1")->setText(QStringLiteral("H2"));
         QTest::mouseClick(child<QPushButton>(*form, "Command2"), Qt::LeftButton);
         QVERIFY(!note->isVisible());
@@ -243,9 +245,10 @@ class TestFrmSearchOPD : public QObject {
     // The panel's name box shows the start of a long name.
     void longNameShowsItsStart() {
         const QString longName = QStringLiteral("SANTOS-DELA CRUZ Y MAGSAYSAY, JUAN PABLO MIGUEL ANTONIO");
-        db->connection().execute(QStringLiteral("UPDATE patient_data.tbMaster SET LastName = ?, FirstName = ? WHERE HospNum = ?"),
-                                 {longName.section(QStringLiteral(", "), 0, 0), longName.section(QStringLiteral(", "), 1),
-                                  QStringLiteral("H1")});
+        db->connection().execute(
+            QStringLiteral("UPDATE patient_data.tbMaster SET LastName = ?, FirstName = ? WHERE HospNum = ?"),
+            {longName.section(QStringLiteral(", "), 0, 0), longName.section(QStringLiteral(", "), 1),
+             QStringLiteral("H1")});
         auto form = open();
         doubleClick(*form, 0);
         QLineEdit* name = child<QLineEdit>(*form, "txtPatName");

@@ -24,10 +24,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QStandardPaths>
 #include <QtTest>
 
 using namespace opd::reports;
@@ -451,7 +451,8 @@ class TestReportDialogs : public QObject {
         child<QToolButton>(viewer, "imgExport")->click();
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("List OF Active Doctors"));
         QCOMPARE(QFileInfo(proposed).absolutePath(),
-                 QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absoluteFilePath());
+                 QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                     .absoluteFilePath());
         QCOMPARE(filter, QStringLiteral("Excel (*.xlsx)"));
         const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(files, written.isEmpty() ? QStringList{} : QStringList{written});

@@ -37,7 +37,9 @@ QString completeHospitalNumber(QLineEdit* box, db::Connection* connection) {
 }
 
 QString lengthTip(const QString& fieldName, int length) {
-    return QStringLiteral("%1 holds at most %2 characters; the rest was left out.").arg(fieldName).arg(length);
+    return QStringLiteral("%1 holds at most %2 characters; the rest was left out.")
+        .arg(fieldName)
+        .arg(length);
 }
 
 void limitLength(QLineEdit* box, int length, const QString& fieldName) {

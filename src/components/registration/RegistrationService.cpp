@@ -149,9 +149,12 @@ QStringList RegistrationService::validate(const PatientRecord& p, const VisitRec
 const RegistrationService::Lengths& RegistrationService::lengths() const {
     if (!lengths_) {
         Lengths l;
-        l.master = app::ColumnSizes::read(connection_, QStringLiteral("patient_data"), QStringLiteral("tbMaster"));
-        l.details = app::ColumnSizes::read(connection_, QStringLiteral("patient_data"), QStringLiteral("tbMaster2"));
-        l.visit = app::ColumnSizes::read(connection_, QStringLiteral("patient_data"), QStringLiteral("tbOutPatient"));
+        l.master =
+            app::ColumnSizes::read(connection_, QStringLiteral("patient_data"), QStringLiteral("tbMaster"));
+        l.details =
+            app::ColumnSizes::read(connection_, QStringLiteral("patient_data"), QStringLiteral("tbMaster2"));
+        l.visit = app::ColumnSizes::read(connection_, QStringLiteral("patient_data"),
+                                         QStringLiteral("tbOutPatient"));
         lengths_ = l;
     }
     return *lengths_;
@@ -188,7 +191,8 @@ QStringList RegistrationService::tooLong(const PatientRecord& p, const VisitReco
         {&l.details, "Occupation", QStringLiteral("Occupation"), capitals(p.occupation)},
         {&l.details, "Nationality", QStringLiteral("Nationality"), capitals(p.nationality)},
         {&l.details, "Religion", QStringLiteral("Religion"), capitals(p.religion)},
-        {&l.details, "EmergencyContact", QStringLiteral("In Case of Emergency"), capitals(p.emergencyContact)},
+        {&l.details, "EmergencyContact", QStringLiteral("In Case of Emergency"),
+         capitals(p.emergencyContact)},
         {&l.details, "EmergencyContactNumber", QStringLiteral("Emergency Contact No."),
          p.emergencyContactNumber.trimmed()},
         {&l.visit, "HMOApprovalNum", QStringLiteral("Approval No."), v.hmoApprovalNum.trimmed()},
@@ -201,7 +205,6 @@ QStringList RegistrationService::tooLong(const PatientRecord& p, const VisitReco
     }
     return problems;
 }
-
 
 void RegistrationService::writePatientDetails(const PatientRecord& p, bool isNew) {
     const QVariantList values = {nameText(p.lastName),
@@ -344,16 +347,20 @@ void RegistrationService::updateVisit(const PatientRecord& patient, const VisitR
     transaction.commit();
 }
 
-std::optional<RegistrationService::OpenVisit> RegistrationService::openVisitToday(const QString& hospNum) const {
-    const QDate today =
-        db::ResultSet::toDateTime(connection_.scalar(QStringLiteral("SELECT %1").arg(connection_.dialect().now()))).date();
+std::optional<RegistrationService::OpenVisit>
+RegistrationService::openVisitToday(const QString& hospNum) const {
+    const QDate today = db::ResultSet::toDateTime(
+                            connection_.scalar(QStringLiteral("SELECT %1").arg(connection_.dialect().now())))
+                            .date();
     const auto rows = connection_.query(
-        QStringLiteral("SELECT IDNum, AdmDate FROM patient_data.tbOutPatient WHERE HospNum = ? AND OPDStatus <> 'R'"
-                       " AND DcrDate IS NULL AND AdmDate >= ? AND AdmDate < ? ORDER BY AdmDate DESC, IDNum DESC"),
+        QStringLiteral(
+            "SELECT IDNum, AdmDate FROM patient_data.tbOutPatient WHERE HospNum = ? AND OPDStatus <> 'R'"
+            " AND DcrDate IS NULL AND AdmDate >= ? AND AdmDate < ? ORDER BY AdmDate DESC, IDNum DESC"),
         {hospNum.trimmed(), QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0))});
     if (rows.isEmpty())
         return std::nullopt;
-    return OpenVisit{rows.first().text(QStringLiteral("IDNum")), rows.first().dateTime(QStringLiteral("AdmDate"))};
+    return OpenVisit{rows.first().text(QStringLiteral("IDNum")),
+                     rows.first().dateTime(QStringLiteral("AdmDate"))};
 }
 
 std::optional<PatientRecord> RegistrationService::loadPatient(const QString& hospNum) const {

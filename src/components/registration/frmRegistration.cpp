@@ -213,7 +213,8 @@ void frmRegistration::buildVisitFrame(QWidget* frame) {
     form->addRow(QStringLiteral("&Registration Type:"), cboRegistrationType_);
     for (int i = 0; i < RegistrationService::maxServices; ++i) {
         cboService_[i] = codeBox(frame, QStringLiteral("cboService_%1").arg(i));
-        form->addRow(i == 0 ? QStringLiteral("Ser&vice:") : QStringLiteral("Service %1:").arg(i + 1), cboService_[i]);
+        form->addRow(i == 0 ? QStringLiteral("Ser&vice:") : QStringLiteral("Service %1:").arg(i + 1),
+                     cboService_[i]);
     }
     for (int i = 0; i < RegistrationService::maxDoctors; ++i) {
         cboDoctor_[i] = codeBox(frame, QStringLiteral("cboDoctor_%1").arg(i));
@@ -237,7 +238,8 @@ void frmRegistration::buildVisitFrame(QWidget* frame) {
     form->addRow(QStringLiteral("HMO/Company:"), cboAccount_);
     txtApprovalNum_ = lineEdit(frame, "txtApprovalNum");
     capitals(txtApprovalNum_);
-    app::limitLength(txtApprovalNum_, service_.maxLength(QStringLiteral("HMOApprovalNum")), QStringLiteral("Approval No."));
+    app::limitLength(txtApprovalNum_, service_.maxLength(QStringLiteral("HMOApprovalNum")),
+                     QStringLiteral("Approval No."));
     form->addRow(QStringLiteral("Approval No.:"), txtApprovalNum_);
     txtChiefComplaint_ = lineEdit(frame, "txtChiefComplaint");
     capitals(txtChiefComplaint_);
@@ -412,7 +414,8 @@ void frmRegistration::cmdSave_Click() {
             result_ = r;
         } else {
             result_ = service_.registerVisit(p, v);
-            messages_.information(registeredMessage(result_->hospNum, result_->idNum), QStringLiteral("Registration"));
+            messages_.information(registeredMessage(result_->hospNum, result_->idNum),
+                                  QStringLiteral("Registration"));
         }
     } catch (const db::DbError& e) {
         messages_.applicationError(e.message(), QStringLiteral("frmRegistration"), QStringLiteral("cmdSave_Click"), 2);
@@ -434,11 +437,12 @@ bool frmRegistration::confirmAnotherVisit() {
     const auto open = service_.openVisitToday(setup_.hospNum);
     if (!open)
         return true;
-    return messages_.question(QStringLiteral("Hospital # %1 already has an open visit today: Admission # %2, registered "
-                                             "at %3.\nRegister another visit?")
-                                  .arg(setup_.hospNum, open->idNum, open->admDate.toString(QStringLiteral("h:mm AP"))),
-                              QStringLiteral("Registration"), app::Messages::Icon::Question,
-                              app::Messages::Answer::No) == app::Messages::Answer::Yes;
+    return messages_.question(
+               QStringLiteral("Hospital # %1 already has an open visit today: Admission # %2, registered "
+                              "at %3.\nRegister another visit?")
+                   .arg(setup_.hospNum, open->idNum, open->admDate.toString(QStringLiteral("h:mm AP"))),
+               QStringLiteral("Registration"), app::Messages::Icon::Question,
+               app::Messages::Answer::No) == app::Messages::Answer::Yes;
 }
 
 // A code box's text on leaving it: an entry's whole name stays; a part of names takes the highlighted
@@ -461,7 +465,8 @@ bool frmRegistration::settleCodeBox(QComboBox* box) {
             highlighted = current.data().toString();
         completer->popup()->hide();
     }
-    const int highlightedIndex = highlighted.isEmpty() ? -1 : box->findText(highlighted, Qt::MatchFixedString);
+    const int highlightedIndex =
+        highlighted.isEmpty() ? -1 : box->findText(highlighted, Qt::MatchFixedString);
     const QList<int> matches = matchingEntries(box, typed);
     if (highlightedIndex > 0 || !matches.isEmpty()) {
         box->setCurrentIndex(highlightedIndex > 0 ? highlightedIndex : matches.first());
@@ -470,8 +475,8 @@ bool frmRegistration::settleCodeBox(QComboBox* box) {
     const bool service = box->objectName().startsWith(QLatin1String("cboService"));
     box->setCurrentIndex(0);
     box->setEditText(QString());
-    messages_.information(QStringLiteral("\"%1\" matches no %2.").arg(typed, service ? QStringLiteral("service")
-                                                                                      : QStringLiteral("doctor")),
+    messages_.information(QStringLiteral("\"%1\" matches no %2.")
+                              .arg(typed, service ? QStringLiteral("service") : QStringLiteral("doctor")),
                           QStringLiteral("Registration"));
     box->setFocus();
     return false;

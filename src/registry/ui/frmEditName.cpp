@@ -1,9 +1,9 @@
 #include "frmEditName.h"
 
+#include "app/ColumnSizes.h"
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
 #include "app/RevalidateUser.h"
-#include "app/ColumnSizes.h"
 #include "app/ui/KeyFilterEventFilter.h"
 #include "app/ui/TextBoxes.h"
 #include "db/DbError.h"
@@ -97,13 +97,15 @@ void frmEditName::createControls() {
     // Each box stops at its column's length; the save refuses a longer name in any case.
     app::ColumnSizes sizes;
     try {
-        sizes = app::ColumnSizes::read(connection_, QStringLiteral("patient_data"), QStringLiteral("tbMaster"));
+        sizes =
+            app::ColumnSizes::read(connection_, QStringLiteral("patient_data"), QStringLiteral("tbMaster"));
     } catch (const db::DbError&) {
     }
     app::limitLength(txtHospNum_, sizes.of(QStringLiteral("HospNum")), QStringLiteral("Hospital Number"));
     app::limitLength(txtNewLastName_, sizes.of(QStringLiteral("LastName")), QStringLiteral("Last Name"));
     app::limitLength(txtNewFirstName_, sizes.of(QStringLiteral("FirstName")), QStringLiteral("First Name"));
-    app::limitLength(txtNewMiddleName_, sizes.of(QStringLiteral("MiddleName")), QStringLiteral("Middle Name"));
+    app::limitLength(txtNewMiddleName_, sizes.of(QStringLiteral("MiddleName")),
+                     QStringLiteral("Middle Name"));
 
     cmdSave_ = new QPushButton(QStringLiteral("Sa&ve"), this);
     cmdSave_->setObjectName(QStringLiteral("cmdSave"));

@@ -99,9 +99,8 @@ void frmSearchOPD::createSearchArea() {
     for (int i = 0; i < 3; ++i)
         txtSearch_[i] = named(new QLineEdit(Frame1_), QStringLiteral("txtSearch_%1").arg(i));
     // Names pass the name filter; digits pass too, since a number searches by card number.
-    app::makeNameBox(txtSearch_[0], [](char16_t key) {
-        return key >= u'0' && key <= u'9' ? key : app::NameKeyFilter(key);
-    });
+    app::makeNameBox(txtSearch_[0],
+                     [](char16_t key) { return key >= u'0' && key <= u'9' ? key : app::NameKeyFilter(key); });
     cboAddress_ = named(new QComboBox(Frame1_), QStringLiteral("cboAddress"));
     cboService_ = named(new QComboBox(Frame1_), QStringLiteral("cboService"));
     cboAddress_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -533,9 +532,10 @@ void frmSearchOPD::showLimitNote(const OutPatientFilter& filter) {
         full << QStringLiteral("the newest %1 visits").arg(limit);
     if (!filter.revoked && emergency >= OutPatientListing::halfLimit)
         full << QStringLiteral("the newest %1 emergency-room visits").arg(limit);
-    lblLimit_->setText(full.isEmpty() ? QString()
-                                      : QStringLiteral("Only %1 are listed: narrow the search to see older ones.")
-                                            .arg(full.join(QStringLiteral(" and "))));
+    lblLimit_->setText(full.isEmpty()
+                           ? QString()
+                           : QStringLiteral("Only %1 are listed: narrow the search to see older ones.")
+                                 .arg(full.join(QStringLiteral(" and "))));
     lblLimit_->setVisible(!full.isEmpty());
 }
 
