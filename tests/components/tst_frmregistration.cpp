@@ -119,7 +119,7 @@ class TestFrmRegistration : public QObject {
             clsRegistration::SearchAnswer answer;
             answer.kind = clsRegistration::SearchAnswer::Kind::NewPatient;
             answer.lastName = QStringLiteral("DELA CRUZ");
-            answer.firstName = QStringLiteral("MARIA");
+            answer.firstName = QStringLiteral("María");
             return answer;
         };
         // Fill and save the screen once it is up.
@@ -127,6 +127,7 @@ class TestFrmRegistration : public QObject {
             auto* screen = qobject_cast<frmRegistration*>(QApplication::activeModalWidget());
             QVERIFY(screen);
             QCOMPARE(child<QLineEdit>(screen, "txtLastName")->text(), QStringLiteral("DELA CRUZ"));
+            QCOMPARE(child<QLineEdit>(screen, "txtFirstName")->text(), QStringLiteral("MARIA"));
             child<QRadioButton>(screen, "optFemale")->setChecked(true);
             QTest::keyClicks(child<QLineEdit>(screen, "txtBirthDate"), QStringLiteral("06011990"));
             child<QComboBox>(screen, "cboService_0")->setCurrentIndex(1);

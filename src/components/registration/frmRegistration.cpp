@@ -2,6 +2,7 @@
 
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
+#include "app/NameText.h"
 #include "app/ui/KeyFilterEventFilter.h"
 #include "app/ui/TextBoxes.h"
 #include "db/DbError.h"
@@ -111,9 +112,10 @@ frmRegistration::frmRegistration(db::Connection& connection, app::Messages& mess
         if (loadedPatient_)
             showPatient(*loadedPatient_);
     } else {
-        txtLastName_->setText(setup_.lastName.simplified().toUpper());
-        txtFirstName_->setText(setup_.firstName.simplified().toUpper());
-        txtMiddleName_->setText(setup_.middleName.simplified().toUpper());
+        // The names typed in the master search, in the one spelling of names.
+        txtLastName_->setText(app::normaliseName(setup_.lastName).simplified());
+        txtFirstName_->setText(app::normaliseName(setup_.firstName).simplified());
+        txtMiddleName_->setText(app::normaliseName(setup_.middleName).simplified());
         lblHospNum_->setText(QStringLiteral("New patient: the hospital number is given when the registration is saved."));
     }
     if (isEdit()) {
