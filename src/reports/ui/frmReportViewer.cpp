@@ -47,8 +47,14 @@ frmReportViewer::frmReportViewer(ReportSession& session, app::Messages& messages
         return QFileDialog::getSaveFileName(p, caption, proposed, filter);
     };
     print = [this](const PageDocument& document, bool direct) {
-        return direct ? ReportPrinting::printDirect(document, this)
-                      : ReportPrinting::printWithDialog(document, this);
+        if (!direct)
+            return ReportPrinting::printWithDialog(document, this);
+        // Without a printer the report goes to a PDF file: the user is told where.
+        QString saved;
+        const bool printed = ReportPrinting::printDirect(document, this, &saved);
+        if (printed && !saved.isEmpty())
+            messages_.information(savedMessage(saved), QStringLiteral("PRINT"));
+        return printed;
     };
 
     // The toggle stays visible when the toolbar beside it is hidden.
