@@ -224,6 +224,33 @@ class TestRegistration : public QObject {
         QCOMPARE(RegistrationService::formatNumber(format, sequence, QDate(2026, 12, 12)), number);
     }
 
+    // The service keeps one spelling of names whatever it is handed (an import calls it too).
+    void namesAreStoredInOneSpelling_data() {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("storedLast");
+        QTest::addColumn<QString>("storedFirst");
+        QTest::newRow("accents") << QStringLiteral("Peña") << QStringLiteral("José María") << QStringLiteral("PEÑA")
+                                 << QStringLiteral("JOSE MARIA");
+        QTest::newRow("apostrophe, tab and line break")
+            << QStringLiteral("d'Angelo") << QStringLiteral("ANA\tMARIE\r\n") << QStringLiteral("DANGELO")
+            << QStringLiteral("ANA MARIE");
+        QTest::newRow("control characters") << QStringLiteral("SAN\u0007TOS") << QStringLiteral("LUZ\u200B")
+                                            << QStringLiteral("SANTOS") << QStringLiteral("LUZ");
+    }
+    void namesAreStoredInOneSpelling() {
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(QString, storedLast);
+        QFETCH(QString, storedFirst);
+        RegistrationService service(db->connection());
+        const auto result = service.registerVisit(patient(last, first), visit());
+        const auto stored = service.loadPatient(result.hospNum);
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->lastName, storedLast);
+        QCOMPARE(stored->firstName, storedFirst);
+    }
+
     void masterSearchFilters_data() {
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("first");
