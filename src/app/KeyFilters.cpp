@@ -1,5 +1,7 @@
 #include "KeyFilters.h"
 
+#include "NameText.h"
+
 #include <QChar>
 
 namespace opd::app {
@@ -23,7 +25,7 @@ char16_t AllowOnlyKeys(const QString& allowed, char16_t key) {
 char16_t NameKeyFilter(char16_t key) {
     if (key < 32)
         return key;
-    const char16_t capital = QChar(key).toUpper().unicode();
+    const char16_t capital = foldNameLetter(QChar(key)).unicode();
     const bool letter = capital >= u'A' && capital <= u'Z';
     if (letter || capital == u'\u00D1' || capital == u',' || capital == u'-' || capital == u' ')
         return capital;
@@ -34,6 +36,26 @@ char16_t SafeQuoteKey(char16_t key) {
     if (key == u'\'')
         return u'`';
     return asciiCapital(key);
+}
+
+} // namespace opd::app
+
+namespace opd::app {
+
+char16_t NameEditorKeyFilter(char16_t key) {
+    return AllowOnlyKeys(nameEditorKeySet, foldNameLetter(QChar(key)).unicode());
+}
+
+QString FilterText(const QString& text, const std::function<char16_t(char16_t)>& filter) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() < 32)
+            continue; // a control character pasted is never a keystroke
+        if (const char16_t kept = filter(ch.unicode()))
+            out += QChar(kept);
+    }
+    return out;
 }
 
 } // namespace opd::app

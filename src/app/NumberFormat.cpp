@@ -1,5 +1,7 @@
 #include "NumberFormat.h"
 
+#include "db/Connection.h"
+
 #include <QRegularExpression>
 
 namespace opd::app {
@@ -57,6 +59,55 @@ QString NumberFormat::operator()(qint64 sequence, int year, int month) const {
         }
     }
     return out;
+}
+
+QString NumberFormat::completeTyped(const QString& typed) const {
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return text;
+    for (const QChar ch : text)
+        if (!ch.isDigit() || ch.unicode() > 127)
+            return text;
+    QString prefix, suffix;
+    int width = -1;
+    for (const Part& part : parts_) {
+        switch (part.kind) {
+        case Literal:
+            (width < 0 ? prefix : suffix) += part.text;
+            break;
+        case Sequence:
+            if (width >= 0)
+                return text; // two running numbers
+            width = part.width;
+            break;
+        case Year:
+        case ShortYear:
+        case Month:
+            return text;
+        }
+    }
+    if (width < 0 || text.size() >= width)
+        return text;
+    return prefix + text.rightJustified(width, QLatin1Char('0')) + suffix;
+}
+
+QString NumberFormat::hospitalNumberFormat(db::Connection& connection) {
+    const QVariant format = connection.scalar(
+        QStringLiteral("SELECT HospNumFormat FROM patient_data.tbAdmNewLastNumber WHERE CounterID = ?"), {1});
+    const QString text = format.toString().trimmed();
+    return text.isEmpty() ? QStringLiteral("{seq:8}") : text;
+}
+
+QString NumberFormat::completeHospitalNumber(db::Connection& connection, const QString& typed) {
+    const QString complete = NumberFormat(hospitalNumberFormat(connection)).completeTyped(typed);
+    if (complete == typed.trimmed())
+        return complete;
+    const bool typedExists =
+        connection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster WHERE HospNum = ?"),
+                    {typed.trimmed()})
+            .toInt() > 0;
+    return typedExists ? typed.trimmed() : complete;
 }
 
 } // namespace opd::app

@@ -1,5 +1,7 @@
 #include "NameEditing.h"
 
+#include "app/ColumnSizes.h"
+#include "app/NameText.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/procs/PatientData.h"
@@ -145,7 +147,23 @@ bool NameEditing::differs(const PatientName& current, const PatientName& typed) 
            !same(current.middle, typed.middle);
 }
 
-NameEditing::SaveResult NameEditing::save(const QString& hospNum, const PatientName& typed) {
+PatientName NameEditing::normalised(const PatientName& typed) {
+    return {app::normaliseName(typed.last).trimmed(), app::normaliseName(typed.first).trimmed(),
+            app::normaliseName(typed.middle).trimmed()};
+}
+
+NameEditing::SaveResult NameEditing::save(const QString& hospNum, const PatientName& typedNames) {
+    const PatientName typed = normalised(typedNames);
+    // Longer names are refused here, the same on every database, before the database sees them.
+    const app::ColumnSizes sizes =
+        app::ColumnSizes::read(connection_, QStringLiteral("patient_data"), QStringLiteral("tbMaster"));
+    const QList<std::tuple<QString, QString, QString>> names = {
+        {QStringLiteral("LastName"), QStringLiteral("Last Name"), typed.last},
+        {QStringLiteral("FirstName"), QStringLiteral("First Name"), typed.first},
+        {QStringLiteral("MiddleName"), QStringLiteral("Middle Name"), typed.middle}};
+    for (const auto& [column, field, value] : names)
+        if (const int size = sizes.of(column); size > 0 && value.size() > size)
+            return {SaveOutcome::TooLong, app::ColumnSizes::tooLongMessage(field, size)};
     db::TransactionGuard transaction(connection_);
     const Lookup now = lookup(hospNum);
     if (!now.editable())

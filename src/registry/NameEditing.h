@@ -49,7 +49,7 @@ class NameEditing {
         Field focus = Field::None;
     };
 
-    enum class SaveOutcome { Renamed, Duplicate, NoLongerEditable };
+    enum class SaveOutcome { Renamed, Duplicate, NoLongerEditable, TooLong };
     struct SaveResult {
         SaveOutcome outcome = SaveOutcome::Renamed;
         QString message; // what the user is told
@@ -69,6 +69,9 @@ class NameEditing {
     static std::vector<SaveCheck> saveChecks(const PatientName& current, const PatientName& typed);
     // Whether the typed names differ from those on file (compared in capitals).
     static bool differs(const PatientName& current, const PatientName& typed);
+
+    // The one spelling of the typed names (NameText.h), trimmed, as the save writes them.
+    static PatientName normalised(const PatientName& typed);
 
     // Renames the patient in one transaction: the lookup's rule is checked again (a registration may have
     // come since), then the duplicate test, then the rename. Throws DbError when the database fails or

@@ -376,7 +376,11 @@ void PageLayouter::chart(const Scope& scope, const Section& s) {
     const int category = set.column(s.chart.categoryField);
     const int valueColumn = set.column(s.chart.valueField);
 
-    ensure(measure_.lineHeight(titleText) + 6 + step * std::min(set.size(), 3));
+    // A chart goes on one page with its title when a page can hold it; a longer one starts with its
+    // title and at least three bars.
+    const double titleHeight = s.chart.title.isEmpty() ? 0 : measure_.lineHeight(titleText) + 6;
+    const double whole = titleHeight + step * std::max(set.size(), 1) + 10;
+    ensure(whole <= bottom_ - bodyTop_ ? whole : titleHeight + step * std::min(set.size(), 3));
     if (!s.chart.title.isEmpty()) {
         text(QRectF(content_.left(), y_, content_.width(), measure_.lineHeight(titleText)),
              scope.resolver.resolve(s.chart.title), titleText, Align::Center);

@@ -1,5 +1,10 @@
 #include "app/KeyFilters.h"
 #include "app/ui/KeyFilterEventFilter.h"
+#include "app/ui/TextBoxes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QToolTip>
 
 #include <QLineEdit>
 #include <QtTest>
@@ -12,7 +17,7 @@ constexpr char16_t swallowed = 0;
 constexpr char16_t enye = u'\u00D1';
 constexpr char16_t smallEnye = u'\u00F1';
 
-enum class Filter { Digits, Letters, Name, SafeQuote };
+enum class Filter { Digits, Letters, Name, NameEditor, SafeQuote };
 
 char16_t apply(Filter filter, char16_t key) {
     switch (filter) {
@@ -22,6 +27,8 @@ char16_t apply(Filter filter, char16_t key) {
         return AllowOnlyKeys(lettersKeySet, key);
     case Filter::Name:
         return NameKeyFilter(key);
+    case Filter::NameEditor:
+        return NameEditorKeyFilter(key);
     case Filter::SafeQuote:
         return SafeQuoteKey(key);
     }
@@ -82,8 +89,19 @@ class TestKeyFilters : public QObject {
         QTest::newRow("name swallows the full stop") << Filter::Name << int(u'.') << int(swallowed);
         QTest::newRow("name swallows the apostrophe") << Filter::Name << int(u'\'') << int(swallowed);
         QTest::newRow("name swallows a digit") << Filter::Name << int(u'5') << int(swallowed);
-        QTest::newRow("name swallows an accented letter") << Filter::Name << int(u'\u00E9') << int(swallowed);
+        QTest::newRow("name folds an accented letter") << Filter::Name << int(u'\u00E9') << int(u'E');
+        QTest::newRow("name folds a capital accented letter") << Filter::Name << int(u'\u00C1') << int(u'A');
         QTest::newRow("name passes control keys") << Filter::Name << 22 << 22;
+
+        QTest::newRow("name editor keeps capital enye") << Filter::NameEditor << int(enye) << int(enye);
+        QTest::newRow("name editor capitalises small enye")
+            << Filter::NameEditor << int(smallEnye) << int(enye);
+        QTest::newRow("name editor folds an accented letter")
+            << Filter::NameEditor << int(u'\u00ED') << int(u'I');
+        QTest::newRow("name editor lets the full stop through")
+            << Filter::NameEditor << int(u'.') << int(u'.');
+        QTest::newRow("name editor swallows the apostrophe")
+            << Filter::NameEditor << int(u'\'') << int(swallowed);
 
         QTest::newRow("safe quote turns the apostrophe into a back-quote")
             << Filter::SafeQuote << int(u'\'') << int(u'`');
@@ -113,6 +131,10 @@ class TestKeyFilters : public QObject {
 
         QTest::newRow("name field") << Filter::Name << QStringLiteral("dela cruz-peña, o'brien.")
                                     << QStringLiteral("DELA CRUZ-PEÑA, OBRIEN");
+        QTest::newRow("name field with accents")
+            << Filter::Name << QStringLiteral("josé maría") << QStringLiteral("JOSE MARIA");
+        QTest::newRow("name editor") << Filter::NameEditor << QStringLiteral("sto. niño Ñ")
+                                     << QStringLiteral("STO. NIÑO Ñ");
         QTest::newRow("hospital number")
             << Filter::Digits << QStringLiteral("12a-34 5") << QStringLiteral("12345");
         QTest::newRow("letters") << Filter::Letters << QStringLiteral("sta. ana 2ñ")
@@ -128,6 +150,45 @@ class TestKeyFilters : public QObject {
         KeyFilterEventFilter::install(&edit, asFunction(filter));
         typeInto(&edit, typed);
         QCOMPARE(edit.text(), shown);
+    }
+
+    // A name box gives a pasted name the spelling a typed one gets.
+    void pastedNamesAreSpelledAsTyped_data() {
+        QTest::addColumn<Filter>("filter");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("name") << Filter::Name << QStringLiteral("José\tO'Neil 2")
+                              << QStringLiteral("JOSE ONEIL ");
+        QTest::newRow("name editor") << Filter::NameEditor << QStringLiteral("Sto.\nNiño")
+                                     << QStringLiteral("STO. NIÑO");
+    }
+    void pastedNamesAreSpelledAsTyped() {
+        QFETCH(Filter, filter);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QLineEdit edit;
+        makeNameBox(&edit, asFunction(filter));
+        QGuiApplication::clipboard()->setText(pasted);
+        edit.paste();
+        QCOMPARE(edit.text(), shown);
+        // Typed after the paste, at the cursor.
+        typeInto(&edit, QStringLiteral("é"));
+        QCOMPARE(edit.text(), shown + QStringLiteral("E"));
+    }
+
+    // A box that stops at its length says so when typing or pasting runs past it.
+    void lengthLimitIsShown() {
+        QLineEdit edit;
+        limitLength(&edit, 5, QStringLiteral("Barangay"));
+        edit.show();
+        QCOMPARE(edit.maxLength(), 5);
+        QTest::keyClicks(&edit, QStringLiteral("ABCDE"));
+        QVERIFY(!QToolTip::isVisible());
+        QTest::keyClicks(&edit, QStringLiteral("F"));
+        QCOMPARE(edit.text(), QStringLiteral("ABCDE"));
+        QCOMPARE(QToolTip::text(), lengthTip(QStringLiteral("Barangay"), 5));
+        QCOMPARE(lengthTip(QStringLiteral("Barangay"), 5),
+                 QStringLiteral("Barangay holds at most 5 characters; the rest was left out."));
     }
 
     void editingKeysStillWork() {

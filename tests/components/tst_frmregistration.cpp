@@ -5,11 +5,18 @@
 #include "components/registration/clsRegistration.h"
 #include "components/registration/frmRegistration.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 using opd::components::clsRegistration;
@@ -22,9 +29,7 @@ namespace {
 class Owner : public opd::components::RegistrationOwner {
   public:
     QStringList got;
-    void setRegisteredVisit(const QString& hospNum, const QString& idNum, const QString& name) override {
-        got = {hospNum, idNum, name};
-    }
+    void setRegisteredVisit(const QString& hospNum, const QString& idNum) override { got = {hospNum, idNum}; }
 };
 
 } // namespace
@@ -71,8 +76,10 @@ class TestFrmRegistration : public QObject {
         QCOMPARE(child<QComboBox>(&screen, "cboRegistrationType")->currentText(), QStringLiteral("On-Site"));
         fillNewPatient(screen);
         child<QPushButton>(&screen, "cmdSave")->click();
-        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         QVERIFY(screen.result().has_value());
+        // The clerk is told the new numbers.
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Registered: Hospital # %1, Admission # %2")
+                                                   .arg(screen.result()->hospNum, screen.result()->idNum)});
         const auto row = db->connection().query(QStringLiteral(
             "SELECT m.LastName, m.FirstName, o.ServiceID1, o.DoctorID1, o.RegistrationType, o.ChiefComplaint, o.UserID"
             " FROM patient_data.tbOutPatient o JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum"));
@@ -112,7 +119,7 @@ class TestFrmRegistration : public QObject {
             clsRegistration::SearchAnswer answer;
             answer.kind = clsRegistration::SearchAnswer::Kind::NewPatient;
             answer.lastName = QStringLiteral("DELA CRUZ");
-            answer.firstName = QStringLiteral("MARIA");
+            answer.firstName = QStringLiteral("María");
             return answer;
         };
         // Fill and save the screen once it is up.
@@ -120,6 +127,7 @@ class TestFrmRegistration : public QObject {
             auto* screen = qobject_cast<frmRegistration*>(QApplication::activeModalWidget());
             QVERIFY(screen);
             QCOMPARE(child<QLineEdit>(screen, "txtLastName")->text(), QStringLiteral("DELA CRUZ"));
+            QCOMPARE(child<QLineEdit>(screen, "txtFirstName")->text(), QStringLiteral("MARIA"));
             child<QRadioButton>(screen, "optFemale")->setChecked(true);
             QTest::keyClicks(child<QLineEdit>(screen, "txtBirthDate"), QStringLiteral("06011990"));
             child<QComboBox>(screen, "cboService_0")->setCurrentIndex(1);
@@ -127,12 +135,195 @@ class TestFrmRegistration : public QObject {
         });
         module.GetPatientAndRegister();
         QVERIFY(module.AlreadyRegistered);
-        QCOMPARE(owner.got.size(), 3);
-        QCOMPARE(owner.got.at(0), module.HospNum);
-        QCOMPARE(owner.got.at(1), module.AdmissionNumber);
-        QCOMPARE(owner.got.at(2), QStringLiteral("DELA CRUZ"));
+        QCOMPARE(owner.got, (QStringList{module.HospNum, module.AdmissionNumber}));
         QCOMPARE(db->connection().scalar(QStringLiteral("SELECT IDNum FROM patient_data.tbOutPatient")).toString(),
                  module.AdmissionNumber);
+    }
+
+    // Typed accented letters fold to their capitals (they used to vanish), Ñ stays, the apostrophe
+    // stays out; a pasted name gets the same spelling as a typed one.
+    void namesHaveOneSpellingTypedOrPasted_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("accents") << QStringLiteral("José María") << QStringLiteral("JOSE MARIA");
+        QTest::newRow("enye") << QStringLiteral("Peña") << QStringLiteral("PEÑA");
+        QTest::newRow("apostrophe") << QStringLiteral("O'Brien") << QStringLiteral("OBRIEN");
+        QTest::newRow("tab") << QStringLiteral("DELA\tCRUZ") << QStringLiteral("DELA CRUZ");
+    }
+    void namesHaveOneSpellingTypedOrPasted() {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        frmRegistration screen(db->connection(), messages, {});
+        auto* typed = child<QLineEdit>(&screen, "txtLastName");
+        for (const QChar ch : text) {
+            if (ch.unicode() < 128)
+                QTest::keyClicks(typed, QString(ch));
+            else
+                QTest::sendKeyEvent(QTest::Click, typed, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                                    Qt::NoModifier);
+        }
+        if (!text.contains(QLatin1Char('\t')))
+            QCOMPARE(typed->text(), kept);
+        auto* pasted = child<QLineEdit>(&screen, "txtFirstName");
+        QGuiApplication::clipboard()->setText(text);
+        pasted->paste();
+        QCOMPARE(pasted->text(), kept);
+    }
+
+    // Every box stops at its column's length and says so; the service refuses a longer value with the
+    // name of the box, before the database sees it (the same on both backends).
+    void lengthsStopAtTheColumns() {
+        frmRegistration screen(db->connection(), messages, {});
+        screen.show();
+        auto* last = child<QLineEdit>(&screen, "txtLastName");
+        QCOMPARE(last->maxLength(), 60);
+        QCOMPARE(child<QLineEdit>(&screen, "txtHouseStreet")->maxLength(), 120);
+        QCOMPARE(child<QLineEdit>(&screen, "txtChiefComplaint")->maxLength(), 500);
+        QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('A')));
+        last->setFocus();
+        last->paste();
+        QCOMPARE(last->text().size(), 60);
+        QCOMPARE(QToolTip::text(),
+                 QStringLiteral("Last Name holds at most 60 characters; the rest was left out."));
+
+        opd::components::RegistrationService service(db->connection());
+        opd::components::PatientRecord p;
+        p.lastName = QString(61, QLatin1Char('A'));
+        p.firstName = QStringLiteral("ANA");
+        p.barangay = QString(81, QLatin1Char('B'));
+        opd::components::VisitRecord v;
+        const QStringList problems = service.validate(p, v, QDate::currentDate());
+        QVERIFY(problems.contains(QStringLiteral("Last Name is too long: it holds at most 60 characters.")));
+        QVERIFY(problems.contains(QStringLiteral("Barangay is too long: it holds at most 80 characters.")));
+        v.registrationType = 1;
+        v.serviceIds = {QStringLiteral("IM")};
+        p.sex = QStringLiteral("F");
+        p.birthDate = QDate(1990, 1, 1);
+        p.barangay.clear();
+        try {
+            service.registerVisit(p, v);
+            QFAIL("a 61-character last name was saved");
+        } catch (const std::invalid_argument& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Last Name is too long: it holds at most 60 characters."));
+        }
+        QCOMPARE(
+            db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster")).toInt(), 0);
+    }
+
+    // The same patient registered again on a day with an open visit: the visit is named and the clerk
+    // is asked; No registers nothing, Yes a second visit.
+    void anOpenVisitTodayIsNamedBeforeAnother() {
+        frmRegistration first(db->connection(), messages, {});
+        fillNewPatient(first);
+        child<QPushButton>(&first, "cmdSave")->click();
+        const auto created = *first.result();
+        const auto visits = [&] {
+            return db->connection()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient"))
+                .toInt();
+        };
+        for (const auto answer : {opd::app::Messages::Answer::No, opd::app::Messages::Answer::Yes}) {
+            messages = ScriptedMessages();
+            messages.answer(answer);
+            frmRegistration::Setup again;
+            again.hospNum = created.hospNum;
+            frmRegistration screen(db->connection(), messages, again);
+            child<QComboBox>(&screen, "cboService_0")->setCurrentIndex(1);
+            child<QPushButton>(&screen, "cmdSave")->click();
+            QVERIFY(messages.unexpected.isEmpty());
+            QVERIFY(!messages.shown.isEmpty());
+            const auto& asked = messages.shown.first();
+            QCOMPARE(asked.buttons, opd::app::Messages::Buttons::YesNo);
+            QCOMPARE(asked.defaultAnswer, opd::app::Messages::Answer::No);
+            QVERIFY2(asked.text.startsWith(
+                         QStringLiteral("Hospital # %1 already has an open visit today: Admission # %2,")
+                             .arg(created.hospNum, created.idNum)),
+                     qPrintable(asked.text));
+            QVERIFY(asked.text.endsWith(QStringLiteral("Register another visit?")));
+            QCOMPARE(screen.result().has_value(), answer == opd::app::Messages::Answer::Yes);
+            QCOMPARE(visits(), answer == opd::app::Messages::Answer::Yes ? 2 : 1);
+        }
+        // A discharged visit is no longer open.
+        db->connection().execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET DcrDate = AdmDate"));
+        messages = ScriptedMessages();
+        frmRegistration::Setup third;
+        third.hospNum = created.hospNum;
+        frmRegistration screen(db->connection(), messages, third);
+        child<QComboBox>(&screen, "cboService_0")->setCurrentIndex(1);
+        child<QPushButton>(&screen, "cmdSave")->click();
+        QVERIFY(screen.result().has_value());
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY(messages.texts().first().startsWith(QLatin1String("Registered: ")));
+    }
+
+    // Leaving a service or doctor box with part of a name takes the match; a text that matches nothing
+    // is said at once.
+    void codeBoxesSettleOnLeaving_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("service part") << "cboService_0"
+                                      << "inter"
+                                      << "INTERNAL MEDICINE"
+                                      << "";
+        QTest::newRow("service in small letters") << "cboService_0"
+                                                  << "internal medicine"
+                                                  << "INTERNAL MEDICINE"
+                                                  << "";
+        QTest::newRow("doctor part") << "cboDoctor_0"
+                                     << "rey"
+                                     << "REYES, JOSE  (RM 204)"
+                                     << "";
+        QTest::newRow("service matching nothing") << "cboService_0"
+                                                  << "xyz"
+                                                  << ""
+                                                  << "\"xyz\" matches no service.";
+        QTest::newRow("doctor matching nothing") << "cboDoctor_0"
+                                                 << "xyz"
+                                                 << ""
+                                                 << "\"xyz\" matches no doctor.";
+    }
+    void codeBoxesSettleOnLeaving() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        frmRegistration screen(db->connection(), messages, {});
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto* code = child<QComboBox>(&screen, box.toLatin1().constData());
+        code->setFocus();
+        QTRY_VERIFY(code->hasFocus());
+        QTest::keyClicks(code, typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(code->currentText(), shown);
+        QCOMPARE(messages.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        if (!message.isEmpty())
+            QVERIFY(code->hasFocus());
+        else
+            QVERIFY(code->currentIndex() > 0);
+    }
+
+    // Each Alt key of the registration screen belongs to one control.
+    void accessKeysAreUnique() {
+        frmRegistration screen(db->connection(), messages, {});
+        QHash<QChar, QStringList> owners;
+        const QRegularExpression key(QStringLiteral("&([^&])"));
+        const auto note = [&](const QString& text) {
+            const auto m = key.match(text);
+            if (m.hasMatch())
+                owners[m.captured(1).at(0).toUpper()] << text;
+        };
+        for (const QLabel* label : screen.findChildren<QLabel*>())
+            note(label->text());
+        for (const QAbstractButton* button : screen.findChildren<QAbstractButton*>())
+            note(button->text());
+        QVERIFY(owners.contains(QLatin1Char('S')));
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(QStringLiteral(", "))));
     }
 
     void editOpensTheVisitAndSavesIt() {
@@ -150,6 +341,7 @@ class TestFrmRegistration : public QObject {
         auto* complaint = child<QLineEdit>(&edit, "txtChiefComplaint");
         complaint->clear();
         QTest::keyClicks(complaint, QStringLiteral("dizziness"));
+        messages = ScriptedMessages();
         child<QPushButton>(&edit, "cmdSave")->click();
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         QCOMPARE(db->connection().scalar(QStringLiteral("SELECT ChiefComplaint FROM patient_data.tbOutPatient")).toString(),

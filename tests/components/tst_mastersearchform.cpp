@@ -50,6 +50,7 @@ QList<Patient> patients() {
         {"5", "SANTOS", "PEDRO", "LIM", "M", today.addYears(-30).addDays(1)},
         {"6", "SANTOS", "LUIS", "TAN", "M", today.addYears(-41)},
         {"7", "O'BRIEN", "JOHN", "PAUL", "M", QDate(1960, 1, 1)},
+        {"00000042", "REYES", "LIZA", "CRUZ", "F", QDate(1999, 9, 9)},
     };
 }
 
@@ -156,6 +157,8 @@ class TestMasterSearchForm : public QObject {
                                 << QStringList{"2"};
         QTest::newRow("hospital number on its tab")
             << 1 << QStringList{"txtHospNum=3"} << QStringList{} << QStringList{"3"};
+        QTest::newRow("hospital number without its leading zeros")
+            << 1 << QStringList{"txtHospNum=42"} << QStringList{} << QStringList{"00000042"};
         QTest::newRow("hospital number only counts on its tab")
             << 0 << QStringList{"txtName_0=SANTOS", "txtHospNum=3"} << QStringList{}
             << QStringList{"4", "6", "5"};

@@ -66,7 +66,8 @@ class TestRegistration : public QObject {
         QCOMPARE(count(QStringLiteral("patient_data.tbOutPatientHistory")), 1);
         const auto stored = service.loadPatient(result.hospNum);
         QVERIFY(stored.has_value());
-        QCOMPARE(stored->lastName, QStringLiteral("O'BRIEN"));
+        // The apostrophe stays out of names, as other modules read them.
+        QCOMPARE(stored->lastName, QStringLiteral("OBRIEN"));
         QCOMPARE(stored->occupation, QStringLiteral("TEACHER"));
         const auto v = service.loadVisit(result.idNum);
         QVERIFY(v.has_value());
@@ -223,6 +224,33 @@ class TestRegistration : public QObject {
         QCOMPARE(RegistrationService::formatNumber(format, sequence, QDate(2026, 12, 12)), number);
     }
 
+    // The service keeps one spelling of names whatever it is handed (an import calls it too).
+    void namesAreStoredInOneSpelling_data() {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("storedLast");
+        QTest::addColumn<QString>("storedFirst");
+        QTest::newRow("accents") << QStringLiteral("Peña") << QStringLiteral("José María") << QStringLiteral("PEÑA")
+                                 << QStringLiteral("JOSE MARIA");
+        QTest::newRow("apostrophe, tab and line break")
+            << QStringLiteral("d'Angelo") << QStringLiteral("ANA\tMARIE\r\n") << QStringLiteral("DANGELO")
+            << QStringLiteral("ANA MARIE");
+        QTest::newRow("control characters") << QStringLiteral("SAN\u0007TOS") << QStringLiteral("LUZ\u200B")
+                                            << QStringLiteral("SANTOS") << QStringLiteral("LUZ");
+    }
+    void namesAreStoredInOneSpelling() {
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(QString, storedLast);
+        QFETCH(QString, storedFirst);
+        RegistrationService service(db->connection());
+        const auto result = service.registerVisit(patient(last, first), visit());
+        const auto stored = service.loadPatient(result.hospNum);
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->lastName, storedLast);
+        QCOMPARE(stored->firstName, storedFirst);
+    }
+
     void masterSearchFilters_data() {
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("first");
@@ -235,11 +263,20 @@ class TestRegistration : public QObject {
                                      << QStringList{QStringLiteral("DELA CRUZ, JUAN SANTOS"), QStringLiteral("DELA PAZ, ANA SANTOS")};
         QTest::newRow("and first") << "DELA" << "AN" << "" << "" << 0 << 0
                                    << QStringList{QStringLiteral("DELA PAZ, ANA SANTOS")};
-        QTest::newRow("sex") << "" << "" << "F" << "" << 0 << 0
-                             << QStringList{QStringLiteral("DELA PAZ, ANA SANTOS"), QStringLiteral("O'NEIL, MARIA SANTOS")};
+        QTest::newRow("sex") << ""
+                             << ""
+                             << "F"
+                             << "" << 0 << 0
+                             << QStringList{QStringLiteral("DELA PAZ, ANA SANTOS"),
+                                            QStringLiteral("ONEIL, MARIA SANTOS")};
         QTest::newRow("birth year") << "" << "" << "" << "1980" << 0 << 0 << QStringList{QStringLiteral("DELA CRUZ, JUAN SANTOS")};
         QTest::newRow("birth month") << "" << "" << "" << "2001.03" << 0 << 0 << QStringList{QStringLiteral("DELA PAZ, ANA SANTOS")};
-        QTest::newRow("apostrophe") << "O'N" << "" << "" << "" << 0 << 0 << QStringList{QStringLiteral("O'NEIL, MARIA SANTOS")};
+        // The registration keeps the apostrophe out of the name.
+        QTest::newRow("apostrophe kept out")
+            << "ON"
+            << ""
+            << ""
+            << "" << 0 << 0 << QStringList{QStringLiteral("ONEIL, MARIA SANTOS")};
         QTest::newRow("nothing") << "ZZZ" << "" << "" << "" << 0 << 0 << QStringList();
     }
     void masterSearchFilters() {

@@ -253,6 +253,63 @@ class TestEditName : public QObject {
 
     // --- The save's checks, in their order ---------------------------------------------------------
 
+    // Ñ and ñ are typed into the name editor's boxes (they used to be swallowed); accents fold.
+    void enyeIsTyped() {
+        addVisit(patientNumber, QStringLiteral("O:0"));
+        open();
+        find(patientNumber);
+        QLineEdit* last = box(QStringLiteral("txtNewLastName"));
+        last->setFocus();
+        for (const QChar ch : QStringLiteral("peña Ñé")) {
+            if (ch.unicode() < 128)
+                QTest::keyClicks(last, QString(ch));
+            else
+                QTest::sendKeyEvent(QTest::Click, last, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                                    Qt::NoModifier);
+        }
+        QCOMPARE(last->text(), QStringLiteral("PEÑA ÑE"));
+        box(QStringLiteral("txtNewFirstName"))->setText(QStringLiteral("ANA"));
+        box(QStringLiteral("txtNewMiddleName"))->setText(QStringLiteral("CRUZ"));
+        save();
+        QCOMPARE(messages->texts(), QStringList{success});
+        QCOMPARE(storedName(patientNumber), (QStringList{"PEÑA ÑE", "ANA", "CRUZ"}));
+    }
+
+    // The boxes hold what the master file holds (60 characters, not 30); a longer name is refused by
+    // the save with the field's name, the same on both backends, and nothing is written.
+    void namesStopAtTheirColumns() {
+        addVisit(patientNumber, QStringLiteral("O:0"));
+        open();
+        find(patientNumber);
+        QCOMPARE(box(QStringLiteral("txtNewLastName"))->maxLength(), 60);
+        QCOMPARE(box(QStringLiteral("txtNewMiddleName"))->maxLength(), 60);
+        const QString fortyFive(45, QLatin1Char('A'));
+        typeNames({fortyFive, QStringLiteral("ANA"), QStringLiteral("CRUZ")});
+        save();
+        QCOMPARE(messages->texts(), QStringList{success});
+        QCOMPARE(storedName(patientNumber).first(), fortyFive);
+
+        opd::registry::NameEditing editing(db->connection());
+        addVisit(QStringLiteral("200"), QStringLiteral("O:0"));
+        const auto result =
+            editing.save(QStringLiteral("200"), {QString(61, QLatin1Char('B')), QStringLiteral("JUAN"), {}});
+        QCOMPARE(result.outcome, opd::registry::NameEditing::SaveOutcome::TooLong);
+        QCOMPARE(result.message, QStringLiteral("Last Name is too long: it holds at most 60 characters."));
+        QCOMPARE(storedName(QStringLiteral("200")).first(), QStringLiteral("DELA CRUZ"));
+    }
+
+    // A hospital number typed without its leading zeros finds the patient; a short number that is a
+    // patient's own stays as typed.
+    void hospitalNumberIsCompleted() {
+        addPatient(QStringLiteral("00000042"), QStringLiteral("REYES"), QStringLiteral("LIZA"), QString());
+        addVisit(QStringLiteral("00000042"), QStringLiteral("O:0"));
+        open();
+        find(QStringLiteral("42"));
+        QVERIFY(messages->texts().isEmpty());
+        QCOMPARE(control<QLabel>(QStringLiteral("lblHospNum"))->text(), QStringLiteral("00000042"));
+        QCOMPARE(control<QLabel>(QStringLiteral("lblLastName"))->text(), QStringLiteral("REYES"));
+    }
+
     void saveChecksInOrder_data() {
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QList<Answer>>("answers");
@@ -328,7 +385,7 @@ class TestEditName : public QObject {
                                     << QStringList{"SANTOS-REYES", "ANNA", "CRUZ"};
         QTest::newRow("apostrophe pasted")
             << QStringList{"o'neil", "ANA", "CRUZ"} << QList<Answer>{} << QStringList{success} << ""
-            << QStringList{"O'NEIL", "ANA", "CRUZ"};
+            << QStringList{"ONEIL", "ANA", "CRUZ"};
     }
     void saveChecksInOrder() {
         QFETCH(QStringList, typed);

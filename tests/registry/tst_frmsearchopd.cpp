@@ -1,9 +1,10 @@
 #include "FakeCurrentUser.h"
-#include "RegistryFixture.h"
 #include "RecordedMenus.h"
+#include "RegistryFixture.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "app/SettingsStore.h"
+#include "db/Connection.h"
 #include "main/frmMain.h"
 #include "registry/RegistryHub.h"
 #include "registry/TransactionChecks.h"
@@ -181,6 +182,115 @@ class TestFrmSearchOPD : public QObject {
         QCOMPARE(child<QLineEdit>(*form, "txtSearch_1")->text(), QString());
         QCOMPARE(service->currentIndex(), 0);
         QCOMPARE(listed(*form), (QStringList{"V1", "V2"}));
+    }
+
+    // Unticking "Dischar&ged Patient", or "&Clear Entries", leaves no hidden date tick behind: a later
+    // discharged search is not narrowed to a day nobody sees.
+    void hiddenDateTicksAreCleared_data() {
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("discharged unticked") << false;
+        QTest::newRow("clear entries") << true;
+    }
+    void hiddenDateTicksAreCleared() {
+        QFETCH(bool, clear);
+        auto form = open();
+        QCheckBox* discharged = child<QCheckBox>(*form, "chkDischarged");
+        discharged->click();
+        child<QCheckBox>(*form, "chkReportDate")->click();
+        child<QCheckBox>(*form, "chkPeriod")->click();
+        if (clear)
+            QTest::mouseClick(child<QPushButton>(*form, "cmdClear"), Qt::LeftButton);
+        else
+            discharged->click();
+        QVERIFY(!child<QCheckBox>(*form, "chkReportDate")->isChecked());
+        QVERIFY(!child<QCheckBox>(*form, "chkPeriod")->isChecked());
+        discharged->click();
+        QTest::mouseClick(child<QPushButton>(*form, "Command2"), Qt::LeftButton);
+        QCOMPARE(listed(*form), QStringList{"V3"}); // discharged on 12/01/2024, not "today"
+    }
+
+    // A full half says that only its newest visits are listed; the count stays in sight with the date
+    // controls shown.
+    void aFullHalfIsSaid() {
+        RegistryFixture f(db->connection());
+        {
+            opd::db::TransactionGuard transaction(db->connection());
+            for (int i = 0; i < 501; ++i)
+                f.visit(QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("H1"),
+                        at(2024, 6, 1, 8).addSecs(60 * i));
+            transaction.commit();
+        }
+        auto form = open();
+        QCOMPARE(form->model().rowCount(), 500);
+        QLabel* note = child<QLabel>(*form, "lblLimit");
+        QVERIFY(note->isVisible());
+        QCOMPARE(
+            note->text(),
+            QStringLiteral("Only the newest 500 visits are listed: narrow the search to see older ones."));
+        child<QLineEdit>(*form, "txtSearch_1")->setText(QStringLiteral("H2"));
+        QTest::mouseClick(child<QPushButton>(*form, "Command2"), Qt::LeftButton);
+        QVERIFY(!note->isVisible());
+
+        form->resize(1366, 700);
+        child<QCheckBox>(*form, "chkDischarged")->click();
+        child<QCheckBox>(*form, "chkReportDate")->click();
+        child<QCheckBox>(*form, "chkPeriod")->click();
+        QTest::mouseClick(child<QPushButton>(*form, "Command2"), Qt::LeftButton);
+        QLabel* count = child<QLabel>(*form, "lblCount");
+        QVERIFY(count->isVisible());
+        QVERIFY(!count->visibleRegion().isEmpty());
+        QTRY_VERIFY(count->width() >= count->sizeHint().width());
+    }
+
+    // The panel's name box shows the start of a long name.
+    void longNameShowsItsStart() {
+        const QString longName = QStringLiteral("SANTOS-DELA CRUZ Y MAGSAYSAY, JUAN PABLO MIGUEL ANTONIO");
+        db->connection().execute(
+            QStringLiteral("UPDATE patient_data.tbMaster SET LastName = ?, FirstName = ? WHERE HospNum = ?"),
+            {longName.section(QStringLiteral(", "), 0, 0), longName.section(QStringLiteral(", "), 1),
+             QStringLiteral("H1")});
+        auto form = open();
+        doubleClick(*form, 0);
+        QLineEdit* name = child<QLineEdit>(*form, "txtPatName");
+        QVERIFY(name->isVisible());
+        QVERIFY(name->text().startsWith(QLatin1String("SANTOS-DELA")));
+        QCOMPARE(name->cursorPosition(), 0);
+        QCOMPARE(name->toolTip(), name->text());
+    }
+
+    // After a registration, the list is searched by the new admission number alone and the visit is
+    // picked, whatever was in the boxes before.
+    void theNewVisitIsListedAndPicked() {
+        auto form = open();
+        child<QLineEdit>(*form, "txtSearch_0")->setText(QStringLiteral("ZZZ"));
+        child<QLineEdit>(*form, "txtSearch_1")->setText(QStringLiteral("H9"));
+        QComboBox* service = child<QComboBox>(*form, "cboService");
+        service->setCurrentIndex(service->findText(QStringLiteral("SURGERY")));
+        form->setRegisteredVisit(QStringLiteral("H1"), QStringLiteral("V1"));
+        QCOMPARE(listed(*form), QStringList{"V1"});
+        QCOMPARE(child<QLineEdit>(*form, "txtSearch_0")->text(), QString());
+        QCOMPARE(child<QLineEdit>(*form, "txtSearch_2")->text(), QStringLiteral("V1"));
+        QCOMPARE(form->pickedVisit().idNum, QStringLiteral("V1"));
+        QVERIFY(child<QWidget>(*form, "fraPatient")->isVisible());
+        QCOMPARE(list(*form)->currentIndex().row(), 0);
+    }
+
+    // A hospital number typed without its leading zeros lists the patient's visits.
+    void hospitalNumberIsCompleted() {
+        RegistryFixture f(db->connection());
+        f.patient(QStringLiteral("00001928"), QStringLiteral("REYES"), QStringLiteral("LIZA"));
+        f.visit(QStringLiteral("V9"), QStringLiteral("00001928"), at(2025, 1, 3, 7));
+        auto form = open();
+        QLineEdit* number = child<QLineEdit>(*form, "txtSearch_1");
+        number->setFocus();
+        QTest::keyClicks(number, QStringLiteral("1928"));
+        QTest::keyClick(number, Qt::Key_Return);
+        QCOMPARE(listed(*form), QStringList{"V9"});
+        QCOMPARE(number->text(), QStringLiteral("00001928"));
+        // A short number that is a patient's own is searched as typed.
+        number->setText(QStringLiteral("H1"));
+        QTest::keyClick(number, Qt::Key_Return);
+        QCOMPARE(listed(*form), QStringList{"V1"});
     }
 
     void dischargedAndDateControls() {

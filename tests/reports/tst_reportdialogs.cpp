@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -411,25 +412,30 @@ class TestReportDialogs : public QObject {
         QCOMPARE(child<QPushButton>(viewer, "cmdPrint")->text(), QStringLiteral("PRINT"));
     }
 
-    // Cancelled: nothing written. Named without the extension: the spreadsheet gets it. A folder that
-    // cannot be written: a message naming the file.
+    // Cancelled: nothing written, nothing said. Named without the extension: the spreadsheet gets it,
+    // and the user is told where it went. A folder that cannot be written: a message naming the file.
+    // The dialog opens in the user's documents, never in the program's folder.
     void viewerExport_data() {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::addColumn<bool>("message");
+        QTest::addColumn<QString>("message");
         QTest::newRow("cancelled") << ""
-                                   << "" << false;
+                                   << ""
+                                   << "";
         QTest::newRow("name without extension") << "census"
-                                                << "census.xlsx" << false;
+                                                << "census.xlsx"
+                                                << "Saved to %1";
         QTest::newRow("name with extension") << "census.xlsx"
-                                             << "census.xlsx" << false;
+                                             << "census.xlsx"
+                                             << "Saved to %1";
         QTest::newRow("folder that does not exist") << "missing/census"
-                                                    << "" << true;
+                                                    << ""
+                                                    << "%1";
     }
     void viewerExport() {
         QFETCH(QString, chosen);
         QFETCH(QString, written);
-        QFETCH(bool, message);
+        QFETCH(QString, message);
         session().PrepareReport(session().templatePath(QStringLiteral("ListDoctors")), {});
         frmReportViewer viewer(session(), messages);
         viewer.ExportReportCaption = QStringLiteral("List OF Active Doctors");
@@ -444,15 +450,20 @@ class TestReportDialogs : public QObject {
         };
         child<QToolButton>(viewer, "imgExport")->click();
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("List OF Active Doctors"));
+        QCOMPARE(QFileInfo(proposed).absolutePath(),
+                 QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                     .absoluteFilePath());
         QCOMPARE(filter, QStringLiteral("Excel (*.xlsx)"));
         const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(files, written.isEmpty() ? QStringList{} : QStringList{written});
         if (!written.isEmpty())
             QVERIFY(opd::test::XlsxSheet(QDir(out.path()).filePath(written)).valid);
-        QCOMPARE(messages.shown.size(), message ? 1 : 0);
-        if (message)
-            QVERIFY(messages.last().text.contains(
-                QDir::toNativeSeparators(QDir(out.path()).filePath(chosen + QStringLiteral(".xlsx")))));
+        QCOMPARE(messages.shown.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            const QString file = QDir::toNativeSeparators(
+                QDir(out.path()).filePath(written.isEmpty() ? chosen + QStringLiteral(".xlsx") : written));
+            QVERIFY2(messages.last().text.contains(message.arg(file)), qPrintable(messages.last().text));
+        }
     }
 
     // PRINT closes the window once printed; a cancelled print leaves the report on screen.

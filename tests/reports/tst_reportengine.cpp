@@ -314,7 +314,10 @@ class TestReportEngine : public QObject {
         const QStringList texts = r->pages().texts(0);
         for (const QString& expected :
              {visit.idNum, QStringLiteral("DIZON, CARLA"), QStringLiteral("130/90"), QStringLiteral("37.8"),
-              QStringLiteral("ACUTE BRONCHITIS"), QStringLiteral("AMOXICILLIN")})
+              QStringLiteral("ACUTE BRONCHITIS"), QStringLiteral("AMOXICILLIN"),
+              // Every heading whole, none cut short.
+              QStringLiteral("INITIAL DIAGNOSIS"), QStringLiteral("FINAL DIAGNOSIS / FINDINGS"),
+              QStringLiteral("MEDICATIONS"), QStringLiteral("HT (CM)"), QStringLiteral("WT (KG)")})
             QVERIFY2(texts.contains(expected), qPrintable(expected));
     }
 
@@ -344,6 +347,98 @@ class TestReportEngine : public QObject {
         QVERIFY(texts.contains(QStringLiteral("PNEUMONIA")));
         QVERIFY(anyContains(texts, QStringLiteral("LENA YAP")));
         QVERIFY(texts.contains(QStringLiteral("Prepared by: %1").arg(ReportFixture::employeeName)));
+    }
+
+    // The certificate's sentence leaves out what the patient lacks, and says an infant's age in months.
+    void certificateSentence_data() {
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<bool>("address");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("adult with address")
+            << "43" << true << "LENA YAP, 43 years old, female, of KAPITOLYO, PASIG, Hospital No.";
+        QTest::newRow("no address") << "43" << false << "LENA YAP, 43 years old, female, Hospital No.";
+        QTest::newRow("infant") << "5 mos" << false << "LENA YAP, 5 months old, female, Hospital No.";
+        QTest::newRow("one month") << "1 mos" << false << "LENA YAP, 1 month old, female, Hospital No.";
+        QTest::newRow("no age") << "" << false << "LENA YAP, female, Hospital No.";
+    }
+    void certificateSentence() {
+        QFETCH(QString, age);
+        QFETCH(bool, address);
+        QFETCH(QString, sentence);
+        const QString patient = hospital->addPatient(QStringLiteral("YAP"), QStringLiteral("LENA"));
+        const auto visit = hospital->addVisit(patient, at(reportDay, 9), QStringLiteral("01"));
+        db->connection().execute(
+            QStringLiteral("UPDATE patient_data.tbOutPatient SET Age = ? WHERE IDNum = ?"),
+            {age, visit.idNum});
+        if (!address)
+            db->connection().execute(
+                QStringLiteral(
+                    "UPDATE patient_data.tbMaster SET Town = NULL, Barangay = '' WHERE HospNum = ?"),
+                {patient});
+        for (const char* name : {"CertificateOutPatient", "CertificateOutPatient_NoHeading"}) {
+            auto r = report(QString::fromLatin1(name),
+                            {visit.idNum, ReportFixture::employee, ReportFixture::hospitalAddress});
+            const QString text = r->pages().allTexts().join(QLatin1Char(' ')).simplified();
+            QVERIFY2(text.contains(sentence), qPrintable(text));
+            QVERIFY(!text.contains(QLatin1String(", ,")));
+            QVERIFY(!text.contains(QLatin1String("mos years")));
+        }
+    }
+
+    // Each visit once, whatever the number of its history rows, with its first diagnosis and its last
+    // findings; revoked visits are left out.
+    void previousConsultationsListEachVisitOnce() {
+        const QString ana = hospital->addPatient(QStringLiteral("ANA"), QStringLiteral("LOU"));
+        const auto first = hospital->addVisit(ana, at(reportDay.addDays(-5), 9), QStringLiteral("01"));
+        const auto revoked =
+            hospital->addVisit(ana, at(reportDay.addDays(-3), 9), QStringLiteral("01"), {}, true);
+        hospital->addHistory(first, QStringLiteral("COUGH"), QStringLiteral(""), QStringLiteral("A"));
+        db->connection().execute(
+            QStringLiteral(
+                "INSERT INTO patient_data.tbOutPatientHistory (IDNum, HospNum, AdmDiagnosis, Findings, "
+                "Transdate) VALUES (?, ?, ?, ?, ?)"),
+            {first.idNum, ana, QStringLiteral("FEVER"), QStringLiteral("PNEUMONIA"),
+             first.admitted.addSecs(7200)});
+        auto r = report(QStringLiteral("PreviousConsultations"), {ana, ana, QString()});
+        const auto& set = r->filled()
+                              .subreports.value(QStringLiteral("Consultations"))
+                              ->data.set(QStringLiteral("consultations"));
+        QCOMPARE(set.size(), 1);
+        QCOMPARE(set.row(0).text(QStringLiteral("IDNum")), first.idNum);
+        QCOMPARE(set.row(0).text(QStringLiteral("InitialDiagnosis")), QStringLiteral("COUGH"));
+        QCOMPARE(set.row(0).text(QStringLiteral("FinalDiagnosis")), QStringLiteral("PNEUMONIA"));
+        QVERIFY(!r->pages().allTexts().contains(revoked.idNum));
+    }
+
+    // A chart that a page can hold is never split from its title, wherever the page ends.
+    void chartStaysWithItsTitle() {
+        QStringList rows;
+        for (int i = 1; i <= 8; ++i)
+            rows << QStringLiteral("SELECT 'SERVICE %1' AS Name, %1 AS N").arg(i);
+        for (int spacer = 150; spacer <= 250; spacer += 4) {
+            const QString xml =
+                QStringLiteral(
+                    "<report name=\"T\" paper=\"Letter\" orientation=\"portrait\" margin=\"10\">"
+                    "<dataset name=\"bars\"><![CDATA[%1]]></dataset>"
+                    "<body><spacer height=\"%2\"/>"
+                    "<chart dataset=\"bars\" title=\"Visits by service\" category=\"Name\" value=\"N\"/>"
+                    "</body></report>")
+                    .arg(rows.join(QStringLiteral(" UNION ALL ")))
+                    .arg(spacer);
+            Report r(TemplateReader::parse(xml.toUtf8(), QStringLiteral("T.xml")), db->connection());
+            const PageDocument& doc = r.pages();
+            int titlePage = -1;
+            for (int p = 0; p < doc.pageCount(); ++p)
+                if (doc.texts(p).contains(QStringLiteral("Visits by service")))
+                    titlePage = p;
+            QVERIFY(titlePage >= 0);
+            const QStringList texts = doc.texts(titlePage);
+            for (int i = 1; i <= 8; ++i)
+                QVERIFY2(
+                    texts.contains(QStringLiteral("SERVICE %1").arg(i)),
+                    qPrintable(
+                        QStringLiteral("spacer %1 mm: bar %2 is not with the title").arg(spacer).arg(i)));
+        }
     }
 
     void pdfHasThePagesAndTexts() {

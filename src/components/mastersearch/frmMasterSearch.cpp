@@ -4,6 +4,7 @@
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
 #include "app/ui/KeyFilterEventFilter.h"
+#include "app/ui/TextBoxes.h"
 #include "clsPatientSearch.h"
 #include "db/DbError.h"
 
@@ -252,7 +253,7 @@ void frmMasterSearch::layOut() {
 
 void frmMasterSearch::installKeyRules() {
     for (QLineEdit* box : txtName_)
-        app::KeyFilterEventFilter::install(box, app::NameKeyFilter);
+        app::makeNameBox(box, app::NameKeyFilter);
     for (QLineEdit* box : {txtHospNum_, txtBirthYear_, txtAge_[0], txtAge_[1], txtAge_[2]})
         app::KeyFilterEventFilter::install(box, capitalsWithoutApostrophe);
     // Enter moves on from every entry; the grid chooses with it, and the buttons press.
@@ -427,8 +428,10 @@ void frmMasterSearch::Command1_Search() {
     Command1_[cmdNewRegistration]->setEnabled(true);
     cmdConsultation_->setEnabled(bool(previousRecords));
     PreviousRecords = QStringLiteral("N");
-    if (mode_ == MasterSearchEntries::Mode::Number)
+    if (mode_ == MasterSearchEntries::Mode::Number) {
         tabSearch_->setCurrentIndex(tabHospNum);
+        app::completeHospitalNumber(txtHospNum_, &search_.database());
+    }
 
     db::ResultSet rows;
     if (!runReported(QStringLiteral("Command1_Click"),

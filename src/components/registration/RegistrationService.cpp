@@ -1,6 +1,8 @@
 #include "RegistrationService.h"
 
 #include "app/AccountChecks.h"
+#include "app/ColumnSizes.h"
+#include "app/NameText.h"
 #include "app/NumberFormat.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -13,6 +15,11 @@ namespace {
 
 QString capitals(const QString& text) {
     return text.simplified().toUpper();
+}
+
+// A name as the master file keeps it: the one spelling of names, blanks at the ends trimmed.
+QString nameText(const QString& text) {
+    return app::normaliseName(text).trimmed();
 }
 
 QVariant orNull(const QString& text) {
@@ -93,14 +100,14 @@ QStringList RegistrationService::requiredEntries() const {
 QStringList RegistrationService::validate(const PatientRecord& p, const VisitRecord& v, const QDate& today,
                                           const QStringList& required) const {
     QStringList problems;
-    if (capitals(p.lastName).isEmpty())
+    if (nameText(p.lastName).isEmpty())
         problems << QStringLiteral("Last name cannot be left blank.");
-    if (capitals(p.firstName).isEmpty())
+    if (nameText(p.firstName).isEmpty())
         problems << QStringLiteral("First name cannot be left blank.");
     if (app::AccountChecks::hasNameSuffix(p.lastName) || app::AccountChecks::hasNameSuffix(p.middleName))
         problems << app::AccountChecks::suffixMessage;
     for (const QString& name : {p.lastName, p.firstName, p.middleName})
-        if (name.trimmed().contains(QLatin1String("  "))) {
+        if (nameText(name).contains(QLatin1String("  "))) {
             problems << QStringLiteral("Double spaces are not allowed.");
             break;
         }
@@ -135,13 +142,74 @@ QStringList RegistrationService::validate(const PatientRecord& p, const VisitRec
             problems << QStringLiteral("Please enter the %1.").arg(entry == QLatin1String("Whom to nofity incase of emergency")
                                                                       ? QStringLiteral("person to notify in case of emergency")
                                                                       : entry);
+    problems << tooLong(p, v);
+    return problems;
+}
+
+const RegistrationService::Lengths& RegistrationService::lengths() const {
+    if (!lengths_) {
+        Lengths l;
+        l.master =
+            app::ColumnSizes::read(connection_, QStringLiteral("patient_data"), QStringLiteral("tbMaster"));
+        l.details =
+            app::ColumnSizes::read(connection_, QStringLiteral("patient_data"), QStringLiteral("tbMaster2"));
+        l.visit = app::ColumnSizes::read(connection_, QStringLiteral("patient_data"),
+                                         QStringLiteral("tbOutPatient"));
+        lengths_ = l;
+    }
+    return *lengths_;
+}
+
+int RegistrationService::maxLength(const QString& column) const {
+    Lengths l;
+    try {
+        l = lengths();
+    } catch (const db::DbError&) {
+        return 0; // the save reads them again and reports the failure
+    }
+    for (const app::ColumnSizes* table : {&l.master, &l.details, &l.visit})
+        if (const int size = table->of(column))
+            return size;
+    return 0;
+}
+
+QStringList RegistrationService::tooLong(const PatientRecord& p, const VisitRecord& v) const {
+    const Lengths& l = lengths();
+    // Each value as it would be written, with the name of its box.
+    const QList<std::tuple<const app::ColumnSizes*, const char*, QString, QString>> values = {
+        {&l.master, "LastName", QStringLiteral("Last Name"), nameText(p.lastName)},
+        {&l.master, "FirstName", QStringLiteral("First Name"), nameText(p.firstName)},
+        {&l.master, "MiddleName", QStringLiteral("Middle Name"), nameText(p.middleName)},
+        {&l.master, "CivilStatus", QStringLiteral("Civil Status"), p.civilStatus.trimmed()},
+        {&l.master, "HouseStreet", QStringLiteral("House/Street"), capitals(p.houseStreet)},
+        {&l.master, "Barangay", QStringLiteral("Barangay"), capitals(p.barangay)},
+        {&l.master, "Town", QStringLiteral("Town"), capitals(p.town)},
+        {&l.master, "Province", QStringLiteral("Province"), capitals(p.province)},
+        {&l.master, "ZipCode", QStringLiteral("Zip Code"), p.zipCode.trimmed()},
+        {&l.master, "ContactNumber", QStringLiteral("Contact No."), p.contactNumber.trimmed()},
+        {&l.master, "CardNumber", QStringLiteral("Card No."), p.cardNumber.trimmed()},
+        {&l.details, "Occupation", QStringLiteral("Occupation"), capitals(p.occupation)},
+        {&l.details, "Nationality", QStringLiteral("Nationality"), capitals(p.nationality)},
+        {&l.details, "Religion", QStringLiteral("Religion"), capitals(p.religion)},
+        {&l.details, "EmergencyContact", QStringLiteral("In Case of Emergency"),
+         capitals(p.emergencyContact)},
+        {&l.details, "EmergencyContactNumber", QStringLiteral("Emergency Contact No."),
+         p.emergencyContactNumber.trimmed()},
+        {&l.visit, "HMOApprovalNum", QStringLiteral("Approval No."), v.hmoApprovalNum.trimmed()},
+        {&l.visit, "ChiefComplaint", QStringLiteral("Chief Complaint"), v.chiefComplaint.trimmed()}};
+    QStringList problems;
+    for (const auto& [table, column, field, value] : values) {
+        const int size = table->of(QString::fromLatin1(column));
+        if (size > 0 && value.size() > size)
+            problems << app::ColumnSizes::tooLongMessage(field, size);
+    }
     return problems;
 }
 
 void RegistrationService::writePatientDetails(const PatientRecord& p, bool isNew) {
-    const QVariantList values = {capitals(p.lastName),
-                                 capitals(p.firstName),
-                                 capitals(p.middleName),
+    const QVariantList values = {nameText(p.lastName),
+                                 nameText(p.firstName),
+                                 nameText(p.middleName),
                                  p.sex,
                                  p.birthDate.startOfDay(),
                                  orNull(p.civilStatus),
@@ -208,12 +276,15 @@ RegistrationService::Result RegistrationService::registerVisit(PatientRecord pat
     const QString typeCombo = visit.account == VisitRecord::Account::Personal ? QStringLiteral("0")
                               : visit.account == VisitRecord::Account::HMO    ? QStringLiteral("1")
                                                                               : QStringLiteral("2");
+    // The workstation's name is not the clerk's entry: a long one is cut to its column.
+    const int hostLength = maxLength(QStringLiteral("HostName"));
+    const QString host = hostLength > 0 ? visit.hostName.left(hostLength) : visit.hostName;
     QVariantList values = {result.idNum,
                            patient.hospNum,
                            now,
                            visit.registrationType,
                            orNull(visit.userId),
-                           orNull(visit.hostName),
+                           orNull(host),
                            account,
                            typeCombo,
                            orNull(visit.hmoApprovalNum),
@@ -274,6 +345,22 @@ void RegistrationService::updateVisit(const PatientRecord& patient, const VisitR
                         {patient.hospNum, visit.idNum, orNull(visit.userId), QStringLiteral("Registration edited"),
                          QStringLiteral(OPD_VERSION)});
     transaction.commit();
+}
+
+std::optional<RegistrationService::OpenVisit>
+RegistrationService::openVisitToday(const QString& hospNum) const {
+    const QDate today = db::ResultSet::toDateTime(
+                            connection_.scalar(QStringLiteral("SELECT %1").arg(connection_.dialect().now())))
+                            .date();
+    const auto rows = connection_.query(
+        QStringLiteral(
+            "SELECT IDNum, AdmDate FROM patient_data.tbOutPatient WHERE HospNum = ? AND OPDStatus <> 'R'"
+            " AND DcrDate IS NULL AND AdmDate >= ? AND AdmDate < ? ORDER BY AdmDate DESC, IDNum DESC"),
+        {hospNum.trimmed(), QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0))});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return OpenVisit{rows.first().text(QStringLiteral("IDNum")),
+                     rows.first().dateTime(QStringLiteral("AdmDate"))};
 }
 
 std::optional<PatientRecord> RegistrationService::loadPatient(const QString& hospNum) const {

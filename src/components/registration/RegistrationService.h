@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "app/ColumnSizes.h"
+
 namespace opd::db {
 class Connection;
 }
@@ -97,6 +99,13 @@ class RegistrationService {
     // Saves an edited visit and the patient's details; only on the day of the visit and the day after.
     void updateVisit(const PatientRecord& patient, const VisitRecord& visit);
 
+    // The patient's newest visit of today that is neither discharged nor revoked.
+    struct OpenVisit {
+        QString idNum;
+        QDateTime admDate;
+    };
+    std::optional<OpenVisit> openVisitToday(const QString& hospNum) const;
+
     std::optional<PatientRecord> loadPatient(const QString& hospNum) const;
     std::optional<VisitRecord> loadVisit(const QString& idNum) const;
 
@@ -107,11 +116,22 @@ class RegistrationService {
     // A number from a format: {seq:N} the counter with at least N digits, {yy}/{yyyy} the year.
     static QString formatNumber(const QString& format, qint64 sequence, const QDate& date);
 
+    // The length of a column the registration writes (tbMaster, tbMaster2 or tbOutPatient); 0 when
+    // unknown. The entry boxes stop there.
+    int maxLength(const QString& column) const;
+
   private:
+    struct Lengths {
+        app::ColumnSizes master, details, visit;
+    };
+    const Lengths& lengths() const;
+    QStringList tooLong(const PatientRecord& patient, const VisitRecord& visit) const;
+
     QString nextNumber(const char* counterColumn, const char* formatColumn, const QDate& date);
     void writePatientDetails(const PatientRecord& patient, bool isNew);
 
     db::Connection& connection_;
+    mutable std::optional<Lengths> lengths_;
 };
 
 } // namespace opd::components

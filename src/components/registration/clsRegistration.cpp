@@ -55,9 +55,7 @@ void clsRegistration::GetPatientAndRegister() {
     Init();
     if (answer.kind == SearchAnswer::Kind::KnownPatient) {
         mvarHospNum = answer.hospNum;
-        shownName_ = answer.displayName;
     } else {
-        shownName_ = answer.lastName;
         LastName.Text = answer.lastName;
         FirstName.Text = answer.firstName;
         MiddleName.Text = answer.middleName;
@@ -86,8 +84,7 @@ void clsRegistration::NewRegistration() {
     HospNum = result.hospNum;
     AdmissionNumber = result.idNum;
     if (OwnerForm)
-        OwnerForm->setRegisteredVisit(result.hospNum, result.idNum, shownName_);
-    shownName_.clear();
+        OwnerForm->setRegisteredVisit(result.hospNum, result.idNum);
 }
 
 } // namespace opd::components

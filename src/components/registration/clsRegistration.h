@@ -18,8 +18,7 @@ namespace opd::components {
 class RegistrationOwner {
   public:
     virtual ~RegistrationOwner() = default;
-    virtual void setRegisteredVisit(const QString& hospNum, const QString& admissionNumber,
-                                    const QString& patientName) = 0;
+    virtual void setRegisteredVisit(const QString& hospNum, const QString& admissionNumber) = 0;
 };
 
 // The registration module of the product family: registers new visits and edits registrations.
@@ -73,7 +72,6 @@ class clsRegistration : public Component {
   private:
     app::Messages& messages_;
     app::SettingsStore& workstation_;
-    QString shownName_; // what the list shows in its name box after a registration
 };
 
 } // namespace opd::components

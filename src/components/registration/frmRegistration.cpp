@@ -2,7 +2,9 @@
 
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
+#include "app/NameText.h"
 #include "app/ui/KeyFilterEventFilter.h"
+#include "app/ui/TextBoxes.h"
 #include "db/DbError.h"
 
 #include <QAbstractItemView>
@@ -25,10 +27,9 @@ namespace opd::components {
 
 namespace {
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
+QLineEdit* lineEdit(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
     return edit;
 }
 
@@ -46,6 +47,15 @@ QComboBox* codeBox(QWidget* parent, const QString& name) {
     box->completer()->setFilterMode(Qt::MatchContains);
     box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     return box;
+}
+
+// The entries of a code box whose text contains the typed text, in the order of the box.
+QList<int> matchingEntries(const QComboBox* box, const QString& typed) {
+    QList<int> found;
+    for (int i = 1; i < box->count(); ++i)
+        if (box->itemText(i).contains(typed, Qt::CaseInsensitive))
+            found << i;
+    return found;
 }
 
 QString chosenCode(const QComboBox* box) {
@@ -102,9 +112,10 @@ frmRegistration::frmRegistration(db::Connection& connection, app::Messages& mess
         if (loadedPatient_)
             showPatient(*loadedPatient_);
     } else {
-        txtLastName_->setText(setup_.lastName.simplified().toUpper());
-        txtFirstName_->setText(setup_.firstName.simplified().toUpper());
-        txtMiddleName_->setText(setup_.middleName.simplified().toUpper());
+        // The names typed in the master search, in the one spelling of names.
+        txtLastName_->setText(app::normaliseName(setup_.lastName).simplified());
+        txtFirstName_->setText(app::normaliseName(setup_.firstName).simplified());
+        txtMiddleName_->setText(app::normaliseName(setup_.middleName).simplified());
         lblHospNum_->setText(QStringLiteral("New patient: the hospital number is given when the registration is saved."));
     }
     if (isEdit()) {
@@ -117,15 +128,15 @@ frmRegistration::frmRegistration(db::Connection& connection, app::Messages& mess
 }
 
 void frmRegistration::buildPatientFrame(QWidget* frame) {
-    txtLastName_ = lineEdit(frame, "txtLastName", 60);
-    txtFirstName_ = lineEdit(frame, "txtFirstName", 60);
-    txtMiddleName_ = lineEdit(frame, "txtMiddleName", 60);
+    txtLastName_ = lineEdit(frame, "txtLastName");
+    txtFirstName_ = lineEdit(frame, "txtFirstName");
+    txtMiddleName_ = lineEdit(frame, "txtMiddleName");
     for (QLineEdit* name : {txtLastName_, txtFirstName_, txtMiddleName_})
-        app::KeyFilterEventFilter::install(name, &app::NameKeyFilter);
+        app::makeNameBox(name, &app::NameKeyFilter);
     txtFirstName_->setToolTip(QStringLiteral("A suffix such as JR, SR or III goes with the first name."));
     optMale_ = new QRadioButton(QStringLiteral("&Male"), frame);
     optMale_->setObjectName(QStringLiteral("optMale"));
-    optFemale_ = new QRadioButton(QStringLiteral("&Female"), frame);
+    optFemale_ = new QRadioButton(QStringLiteral("F&emale"), frame);
     optFemale_->setObjectName(QStringLiteral("optFemale"));
     auto* sexRow = new QHBoxLayout;
     sexRow->addWidget(optMale_);
@@ -149,15 +160,28 @@ void frmRegistration::buildPatientFrame(QWidget* frame) {
     cboCivilStatus_->setObjectName(QStringLiteral("cboCivilStatus"));
     cboCivilStatus_->addItems({QString(), QStringLiteral("SINGLE"), QStringLiteral("MARRIED"),
                                QStringLiteral("WIDOWED"), QStringLiteral("SEPARATED"), QStringLiteral("CHILD")});
-    txtHouseStreet_ = lineEdit(frame, "txtHouseStreet", 120);
-    txtBarangay_ = lineEdit(frame, "txtBarangay", 80);
+    txtHouseStreet_ = lineEdit(frame, "txtHouseStreet");
+    txtBarangay_ = lineEdit(frame, "txtBarangay");
     cboAddress_ = codeBox(frame, QStringLiteral("cboAddress"));
-    txtContactNumber_ = lineEdit(frame, "txtContactNumber", 40);
-    txtContactNumber_->setInputMask(QString());
-    txtCardNumber_ = lineEdit(frame, "txtCardNumber", 30);
-    txtOccupation_ = lineEdit(frame, "txtOccupation", 80);
-    txtEmergencyContact_ = lineEdit(frame, "txtEmergencyContact", 120);
-    txtEmergencyContactNumber_ = lineEdit(frame, "txtEmergencyContactNumber", 40);
+    txtContactNumber_ = lineEdit(frame, "txtContactNumber");
+    txtCardNumber_ = lineEdit(frame, "txtCardNumber");
+    txtOccupation_ = lineEdit(frame, "txtOccupation");
+    txtEmergencyContact_ = lineEdit(frame, "txtEmergencyContact");
+    txtEmergencyContactNumber_ = lineEdit(frame, "txtEmergencyContactNumber");
+    // Each box stops at its column's length.
+    const QList<std::tuple<QLineEdit*, const char*, const char*>> columns = {
+        {txtLastName_, "LastName", "Last Name"},
+        {txtFirstName_, "FirstName", "First Name"},
+        {txtMiddleName_, "MiddleName", "Middle Name"},
+        {txtHouseStreet_, "HouseStreet", "House/Street"},
+        {txtBarangay_, "Barangay", "Barangay"},
+        {txtContactNumber_, "ContactNumber", "Contact No."},
+        {txtCardNumber_, "CardNumber", "Card No."},
+        {txtOccupation_, "Occupation", "Occupation"},
+        {txtEmergencyContact_, "EmergencyContact", "In Case of Emergency"},
+        {txtEmergencyContactNumber_, "EmergencyContactNumber", "Emergency Contact No."}};
+    for (const auto& [edit, column, field] : columns)
+        app::limitLength(edit, service_.maxLength(QString::fromLatin1(column)), QString::fromLatin1(field));
     for (QLineEdit* edit : {txtHouseStreet_, txtBarangay_, txtOccupation_, txtEmergencyContact_})
         capitals(edit);
     for (QLineEdit* edit : {txtContactNumber_, txtCardNumber_, txtEmergencyContactNumber_})
@@ -191,7 +215,8 @@ void frmRegistration::buildVisitFrame(QWidget* frame) {
     form->addRow(QStringLiteral("&Registration Type:"), cboRegistrationType_);
     for (int i = 0; i < RegistrationService::maxServices; ++i) {
         cboService_[i] = codeBox(frame, QStringLiteral("cboService_%1").arg(i));
-        form->addRow(i == 0 ? QStringLiteral("&Service:") : QStringLiteral("Service %1:").arg(i + 1), cboService_[i]);
+        form->addRow(i == 0 ? QStringLiteral("Ser&vice:") : QStringLiteral("Service %1:").arg(i + 1),
+                     cboService_[i]);
     }
     for (int i = 0; i < RegistrationService::maxDoctors; ++i) {
         cboDoctor_[i] = codeBox(frame, QStringLiteral("cboDoctor_%1").arg(i));
@@ -201,7 +226,7 @@ void frmRegistration::buildVisitFrame(QWidget* frame) {
     optPersonal_->setObjectName(QStringLiteral("optPersonal"));
     optHMO_ = new QRadioButton(QStringLiteral("&HMO"), frame);
     optHMO_->setObjectName(QStringLiteral("optHMO"));
-    optCompany_ = new QRadioButton(QStringLiteral("Co&mpany"), frame);
+    optCompany_ = new QRadioButton(QStringLiteral("Compa&ny"), frame);
     optCompany_->setObjectName(QStringLiteral("optCompany"));
     optPersonal_->setChecked(true);
     optHMO_->setEnabled(setup_.allowHMOTagging);
@@ -213,12 +238,16 @@ void frmRegistration::buildVisitFrame(QWidget* frame) {
     form->addRow(QStringLiteral("Account:"), accountRow);
     cboAccount_ = codeBox(frame, QStringLiteral("cboAccount"));
     form->addRow(QStringLiteral("HMO/Company:"), cboAccount_);
-    txtApprovalNum_ = lineEdit(frame, "txtApprovalNum", 40);
+    txtApprovalNum_ = lineEdit(frame, "txtApprovalNum");
     capitals(txtApprovalNum_);
+    app::limitLength(txtApprovalNum_, service_.maxLength(QStringLiteral("HMOApprovalNum")),
+                     QStringLiteral("Approval No."));
     form->addRow(QStringLiteral("Approval No.:"), txtApprovalNum_);
-    txtChiefComplaint_ = lineEdit(frame, "txtChiefComplaint", 500);
+    txtChiefComplaint_ = lineEdit(frame, "txtChiefComplaint");
     capitals(txtChiefComplaint_);
-    form->addRow(QStringLiteral("C&hief Complaint:"), txtChiefComplaint_);
+    app::limitLength(txtChiefComplaint_, service_.maxLength(QStringLiteral("ChiefComplaint")),
+                     QStringLiteral("Chief Complaint"));
+    form->addRow(QStringLiteral("Chief Compl&aint:"), txtChiefComplaint_);
     for (QRadioButton* option : {optPersonal_, optHMO_, optCompany_})
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -252,6 +281,13 @@ void frmRegistration::fillCodes() {
         box->installEventFilter(this);
     for (QComboBox* box : cboDoctor_)
         box->installEventFilter(this);
+    // The list of matches takes the keys while it is open.
+    for (QComboBox* box : cboService_)
+        codeBoxOfPopup_.insert(box->completer()->popup(), box);
+    for (QComboBox* box : cboDoctor_)
+        codeBoxOfPopup_.insert(box->completer()->popup(), box);
+    for (auto it = codeBoxOfPopup_.cbegin(); it != codeBoxOfPopup_.cend(); ++it)
+        it.key()->installEventFilter(this);
 }
 
 void frmRegistration::updateAccount() {
@@ -370,6 +406,8 @@ void frmRegistration::cmdSave_Click() {
             messages_.information(problems.join(QLatin1Char('\n')), QStringLiteral("Registration"));
             return;
         }
+        if (!isEdit() && !confirmAnotherVisit())
+            return;
         if (isEdit()) {
             service_.updateVisit(p, v);
             RegistrationService::Result r;
@@ -378,6 +416,8 @@ void frmRegistration::cmdSave_Click() {
             result_ = r;
         } else {
             result_ = service_.registerVisit(p, v);
+            messages_.information(registeredMessage(result_->hospNum, result_->idNum),
+                                  QStringLiteral("Registration"));
         }
     } catch (const db::DbError& e) {
         messages_.applicationError(e.message(), QStringLiteral("frmRegistration"), QStringLiteral("cmdSave_Click"), 2);
@@ -389,7 +429,90 @@ void frmRegistration::cmdSave_Click() {
     accept();
 }
 
+QString frmRegistration::registeredMessage(const QString& hospNum, const QString& idNum) {
+    return QStringLiteral("Registered: Hospital # %1, Admission # %2").arg(hospNum, idNum);
+}
+
+bool frmRegistration::confirmAnotherVisit() {
+    if (setup_.hospNum.isEmpty())
+        return true; // a new patient has no visit yet
+    const auto open = service_.openVisitToday(setup_.hospNum);
+    if (!open)
+        return true;
+    return messages_.question(
+               QStringLiteral("Hospital # %1 already has an open visit today: Admission # %2, registered "
+                              "at %3.\nRegister another visit?")
+                   .arg(setup_.hospNum, open->idNum, open->admDate.toString(QStringLiteral("h:mm AP"))),
+               QStringLiteral("Registration"), app::Messages::Icon::Question,
+               app::Messages::Answer::No) == app::Messages::Answer::Yes;
+}
+
+// A code box's text on leaving it: an entry's whole name stays; a part of names takes the highlighted
+// match, or the first the list offers; a text that matches nothing is said at once.
+bool frmRegistration::settleCodeBox(QComboBox* box) {
+    const QString typed = box->currentText().trimmed();
+    if (typed.isEmpty()) {
+        box->setCurrentIndex(0);
+        return true;
+    }
+    if (const int exact = box->findText(typed, Qt::MatchFixedString); exact > 0) {
+        box->setCurrentIndex(exact);
+        return true;
+    }
+    QString highlighted;
+    if (QCompleter* completer = box->completer(); completer && completer->popup()->isVisible()) {
+        // The row the clerk moved to; without one, the first match the list shows.
+        const QModelIndex current = completer->popup()->currentIndex();
+        if (current.isValid())
+            highlighted = current.data().toString();
+        completer->popup()->hide();
+    }
+    const int highlightedIndex =
+        highlighted.isEmpty() ? -1 : box->findText(highlighted, Qt::MatchFixedString);
+    const QList<int> matches = matchingEntries(box, typed);
+    if (highlightedIndex > 0 || !matches.isEmpty()) {
+        box->setCurrentIndex(highlightedIndex > 0 ? highlightedIndex : matches.first());
+        return true;
+    }
+    const bool service = box->objectName().startsWith(QLatin1String("cboService"));
+    box->setCurrentIndex(0);
+    box->setEditText(QString());
+    messages_.information(QStringLiteral("\"%1\" matches no %2.")
+                              .arg(typed, service ? QStringLiteral("service") : QStringLiteral("doctor")),
+                          QStringLiteral("Registration"));
+    box->setFocus();
+    return false;
+}
+
 bool frmRegistration::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* box = qobject_cast<QComboBox*>(watched);
+        if (box && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !settling_) {
+            settling_ = true;
+            settleCodeBox(box);
+            settling_ = false;
+        }
+    }
+    // Tab and Shift+Tab leave a code box, or its list of matches, with the text settled first.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QComboBox* box = qobject_cast<QComboBox*>(watched);
+        if (!box)
+            box = codeBoxOfPopup_.value(watched);
+        if (box && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+            settling_ = true;
+            const bool settled = settleCodeBox(box);
+            settling_ = false;
+            if (settled) {
+                if (key == Qt::Key_Tab)
+                    focusNextChild();
+                else
+                    focusPreviousChild();
+            }
+            return true;
+        }
+    }
     // Enter in a code box moves on, as in every entry screen.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -3,6 +3,7 @@
 #include "RegistrationService.h"
 
 #include <QDialog>
+#include <QHash>
 #include <optional>
 
 class QButtonGroup;
@@ -38,6 +39,8 @@ class frmRegistration : public QDialog {
     // After a save: the visit's numbers.
     std::optional<RegistrationService::Result> result() const { return result_; }
     bool isEdit() const { return !setup_.idNum.isEmpty(); }
+    // The confirmation of a new visit.
+    static QString registeredMessage(const QString& hospNum, const QString& idNum);
 
   private:
     void buildPatientFrame(QWidget* frame);
@@ -52,6 +55,10 @@ class frmRegistration : public QDialog {
     QDate birthDate() const;
     void updateAccount();
     void cmdSave_Click();
+    // Asked before a known patient's new visit when the patient already has an open visit today.
+    bool confirmAnotherVisit();
+    // The box's text made an entry's name; false (and said) when it matches no entry.
+    bool settleCodeBox(QComboBox* box);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     db::Connection& connection_;
@@ -89,6 +96,8 @@ class frmRegistration : public QDialog {
     QLineEdit* txtChiefComplaint_;
     QString loadedCardNumber_;
     std::optional<PatientRecord> loadedPatient_;
+    bool settling_ = false;
+    QHash<QObject*, QComboBox*> codeBoxOfPopup_;
 };
 
 } // namespace opd::components

@@ -1,9 +1,11 @@
 #include "frmEditName.h"
 
+#include "app/ColumnSizes.h"
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
 #include "app/RevalidateUser.h"
 #include "app/ui/KeyFilterEventFilter.h"
+#include "app/ui/TextBoxes.h"
 #include "db/DbError.h"
 
 #include <QGridLayout>
@@ -22,13 +24,9 @@ namespace opd::registry {
 
 namespace {
 
-constexpr int hospNumLength = 12;
-constexpr int nameLength = 30;
-
-QLineEdit* textBox(const QString& name, int maxLength, QWidget* parent) {
+QLineEdit* textBox(const QString& name, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(maxLength);
     return box;
 }
 
@@ -59,7 +57,8 @@ bool isNumeric(const QString& text) {
 
 frmEditName::frmEditName(db::Connection& connection, app::Messages& messages, components::CurrentUser& user,
                          bool revalidate, QWidget* parent)
-    : QDialog(parent), editing_(connection), messages_(messages), user_(user), revalidate_(revalidate) {
+    : QDialog(parent), connection_(connection), editing_(connection), messages_(messages), user_(user),
+      revalidate_(revalidate) {
     setObjectName(QStringLiteral("frmEditName"));
     setWindowTitle(QStringLiteral("Edit Patient Name"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -73,7 +72,7 @@ frmEditName::frmEditName(db::Connection& connection, app::Messages& messages, co
 }
 
 void frmEditName::createControls() {
-    txtHospNum_ = textBox(QStringLiteral("txtHospNum"), hospNumLength, this);
+    txtHospNum_ = textBox(QStringLiteral("txtHospNum"), this);
     app::KeyFilterEventFilter::install(txtHospNum_, [](char16_t key) {
         return app::AllowOnlyKeys(app::lettersKeySet + app::digitsKeySet, key);
     });
@@ -90,13 +89,23 @@ void frmEditName::createControls() {
     picture1_ = copyButton(QStringLiteral("picture1"), framePatient_);
     picture2_ = copyButton(QStringLiteral("picture2"), framePatient_);
     picture3_ = copyButton(QStringLiteral("picture3"), framePatient_);
-    txtNewLastName_ = textBox(QStringLiteral("txtNewLastName"), nameLength, framePatient_);
-    txtNewFirstName_ = textBox(QStringLiteral("txtNewFirstName"), nameLength, framePatient_);
-    txtNewMiddleName_ = textBox(QStringLiteral("txtNewMiddleName"), nameLength, framePatient_);
-    const QString nameKeys = app::lettersKeySet + QStringLiteral(" .-");
+    txtNewLastName_ = textBox(QStringLiteral("txtNewLastName"), framePatient_);
+    txtNewFirstName_ = textBox(QStringLiteral("txtNewFirstName"), framePatient_);
+    txtNewMiddleName_ = textBox(QStringLiteral("txtNewMiddleName"), framePatient_);
     for (QLineEdit* name : {txtNewLastName_, txtNewFirstName_, txtNewMiddleName_})
-        app::KeyFilterEventFilter::install(
-            name, [nameKeys](char16_t key) { return app::AllowOnlyKeys(nameKeys, key); });
+        app::makeNameBox(name, &app::NameEditorKeyFilter);
+    // Each box stops at its column's length; the save refuses a longer name in any case.
+    app::ColumnSizes sizes;
+    try {
+        sizes =
+            app::ColumnSizes::read(connection_, QStringLiteral("patient_data"), QStringLiteral("tbMaster"));
+    } catch (const db::DbError&) {
+    }
+    app::limitLength(txtHospNum_, sizes.of(QStringLiteral("HospNum")), QStringLiteral("Hospital Number"));
+    app::limitLength(txtNewLastName_, sizes.of(QStringLiteral("LastName")), QStringLiteral("Last Name"));
+    app::limitLength(txtNewFirstName_, sizes.of(QStringLiteral("FirstName")), QStringLiteral("First Name"));
+    app::limitLength(txtNewMiddleName_, sizes.of(QStringLiteral("MiddleName")),
+                     QStringLiteral("Middle Name"));
 
     cmdSave_ = new QPushButton(QStringLiteral("Sa&ve"), this);
     cmdSave_->setObjectName(QStringLiteral("cmdSave"));
@@ -229,7 +238,7 @@ bool frmEditName::moveBetweenNames(QObject* watched, int key) {
 // --- The actions ------------------------------------------------------------------------------------
 
 void frmEditName::txtHospNum_Enter() {
-    const QString number = txtHospNum_->text();
+    const QString number = app::completeHospitalNumber(txtHospNum_, &connection_);
     if (number.trimmed().isEmpty() || !isNumeric(number))
         return;
     try {

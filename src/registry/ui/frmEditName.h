@@ -51,6 +51,7 @@ class frmEditName : public QDialog {
     QLineEdit* box(NameEditing::Field field) const;
     PatientName typedNames() const;
 
+    db::Connection& connection_;
     NameEditing editing_;
     app::Messages& messages_;
     components::CurrentUser& user_;

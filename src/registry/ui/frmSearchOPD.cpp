@@ -4,6 +4,7 @@
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
 #include "app/ui/KeyFilterEventFilter.h"
+#include "app/ui/TextBoxes.h"
 #include "db/DbError.h"
 #include "main/clsUserSetting.h"
 #include "registry/OutPatientListing.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -96,9 +99,8 @@ void frmSearchOPD::createSearchArea() {
     for (int i = 0; i < 3; ++i)
         txtSearch_[i] = named(new QLineEdit(Frame1_), QStringLiteral("txtSearch_%1").arg(i));
     // Names pass the name filter; digits pass too, since a number searches by card number.
-    app::KeyFilterEventFilter::install(txtSearch_[0], [](char16_t key) {
-        return key >= u'0' && key <= u'9' ? key : app::NameKeyFilter(key);
-    });
+    app::makeNameBox(txtSearch_[0],
+                     [](char16_t key) { return key >= u'0' && key <= u'9' ? key : app::NameKeyFilter(key); });
     cboAddress_ = named(new QComboBox(Frame1_), QStringLiteral("cboAddress"));
     cboService_ = named(new QComboBox(Frame1_), QStringLiteral("cboService"));
     cboAddress_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -125,6 +127,9 @@ void frmSearchOPD::createSearchArea() {
     lblCount_ = named(new QLabel(Frame1_), QStringLiteral("lblCount"));
     lblCount_->setToolTip(QStringLiteral("Record Count"));
     lblCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblLimit_ = named(new QLabel(Frame1_), QStringLiteral("lblLimit"));
+    lblLimit_->setWordWrap(true);
+    lblLimit_->setVisible(false);
 
     // The date controls wait for "Dischar&ged Patient"; the text twins are never shown.
     for (QWidget* w : std::initializer_list<QWidget*>{lblReg_, dtpAdmDate_, dtpAdmDateEnd_, txtAdmDate_,
@@ -219,8 +224,17 @@ void frmSearchOPD::layOut() {
                                          chkPeriod_, dtpAdmDateEnd_, txtAdmDate_, txtAdmDateEnd_, cmdClear_})
         states->addWidget(w);
     states->addStretch(1);
-    states->addWidget(lblCount_);
     search->addLayout(states, 2, 0, 1, 6);
+    // The count on a row of its own, so that the date controls never push it out of sight.
+    auto* count = new QHBoxLayout;
+    count->addWidget(lblLimit_, 1);
+    count->addStretch(0);
+    auto* countCaption = new QLabel(QStringLiteral("Records:"), Frame1_);
+    for (QLabel* label : {countCaption, lblCount_})
+        label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    count->addWidget(countCaption);
+    count->addWidget(lblCount_);
+    search->addLayout(count, 3, 0, 1, 6);
     search->setColumnStretch(1, 1);
     search->setColumnStretch(3, 1);
     search->setColumnStretch(5, 1);
@@ -235,7 +249,16 @@ void frmSearchOPD::layOut() {
     commands->addWidget(chkPrintQueueNo_);
     commands->addStretch(1);
 
-    auto* panel = new QVBoxLayout(fraPatient_);
+    // The panel scrolls rather than squeezing its buttons on a short screen.
+    auto* panelBody = new QWidget;
+    auto* panel = new QVBoxLayout(panelBody);
+    auto* scroll = named(new QScrollArea(fraPatient_), QStringLiteral("scrPatient"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* frame = new QVBoxLayout(fraPatient_);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scroll);
     auto* identity = new QGridLayout;
     identity->addWidget(Picture1_, 0, 0, 3, 1);
     identity->addWidget(txtPatName_, 0, 1, 1, 2);
@@ -256,6 +279,8 @@ void frmSearchOPD::layOut() {
     panel->addWidget(cmdDischarge_);
     panel->addWidget(cmdHidePatient_);
     panel->addStretch(1);
+    scroll->setWidget(panelBody);
+    scroll->setMinimumWidth(panelBody->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
 
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(Frame1_);
@@ -272,6 +297,8 @@ void frmSearchOPD::connectActions() {
     for (QLineEdit* box : txtSearch_)
         connect(box, &QLineEdit::returnPressed, this, &frmSearchOPD::search);
     connect(txtSearch_[0], &QLineEdit::returnPressed, ListView1_, qOverload<>(&QWidget::setFocus));
+    connect(txtSearch_[1], &QLineEdit::editingFinished, this,
+            [this] { app::completeHospitalNumber(txtSearch_[1], context_.connection()); });
     cboAddress_->installEventFilter(this);
     connect(cboService_, &QComboBox::currentIndexChanged, this, [this] { Load_Patient(); });
     auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -415,7 +442,7 @@ QDate frmSearchOPD::today() const {
 OutPatientFilter frmSearchOPD::currentFilter() const {
     OutPatientFilter f;
     f.lastName = txtSearch_[0]->text();
-    f.hospNum = txtSearch_[1]->text();
+    f.hospNum = app::completeHospitalNumber(txtSearch_[1], context_.connection());
     f.idNum = txtSearch_[2]->text();
     if (const int i = cboAddress_->currentIndex(); i > 0 && size_t(i) <= zipCodes_.size())
         f.zipCode = zipCodes_[size_t(i - 1)];
@@ -430,14 +457,30 @@ OutPatientFilter frmSearchOPD::currentFilter() const {
     return f;
 }
 
-void frmSearchOPD::setRegisteredVisit(const QString& hospNum, const QString& admissionNumber,
-                                      const QString& patientName) {
+void frmSearchOPD::setRegisteredVisit(const QString& hospNum, const QString& admissionNumber) {
     HospNum = hospNum;
     AdmissionNumber = admissionNumber;
+    // Only the admission number: any other search value left from before could hide the new visit.
+    for (QLineEdit* box : txtSearch_)
+        box->clear();
     txtSearch_[2]->setText(admissionNumber);
-    txtSearch_[1]->setText(hospNum);
-    txtSearch_[0]->setText(patientName.section(QLatin1Char(','), 0, 0).trimmed());
-    Command2_->setFocus();
+    chkDischarged_->setChecked(false);
+    chkView_->setChecked(false);
+    {
+        const QSignalBlocker blockAddress(cboAddress_);
+        const QSignalBlocker blockService(cboService_);
+        cboAddress_->setCurrentIndex(0);
+        cboService_->setCurrentIndex(0);
+    }
+    search();
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (model_->row(row).text[OutPatientListModel::AdmissionNumber] == admissionNumber) {
+            ListView1_->setCurrentIndex(model_->index(row, 0));
+            pickRow(row);
+            break;
+        }
+    }
+    ListView1_->setFocus();
 }
 
 void frmSearchOPD::Load_Patient() {
@@ -470,9 +513,30 @@ void frmSearchOPD::Load_Patient() {
     model_->load(rows);
     blnRecord_ = !rows.isEmpty();
     lblCount_->setText(QString::number(rows.size()));
+    showLimitNote(filter);
     ListView1_->header()->setSortIndicator(-1, Qt::DescendingOrder);
     fraLoad_->setVisible(false);
     ColorListviewRow();
+}
+
+// Each half of the list (ordinary and emergency-room visits) keeps its newest visits: when one is
+// full, the list says so, lest an older visit seem missing.
+void frmSearchOPD::showLimitNote(const OutPatientFilter& filter) {
+    int ordinary = 0;
+    int emergency = 0;
+    for (int r = 0; r < model_->rowCount(); ++r)
+        ++(model_->row(r).text[OutPatientListModel::ErNum].trimmed().isEmpty() ? ordinary : emergency);
+    QStringList full;
+    const QString limit = QString::number(OutPatientListing::halfLimit);
+    if (!filter.revoked && ordinary >= OutPatientListing::halfLimit)
+        full << QStringLiteral("the newest %1 visits").arg(limit);
+    if (!filter.revoked && emergency >= OutPatientListing::halfLimit)
+        full << QStringLiteral("the newest %1 emergency-room visits").arg(limit);
+    lblLimit_->setText(full.isEmpty()
+                           ? QString()
+                           : QStringLiteral("Only %1 are listed: narrow the search to see older ones.")
+                                 .arg(full.join(QStringLiteral(" and "))));
+    lblLimit_->setVisible(!full.isEmpty());
 }
 
 void frmSearchOPD::ColorListviewRow() {
@@ -507,7 +571,9 @@ void frmSearchOPD::chkDischarged_Click(bool checked) {
     dtpAdmDate_->setVisible(checked);
     chkReportDate_->setVisible(checked);
     if (!checked) {
+        // Hidden boxes keep no tick: a later search would narrow by a date nobody sees.
         dtpAdmDate_->setDate(today());
+        chkReportDate_->setChecked(false);
         chkPeriod_->setChecked(false);
         chkPeriod_->setVisible(false);
         dtpAdmDateEnd_->setVisible(false);
@@ -536,6 +602,10 @@ void frmSearchOPD::cmdClear_Click() {
     PopulateAddresses();
     PopulateService();
     chkDischarged_->setChecked(false);
+    chkReportDate_->setChecked(false);
+    chkPeriod_->setChecked(false);
+    dtpAdmDate_->setDate(today());
+    dtpAdmDateEnd_->setDate(today());
     chkView_->setChecked(false);
     search();
 }
@@ -560,6 +630,8 @@ void frmSearchOPD::pickRow(int row) {
     AdmissionNumber = picked_.idNum;
     AdmDate = picked_.admDate;
     txtPatName_->setText(picked_.patientName);
+    txtPatName_->setCursorPosition(0); // a long name shows its start
+    txtPatName_->setToolTip(picked_.patientName);
     txtHospNum_->setText(picked_.hospNum);
     txtIDNum_->setText(picked_.idNum);
     showPhoto(picked_.hospNum);

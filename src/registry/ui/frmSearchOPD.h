@@ -55,10 +55,9 @@ class frmSearchOPD : public QWidget, public components::RegistrationOwner {
     const OutPatientVisit& pickedVisit() const { return picked_; }
 
     void Form_Load();
-    // After a new registration: the visit's numbers and name in the search boxes, the focus on
-    // "&Search", so that one key lists the new visit.
-    void setRegisteredVisit(const QString& hospNum, const QString& admissionNumber,
-                            const QString& patientName) override;
+    // After a new registration: the list searched by the new visit's admission number, the visit
+    // picked.
+    void setRegisteredVisit(const QString& hospNum, const QString& admissionNumber) override;
     void Load_Patient();
     void PopulateAddresses();
     void PopulateService();
@@ -85,6 +84,7 @@ class frmSearchOPD : public QWidget, public components::RegistrationOwner {
 
     // The search.
     void search();
+    void showLimitNote(const OutPatientFilter& filter);
     void chkDischarged_Click(bool checked);
     void chkReportDate_Click(bool checked);
     void chkPeriod_Click(bool checked);
@@ -130,6 +130,7 @@ class frmSearchOPD : public QWidget, public components::RegistrationOwner {
     QCheckBox* chkReportDate_;
     QCheckBox* chkPeriod_;
     QLabel* lblCount_;
+    QLabel* lblLimit_;
 
     QFrame* fraCMD_;
     QPushButton* Command2_;

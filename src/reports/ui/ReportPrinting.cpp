@@ -24,7 +24,7 @@ void setUp(QPrinter& printer, const PageDocument& document) {
 
 namespace {
 
-bool toPdfFile(const PageDocument& document, QWidget* parent) {
+bool toPdfFile(const PageDocument& document, QWidget* parent, QString* savedFile) {
     const QString file =
         QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"),
                                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
@@ -33,6 +33,8 @@ bool toPdfFile(const PageDocument& document, QWidget* parent) {
     if (file.isEmpty())
         return false;
     PdfRenderer::write(document, file);
+    if (savedFile)
+        *savedFile = file;
     return true;
 }
 
@@ -48,9 +50,9 @@ bool printWithDialog(const PageDocument& document, QWidget* parent) {
     return PdfRenderer::paint(document, printer);
 }
 
-bool printDirect(const PageDocument& document, QWidget* parent) {
+bool printDirect(const PageDocument& document, QWidget* parent, QString* savedFile) {
     if (QPrinterInfo::availablePrinterNames().isEmpty())
-        return toPdfFile(document, parent);
+        return toPdfFile(document, parent, savedFile);
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     setUp(printer, document);
     return PdfRenderer::paint(document, printer);

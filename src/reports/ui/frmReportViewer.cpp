@@ -47,8 +47,14 @@ frmReportViewer::frmReportViewer(ReportSession& session, app::Messages& messages
         return QFileDialog::getSaveFileName(p, caption, proposed, filter);
     };
     print = [this](const PageDocument& document, bool direct) {
-        return direct ? ReportPrinting::printDirect(document, this)
-                      : ReportPrinting::printWithDialog(document, this);
+        if (!direct)
+            return ReportPrinting::printWithDialog(document, this);
+        // Without a printer the report goes to a PDF file: the user is told where.
+        QString saved;
+        const bool printed = ReportPrinting::printDirect(document, this, &saved);
+        if (printed && !saved.isEmpty())
+            messages_.information(savedMessage(saved), QStringLiteral("PRINT"));
+        return printed;
     };
 
     // The toggle stays visible when the toolbar beside it is hidden.
@@ -213,11 +219,13 @@ void frmReportViewer::cmdToggle_Click() {
 }
 
 QString frmReportViewer::startFolder() const {
-    // The program's folder when the user may write there, else the user's documents.
-    const QString program = QCoreApplication::applicationDirPath();
-    if (QFileInfo(program).isWritable())
-        return program;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The user's documents, never the program's folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+QString frmReportViewer::savedMessage(const QString& file) {
+    return QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 }
 
 void frmReportViewer::exportToExcel() {
@@ -234,9 +242,12 @@ void frmReportViewer::exportToExcel() {
         report_->exportXlsx(file);
     } catch (const ReportError& e) {
         messages_.exclamation(e.message(), QStringLiteral("Export to Excel"));
+        return;
     } catch (const db::DbError& e) {
         messages_.exclamation(e.message(), QStringLiteral("Export to Excel"));
+        return;
     }
+    messages_.information(savedMessage(file), QStringLiteral("Export to Excel"));
 }
 
 void frmReportViewer::saveAsPdf() {
@@ -253,7 +264,9 @@ void frmReportViewer::saveAsPdf() {
         report_->exportPdf(file);
     } catch (const ReportError& e) {
         messages_.exclamation(e.message(), QStringLiteral("Save as PDF"));
+        return;
     }
+    messages_.information(savedMessage(file), QStringLiteral("Save as PDF"));
 }
 
 void frmReportViewer::done(int result) {

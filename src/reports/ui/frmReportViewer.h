@@ -59,6 +59,8 @@ class frmReportViewer : public QDialog {
   private:
     void showPageNumber();
     QString startFolder() const;
+    // What the user is told after an export: where the file is.
+    static QString savedMessage(const QString& file);
 
     ReportSession& session_;
     app::Messages& messages_;
