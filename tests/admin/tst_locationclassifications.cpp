@@ -227,7 +227,7 @@ class TestLocationClassifications : public QObject {
         ModuleLocation location(store, site);
         const LocationChoice choice =
             location.choice(QStringLiteral("  EAST WING "), index, QStringLiteral("GENERAL"));
-        location.save(choice);
+        QVERIFY(location.save(choice));
         QCOMPARE(store.value(ModuleLocation::locationKey), QStringLiteral("EAST WING"));
         QCOMPARE(store.value(ModuleLocation::classKey), code);
         QCOMPARE(store.value(ModuleLocation::classDescriptionKey), description);
