@@ -57,6 +57,11 @@ QString sexCode(const QString& text) {
     return upper;
 }
 
+// Who a patient without a hospital number is: the name and the birth date.
+QString identity(const PatientRecord& p) {
+    return QStringList{p.lastName, p.firstName, p.middleName, p.birthDate.toString(Qt::ISODate)}.join(QChar(0x1F));
+}
+
 PatientRecord recordOf(const ImportRow& r) {
     PatientRecord p;
     p.hospNum = r[QStringLiteral("HospNum")];
@@ -115,9 +120,22 @@ class Patients : public ImportKind {
         components::VisitRecord visit; // the visit's own checks do not apply to a master file
         visit.registrationType = 1;
         visit.serviceIds = {QStringLiteral("-")};
-        for (const ImportRow& row : rows)
-            for (const QString& problem : registration.validate(recordOf(row), visit, today))
+        QHash<QString, int> unnumbered; // name and birth date -> line
+        for (const ImportRow& row : rows) {
+            const PatientRecord p = recordOf(row);
+            for (const QString& problem : registration.validate(p, visit, today))
                 problems << ImportProblem{row.line, {}, problem};
+            if (!p.hospNum.isEmpty())
+                continue;
+            const QString person = identity(p);
+            if (unnumbered.contains(person))
+                problems << ImportProblem{row.line, {},
+                                          QStringLiteral("the same patient (name and birth date) as line %1; give "
+                                                         "each a hospital number if they are two.")
+                                              .arg(unnumbered.value(person))};
+            else
+                unnumbered.insert(person, row.line);
+        }
     }
 
     ImportSummary write(db::Connection& c, const QList<ImportRow>& rows, const ImportProgress& progress) override {
@@ -126,14 +144,32 @@ class Patients : public ImportKind {
         if (counter.isEmpty())
             throw db::DbError(QStringLiteral("The number counters are missing (tbAdmNewLastNumber has no row)."));
         const QString format = counter.first().text(QStringLiteral("HospNumFormat"));
-        // Kept numbers the counter could give later are put behind it.
+
+        // Who is already there: by the number given, or, without one, by name and birth date, so that
+        // importing a file twice does not enter everyone twice.
+        QList<PatientRecord> patients;
+        QList<bool> known;
+        patients.reserve(rows.size());
         qint64 highest = counter.first().integer(QStringLiteral("HospNum"));
         int blanks = 0;
         for (const ImportRow& row : rows) {
-            if (row[QStringLiteral("HospNum")].isEmpty())
-                ++blanks;
-            else if (const auto sequence = sequenceInNumber(format, row[QStringLiteral("HospNum")]))
-                highest = qMax(highest, *sequence);
+            PatientRecord p = recordOf(row);
+            if (p.hospNum.isEmpty()) {
+                p.hospNum = c.scalar(QStringLiteral("SELECT MIN(HospNum) FROM patient_data.tbMaster WHERE LastName = ? "
+                                                    "AND FirstName = ? AND COALESCE(MiddleName, '') = ? AND "
+                                                    "BirthDate = ?"),
+                                     {p.lastName, p.firstName, p.middleName, p.birthDate.startOfDay()})
+                                .toString();
+                known << !p.hospNum.isEmpty();
+                blanks += p.hospNum.isEmpty() ? 1 : 0;
+            } else {
+                known << !c.query(QStringLiteral("SELECT 1 FROM patient_data.tbMaster WHERE HospNum = ?"), {p.hospNum})
+                              .isEmpty();
+                // Kept numbers the counter could give later are put behind it.
+                if (const auto sequence = sequenceInNumber(format, p.hospNum))
+                    highest = qMax(highest, *sequence);
+            }
+            patients << p;
         }
         c.execute(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = ? WHERE CounterID = 1 AND "
                                  "HospNum < ?"),
@@ -151,13 +187,11 @@ class Patients : public ImportKind {
                    blanks + 1;
 
         ImportSummary summary;
-        qint64 done = 0;
-        for (const ImportRow& row : rows) {
-            PatientRecord p = recordOf(row);
-            bool exists = false;
+        for (qsizetype i = 0; i < patients.size(); ++i) {
+            PatientRecord& p = patients[i];
             if (p.hospNum.isEmpty()) {
                 p.hospNum = numberFormat(next++, today);
-                // A number some earlier system already gave is skipped.
+                // A number an earlier system already gave is passed over.
                 while (!c.query(QStringLiteral("SELECT 1 FROM patient_data.tbMaster WHERE HospNum = ?"), {p.hospNum})
                             .isEmpty())
                     p.hospNum = numberFormat(c.scalar(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET "
@@ -165,14 +199,11 @@ class Patients : public ImportKind {
                                                                      "RETURNING HospNum"))
                                                  .toLongLong(),
                                              today);
-            } else {
-                exists = !c.query(QStringLiteral("SELECT 1 FROM patient_data.tbMaster WHERE HospNum = ?"), {p.hospNum})
-                              .isEmpty();
             }
-            writePatient(c, p, exists);
-            ++(exists ? summary.updated : summary.added);
-            if (progress && (++done % 2000 == 0 || done == rows.size()))
-                progress(done, rows.size());
+            writePatient(c, p, known[i]);
+            ++(known[i] ? summary.updated : summary.added);
+            if (progress && ((i + 1) % 2000 == 0 || i + 1 == patients.size()))
+                progress(i + 1, patients.size());
         }
         return summary;
     }
