@@ -1,11 +1,13 @@
 #include "PatientImport.h"
 
 #include "app/NumberFormat.h"
+#include "cli/BatchInsert.h"
 #include "components/registration/RegistrationService.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace opd::cli {
 
@@ -121,8 +123,13 @@ class Patients : public ImportKind {
         visit.registrationType = 1;
         visit.serviceIds = {QStringLiteral("-")};
         QHash<QString, int> unnumbered; // name and birth date -> line
+        QSet<int> refused; // lines whose values were refused already are not checked twice
+        for (const ImportProblem& problem : problems)
+            refused.insert(problem.line);
         for (const ImportRow& row : rows) {
             const PatientRecord p = recordOf(row);
+            if (refused.contains(row.line))
+                continue;
             for (const QString& problem : registration.validate(p, visit, today))
                 problems << ImportProblem{row.line, {}, problem};
             if (!p.hospNum.isEmpty())
@@ -144,107 +151,183 @@ class Patients : public ImportKind {
         if (counter.isEmpty())
             throw db::DbError(QStringLiteral("The number counters are missing (tbAdmNewLastNumber has no row)."));
         const QString format = counter.first().text(QStringLiteral("HospNumFormat"));
-
-        // Who is already there: by the number given, or, without one, by name and birth date, so that
-        // importing a file twice does not enter everyone twice.
         QList<PatientRecord> patients;
-        QList<bool> known;
         patients.reserve(rows.size());
+        for (const ImportRow& row : rows)
+            patients << recordOf(row);
+        QList<bool> known(patients.size(), false);
+        const bool anyone = !c.query(QStringLiteral("SELECT 1 FROM patient_data.tbMaster LIMIT 1")).isEmpty();
+        if (anyone)
+            findKnownPatients(c, patients, known);
+
+        // One patient must not come twice, e.g. once by number and once by name.
+        QHash<QString, int> lineOf;
+        QList<ImportProblem> twice;
         qint64 highest = counter.first().integer(QStringLiteral("HospNum"));
         int blanks = 0;
-        for (const ImportRow& row : rows) {
-            PatientRecord p = recordOf(row);
-            if (p.hospNum.isEmpty()) {
-                p.hospNum = c.scalar(QStringLiteral("SELECT MIN(HospNum) FROM patient_data.tbMaster WHERE LastName = ? "
-                                                    "AND FirstName = ? AND COALESCE(MiddleName, '') = ? AND "
-                                                    "BirthDate = ?"),
-                                     {p.lastName, p.firstName, p.middleName, p.birthDate.startOfDay()})
-                                .toString();
-                known << !p.hospNum.isEmpty();
-                blanks += p.hospNum.isEmpty() ? 1 : 0;
-            } else {
-                known << !c.query(QStringLiteral("SELECT 1 FROM patient_data.tbMaster WHERE HospNum = ?"), {p.hospNum})
-                              .isEmpty();
-                // Kept numbers the counter could give later are put behind it.
-                if (const auto sequence = sequenceInNumber(format, p.hospNum))
-                    highest = qMax(highest, *sequence);
+        for (qsizetype i = 0; i < patients.size(); ++i) {
+            const QString& number = patients[i].hospNum;
+            if (number.isEmpty()) {
+                ++blanks;
+                continue;
             }
-            patients << p;
+            if (lineOf.contains(number))
+                twice << ImportProblem{rows[i].line, {},
+                                       QStringLiteral("the same patient (%1) as line %2.").arg(number).arg(lineOf[number])};
+            lineOf.insert(number, rows[i].line);
+            // Kept numbers the counter could give later are put behind it.
+            if (const auto sequence = sequenceInNumber(format, number))
+                highest = qMax(highest, *sequence);
         }
+        if (!twice.isEmpty())
+            throw ImportRefused(twice);
         c.execute(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = ? WHERE CounterID = 1 AND "
                                  "HospNum < ?"),
                   {highest, highest});
-        const QDate today =
-            db::ResultSet::toDateTime(c.scalar(QStringLiteral("SELECT %1").arg(c.dialect().now()))).date();
-        const app::NumberFormat numberFormat(format);
-        // One statement takes the new numbers for the whole file.
-        qint64 next = 0;
         if (blanks > 0)
-            next = c.scalar(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = HospNum + ? WHERE "
-                                           "CounterID = 1 RETURNING HospNum"),
-                            {blanks})
-                       .toLongLong() -
-                   blanks + 1;
+            numberNewPatients(c, patients, blanks, format, anyone);
 
+        // Added or updated in one pass: many rows per statement.
+        BatchInsert master(c, QStringLiteral("patient_data.tbMaster"),
+                           {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("MiddleName"),
+                            QStringLiteral("Sex"), QStringLiteral("BirthDate"), QStringLiteral("CivilStatus"),
+                            QStringLiteral("HouseStreet"), QStringLiteral("Barangay"), QStringLiteral("Town"),
+                            QStringLiteral("Province"), QStringLiteral("ZipCode"), QStringLiteral("ContactNumber"),
+                            QStringLiteral("HospNum"), QStringLiteral("AccountNum")},
+                           QStringLiteral(" ON CONFLICT (HospNum) DO UPDATE SET LastName = excluded.LastName, "
+                                          "FirstName = excluded.FirstName, MiddleName = excluded.MiddleName, "
+                                          "Sex = excluded.Sex, BirthDate = excluded.BirthDate, "
+                                          "CivilStatus = excluded.CivilStatus, HouseStreet = excluded.HouseStreet, "
+                                          "Barangay = excluded.Barangay, Town = excluded.Town, "
+                                          "Province = excluded.Province, ZipCode = excluded.ZipCode, "
+                                          "ContactNumber = excluded.ContactNumber"));
+        BatchInsert details(c, QStringLiteral("patient_data.tbMaster2"),
+                            {QStringLiteral("Occupation"), QStringLiteral("Nationality"), QStringLiteral("Religion"),
+                             QStringLiteral("EmergencyContact"), QStringLiteral("EmergencyContactNumber"),
+                             QStringLiteral("HospNum")},
+                            QStringLiteral(" ON CONFLICT (HospNum) DO UPDATE SET Occupation = excluded.Occupation, "
+                                           "Nationality = excluded.Nationality, Religion = excluded.Religion, "
+                                           "EmergencyContact = excluded.EmergencyContact, "
+                                           "EmergencyContactNumber = excluded.EmergencyContactNumber"));
+        // The master rows first, then their details: a server checks each detail's reference against
+        // fresh statistics, not against those of the empty table it started from.
         ImportSummary summary;
         for (qsizetype i = 0; i < patients.size(); ++i) {
-            PatientRecord& p = patients[i];
-            if (p.hospNum.isEmpty()) {
-                p.hospNum = numberFormat(next++, today);
-                // A number an earlier system already gave is passed over.
-                while (!c.query(QStringLiteral("SELECT 1 FROM patient_data.tbMaster WHERE HospNum = ?"), {p.hospNum})
-                            .isEmpty())
-                    p.hospNum = numberFormat(c.scalar(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET "
-                                                                     "HospNum = HospNum + 1 WHERE CounterID = 1 "
-                                                                     "RETURNING HospNum"))
-                                                 .toLongLong(),
-                                             today);
-            }
-            writePatient(c, p, known[i]);
+            const PatientRecord& p = patients[i];
+            master.add({p.lastName, p.firstName, orNull(p.middleName), p.sex, p.birthDate.startOfDay(),
+                        orNull(p.civilStatus), orNull(p.houseStreet), orNull(p.barangay), orNull(p.town),
+                        orNull(p.province), orNull(p.zipCode), orNull(p.contactNumber), p.hospNum, p.hospNum});
             ++(known[i] ? summary.updated : summary.added);
-            if (progress && ((i + 1) % 2000 == 0 || i + 1 == patients.size()))
-                progress(i + 1, patients.size());
+            if (progress && (i + 1) % 2000 == 0)
+                progress((i + 1) / 2, patients.size());
         }
+        master.flush();
+        if (c.backend() == db::Backend::Postgres)
+            c.execute(QStringLiteral("ANALYZE patient_data.tbMaster"));
+        for (qsizetype i = 0; i < patients.size(); ++i) {
+            const PatientRecord& p = patients[i];
+            details.add({orNull(p.occupation), orNull(p.nationality), orNull(p.religion), orNull(p.emergencyContact),
+                         orNull(p.emergencyContactNumber), p.hospNum});
+            if (progress && (i + 1) % 2000 == 0)
+                progress((patients.size() + i + 1) / 2, patients.size());
+        }
+        details.flush();
+        if (progress)
+            progress(patients.size(), patients.size());
         return summary;
     }
 
   private:
-    static void writePatient(db::Connection& c, const PatientRecord& p, bool exists) {
-        const QVariantList master = {p.lastName,
-                                     p.firstName,
-                                     orNull(p.middleName),
-                                     p.sex,
-                                     p.birthDate.startOfDay(),
-                                     orNull(p.civilStatus),
-                                     orNull(p.houseStreet),
-                                     orNull(p.barangay),
-                                     orNull(p.town),
-                                     orNull(p.province),
-                                     orNull(p.zipCode),
-                                     orNull(p.contactNumber),
-                                     p.hospNum};
-        const QVariantList details = {orNull(p.occupation), orNull(p.nationality), orNull(p.religion),
-                                      orNull(p.emergencyContact), orNull(p.emergencyContactNumber), p.hospNum};
-        if (exists) {
-            c.execute(QStringLiteral("UPDATE patient_data.tbMaster SET LastName = ?, FirstName = ?, MiddleName = ?, "
-                                     "Sex = ?, BirthDate = ?, CivilStatus = ?, HouseStreet = ?, Barangay = ?, Town = ?, "
-                                     "Province = ?, ZipCode = ?, ContactNumber = ? WHERE HospNum = ?"),
-                      master);
-            if (c.execute(QStringLiteral("UPDATE patient_data.tbMaster2 SET Occupation = ?, Nationality = ?, "
-                                         "Religion = ?, EmergencyContact = ?, EmergencyContactNumber = ? "
-                                         "WHERE HospNum = ?"),
-                          details) > 0)
-                return;
-        } else {
-            c.execute(QStringLiteral("INSERT INTO patient_data.tbMaster (LastName, FirstName, MiddleName, Sex, "
-                                     "BirthDate, CivilStatus, HouseStreet, Barangay, Town, Province, ZipCode, "
-                                     "ContactNumber, HospNum, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                     "?, ?)"),
-                      master + QVariantList{p.hospNum});
+    static constexpr int perQuery = 500;
+
+    static QString placeholders(qsizetype n) {
+        QStringList marks(n, QStringLiteral("?"));
+        return marks.join(QStringLiteral(", "));
+    }
+
+    // Marks the patients already in the master file: by the number given, or, without one, by name
+    // and birth date (whose number they then take), so that importing a file twice enters no one twice.
+    static void findKnownPatients(db::Connection& c, QList<PatientRecord>& patients, QList<bool>& known) {
+        QHash<QString, qsizetype> byNumber;
+        QHash<QString, qsizetype> byIdentity;
+        QSet<QString> lastNames;
+        for (qsizetype i = 0; i < patients.size(); ++i) {
+            if (patients[i].hospNum.isEmpty()) {
+                byIdentity.insert(identity(patients[i]), i);
+                lastNames.insert(patients[i].lastName);
+            } else {
+                byNumber.insert(patients[i].hospNum, i);
+            }
         }
-        c.execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (Occupation, Nationality, Religion, "
-                                 "EmergencyContact, EmergencyContactNumber, HospNum) VALUES (?, ?, ?, ?, ?, ?)"),
-                  details);
+        const QStringList numbers = byNumber.keys();
+        for (qsizetype from = 0; from < numbers.size(); from += perQuery) {
+            const QStringList chunk = numbers.mid(from, perQuery);
+            for (const auto row : c.query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster WHERE HospNum IN (%1)")
+                                              .arg(placeholders(chunk.size())),
+                                          QVariantList(chunk.begin(), chunk.end())))
+                known[byNumber.value(row.text(QStringLiteral("HospNum")))] = true;
+        }
+        const QStringList names(lastNames.begin(), lastNames.end());
+        for (qsizetype from = 0; from < names.size(); from += perQuery) {
+            const QStringList chunk = names.mid(from, perQuery);
+            for (const auto row :
+                 c.query(QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName, BirthDate FROM "
+                                        "patient_data.tbMaster WHERE LastName IN (%1) ORDER BY HospNum")
+                             .arg(placeholders(chunk.size())),
+                         QVariantList(chunk.begin(), chunk.end()))) {
+                PatientRecord stored;
+                stored.lastName = row.text(QStringLiteral("LastName"));
+                stored.firstName = row.text(QStringLiteral("FirstName"));
+                stored.middleName = row.text(QStringLiteral("MiddleName"));
+                stored.birthDate = row.date(QStringLiteral("BirthDate"));
+                const auto found = byIdentity.constFind(identity(stored));
+                if (found != byIdentity.constEnd() && !known[*found]) {
+                    patients[*found].hospNum = row.text(QStringLiteral("HospNum"));
+                    known[*found] = true;
+                }
+            }
+        }
+    }
+
+    // New numbers in the site's format, taken from the counter by one statement; a number an earlier
+    // system already gave is passed over.
+    static void numberNewPatients(db::Connection& c, QList<PatientRecord>& patients, int blanks, const QString& format,
+                                  bool anyone) {
+        const QDate today =
+            db::ResultSet::toDateTime(c.scalar(QStringLiteral("SELECT %1").arg(c.dialect().now()))).date();
+        const app::NumberFormat numberFormat(format);
+        qint64 next = c.scalar(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = HospNum + ? WHERE "
+                                              "CounterID = 1 RETURNING HospNum"),
+                               {blanks})
+                          .toLongLong() -
+                      blanks + 1;
+        QHash<QString, qsizetype> given;
+        for (qsizetype i = 0; i < patients.size(); ++i)
+            if (patients[i].hospNum.isEmpty()) {
+                patients[i].hospNum = numberFormat(next++, today);
+                given.insert(patients[i].hospNum, i);
+            }
+        if (!anyone)
+            return;
+        QList<qsizetype> taken;
+        const QStringList numbers = given.keys();
+        for (qsizetype from = 0; from < numbers.size(); from += perQuery) {
+            const QStringList chunk = numbers.mid(from, perQuery);
+            for (const auto row : c.query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster WHERE HospNum IN (%1)")
+                                              .arg(placeholders(chunk.size())),
+                                          QVariantList(chunk.begin(), chunk.end())))
+                taken << given.value(row.text(QStringLiteral("HospNum")));
+        }
+        for (const qsizetype i : taken) {
+            QString number;
+            do {
+                number = numberFormat(c.scalar(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = "
+                                                              "HospNum + 1 WHERE CounterID = 1 RETURNING HospNum"))
+                                          .toLongLong(),
+                                      today);
+            } while (!c.query(QStringLiteral("SELECT 1 FROM patient_data.tbMaster WHERE HospNum = ?"), {number}).isEmpty());
+            patients[i].hospNum = number;
+        }
     }
 };
 
