@@ -9,11 +9,13 @@ QStringList missingSetup(db::Connection& c) {
     const auto none = [&](const char* select) { return c.query(QString::fromLatin1(select)).isEmpty(); };
     QStringList missing;
     if (none("SELECT 1 FROM patient_data.tbHospitalInfo LIMIT 1"))
-        missing << QStringLiteral("The hospital information is missing: add it with opd-admin hospital --database %1 "
-                                  "--name NAME --address ADDRESS")
+        missing << QStringLiteral(
+                       "The hospital information is missing: add it with opd-admin hospital --database %1 "
+                       "--name NAME --address ADDRESS")
                        .arg(url);
     if (none("SELECT 1 FROM build_file.tbCoRegistrationType LIMIT 1"))
-        missing << QStringLiteral("No registration types are defined: add them with opd-admin init --database %1")
+        missing << QStringLiteral(
+                       "No registration types are defined: add them with opd-admin init --database %1")
                        .arg(url);
     if (none("SELECT 1 FROM build_file.tbCoService WHERE Status = 'A' LIMIT 1"))
         missing << QStringLiteral("No services are defined: add them with opd-admin import services FILE.csv "

@@ -60,12 +60,14 @@ int runHospitalCommand(const CommandLine& line, QTextStream& out, QTextStream& e
         out << hospitalUsage;
         return 0;
     }
-    const QStringList options = {QStringLiteral("database"),  QStringLiteral("name"),     QStringLiteral("address"),
-                                 QStringLiteral("address2"),  QStringLiteral("telephone"), QStringLiteral("client-name"),
+    const QStringList options = {QStringLiteral("database"),  QStringLiteral("name"),
+                                 QStringLiteral("address"),   QStringLiteral("address2"),
+                                 QStringLiteral("telephone"), QStringLiteral("client-name"),
                                  QStringLiteral("id")};
     const QStringList unknown = line.unknown(options);
     if (!unknown.isEmpty() || !line.positional().isEmpty()) {
-        err << "opd-admin: unknown option " << (unknown + line.positional()).join(QStringLiteral(", ")) << "\n"
+        err << "opd-admin: unknown option " << (unknown + line.positional()).join(QStringLiteral(", "))
+            << "\n"
             << hospitalUsage;
         return 2;
     }
@@ -122,13 +124,14 @@ QString importHelp() {
     for (const auto& kind : importKinds()) {
         text += QStringLiteral("\n  %1: %2\n").arg(kind->name(), kind->table());
         for (const ImportColumn& c : kind->columns())
-            text += QStringLiteral("    %1%2 (%3)%4\n")
-                        .arg(c.name, c.required ? QStringLiteral("*") : QString())
-                        .arg(c.type == ImportColumn::Type::Flag    ? QStringLiteral("Y/N")
-                             : c.type == ImportColumn::Type::Date  ? QStringLiteral("date")
-                             : c.type == ImportColumn::Type::Money ? QStringLiteral("amount")
-                                                                   : QStringLiteral("up to %1").arg(c.maxLength))
-                        .arg(c.meaning.isEmpty() ? QString() : QStringLiteral(": ") + c.meaning);
+            text +=
+                QStringLiteral("    %1%2 (%3)%4\n")
+                    .arg(c.name, c.required ? QStringLiteral("*") : QString())
+                    .arg(c.type == ImportColumn::Type::Flag    ? QStringLiteral("Y/N")
+                         : c.type == ImportColumn::Type::Date  ? QStringLiteral("date")
+                         : c.type == ImportColumn::Type::Money ? QStringLiteral("amount")
+                                                               : QStringLiteral("up to %1").arg(c.maxLength))
+                    .arg(c.meaning.isEmpty() ? QString() : QStringLiteral(": ") + c.meaning);
     }
     return text;
 }
@@ -142,7 +145,8 @@ int runImportCommand(const CommandLine& line, QTextStream& out, QTextStream& err
     if (!unknown.isEmpty() || line.positional().size() != 2) {
         if (!unknown.isEmpty())
             err << "opd-admin: unknown option " << unknown.join(QStringLiteral(", ")) << "\n";
-        err << "usage: opd-admin import KIND FILE.csv --database URL  (opd-admin import --help lists the kinds)\n";
+        err << "usage: opd-admin import KIND FILE.csv --database URL  (opd-admin import --help lists the "
+               "kinds)\n";
         return 2;
     }
     const auto kind = importKind(line.positional().at(0));
@@ -184,7 +188,8 @@ int runImportCommand(const CommandLine& line, QTextStream& out, QTextStream& err
     } catch (const ImportRefused& refused) {
         const auto& problems = refused.problems();
         err << "opd-admin: " << path << " was not imported; nothing was changed. "
-            << (problems.size() == 1 ? QStringLiteral("1 problem:") : QStringLiteral("%1 problems:").arg(problems.size()))
+            << (problems.size() == 1 ? QStringLiteral("1 problem:")
+                                     : QStringLiteral("%1 problems:").arg(problems.size()))
             << "\n";
         for (qsizetype i = 0; i < problems.size() && i < problemsShown; ++i)
             err << "  " << problems[i].text() << "\n";

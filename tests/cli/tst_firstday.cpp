@@ -35,7 +35,8 @@ QList<QStringList> readmeCommands() {
         if (line.startsWith(QLatin1String("## ")))
             inSection = line == QLatin1String("## Setting up a new hospital");
         const QString command = line.trimmed();
-        if (inSection && line.startsWith(QLatin1String("    ")) && command.startsWith(QLatin1String("build/bin/opd-admin ")))
+        if (inSection && line.startsWith(QLatin1String("    ")) &&
+            command.startsWith(QLatin1String("build/bin/opd-admin ")))
             commands << QProcess::splitCommand(command).mid(1);
     }
     return commands;
@@ -75,8 +76,9 @@ class TestFirstDay : public QObject {
         QStringList steps;
         QString hospitalName;
         for (QStringList arguments : commands) {
-            steps << arguments.first() + (arguments.first() == QLatin1String("import") ? QLatin1Char(' ') + arguments.at(1)
-                                                                                         : QString());
+            steps << arguments.first() + (arguments.first() == QLatin1String("import")
+                                              ? QLatin1Char(' ') + arguments.at(1)
+                                              : QString());
             arguments.replaceInStrings(QStringLiteral("$DB"), url.toString());
             const qsizetype name = arguments.indexOf(QStringLiteral("--name"));
             if (name >= 0)
@@ -90,20 +92,22 @@ class TestFirstDay : public QObject {
             admin.closeWriteChannel();
             QVERIFY(admin.waitForFinished(120000));
             QVERIFY2(admin.exitStatus() == QProcess::NormalExit && admin.exitCode() == 0,
-                     qPrintable(arguments.join(QLatin1Char(' ')) + QLatin1String("\n") + admin.readAllStandardOutput() +
-                                admin.readAllStandardError()));
+                     qPrintable(arguments.join(QLatin1Char(' ')) + QLatin1String("\n") +
+                                admin.readAllStandardOutput() + admin.readAllStandardError()));
         }
-        QCOMPARE(steps, (QStringList{QStringLiteral("init"), QStringLiteral("hospital"), QStringLiteral("user"),
-                                     QStringLiteral("import services"), QStringLiteral("import doctors"),
-                                     QStringLiteral("import towns"), QStringLiteral("import departments"),
-                                     QStringLiteral("import companies"), QStringLiteral("import company-rates"),
-                                     QStringLiteral("import patients")}));
+        QCOMPARE(steps,
+                 (QStringList{QStringLiteral("init"), QStringLiteral("hospital"), QStringLiteral("user"),
+                              QStringLiteral("import services"), QStringLiteral("import doctors"),
+                              QStringLiteral("import towns"), QStringLiteral("import departments"),
+                              QStringLiteral("import companies"), QStringLiteral("import company-rates"),
+                              QStringLiteral("import patients")}));
 
         // 2. A registration through the registration service, with what the files brought.
         auto connection = opd::db::Connection::open(url);
         const QStringList imported = [&] {
             QStringList numbers;
-            for (const auto row : connection->query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster")))
+            for (const auto row :
+                 connection->query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster")))
                 numbers << row.text(QStringLiteral("HospNum"));
             return numbers;
         }();
@@ -124,10 +128,12 @@ class TestFirstDay : public QObject {
         const auto result = registration.registerVisit(patient, visit);
         QVERIFY(result.newPatient);
         QVERIFY2(!imported.contains(result.hospNum), qPrintable(result.hospNum));
-        QCOMPARE(connection->scalar(QStringLiteral("SELECT ServiceID1 FROM patient_data.tbOutPatient WHERE IDNum = ?"),
-                                    {result.idNum})
-                     .toString(),
-                 lists.services.first().code);
+        QCOMPARE(
+            connection
+                ->scalar(QStringLiteral("SELECT ServiceID1 FROM patient_data.tbOutPatient WHERE IDNum = ?"),
+                         {result.idNum})
+                .toString(),
+            lists.services.first().code);
         connection.reset();
 
         // 3. The program starts on that database: the main window, no error and no notice.
@@ -137,8 +143,9 @@ class TestFirstDay : public QObject {
         opd::app::AppContext context(messages, store);
         auto registry = opd::components::ComponentRegistry::standard();
         const auto database = url;
-        registry.add(QStringLiteral("Orvale_User.clsCurrentUser"),
-                     [database] { return std::make_unique<FakeCurrentUser>(database, QStringLiteral("ADMIN")); });
+        registry.add(QStringLiteral("Orvale_User.clsCurrentUser"), [database] {
+            return std::make_unique<FakeCurrentUser>(database, QStringLiteral("ADMIN"));
+        });
         opd::components::clsPatientSearch::addTo(registry);
         registry.add(QStringLiteral("Registration.clsRegistration"), [&context] {
             return std::make_unique<opd::components::clsRegistration>(context.messages, context.userSettings);

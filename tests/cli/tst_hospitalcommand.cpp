@@ -27,7 +27,9 @@ class TestHospitalCommand : public QObject {
         return code;
     }
     int rows() {
-        return db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbHospitalInfo")).toInt();
+        return db->connection()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbHospitalInfo"))
+            .toInt();
     }
     QString stored(const QString& column) {
         return db->connection()
@@ -49,16 +51,22 @@ class TestHospitalCommand : public QObject {
         QCOMPARE(stored(QStringLiteral("Address1")), QStringLiteral("Rizal Avenue, Tarlac City"));
         QCOMPARE(stored(QStringLiteral("HospitalID")), QStringLiteral("SIGH"));
         QCOMPARE(stored(QStringLiteral("ClientName")), QStringLiteral("QEB"));
-        QVERIFY2(output.contains(QLatin1String("Name         San Isidro General Hospital")), qPrintable(output));
+        QVERIFY2(output.contains(QLatin1String("Name         San Isidro General Hospital")),
+                 qPrintable(output));
         // Start-up finds both rows, with every switch off.
-        QCOMPARE(db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOPD_Settings")).toInt(), 1);
+        QCOMPARE(db->connection()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOPD_Settings"))
+                     .toInt(),
+                 1);
         opd::app::SiteSettings settings;
         opd::app::SiteSettingsLoader loader(db->connection());
         QCOMPARE(loader.loadSiteSwitches(settings), QStringLiteral("QEB"));
         loader.loadModuleSwitches(settings);
-        QVERIFY(!settings.isHMORate && !settings.IsAllowOPDExportReport && !settings.isAllowCodeIncVitalSigns);
-        QVERIFY(!db->connection().query(QStringLiteral("SELECT IsHMORate FROM patient_data.tbHospitalInfo WHERE "
-                                                       "IsHMORate = 0 AND SeaFarer = 0 AND IsHSDirectCharging = 0"))
+        QVERIFY(!settings.isHMORate && !settings.IsAllowOPDExportReport &&
+                !settings.isAllowCodeIncVitalSigns);
+        QVERIFY(!db->connection()
+                     .query(QStringLiteral("SELECT IsHMORate FROM patient_data.tbHospitalInfo WHERE "
+                                           "IsHMORate = 0 AND SeaFarer = 0 AND IsHSDirectCharging = 0"))
                      .isEmpty());
     }
 
@@ -67,8 +75,8 @@ class TestHospitalCommand : public QObject {
                       QStringLiteral("ONE STREET"), QStringLiteral("--id"), QStringLiteral("H1")}),
                  0);
         db->connection().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET IsHMORate = 1"));
-        QCOMPARE(run({QStringLiteral("--address2"), QStringLiteral("METRO MANILA"), QStringLiteral("--telephone"),
-                      QStringLiteral("(02) 555-0100")}),
+        QCOMPARE(run({QStringLiteral("--address2"), QStringLiteral("METRO MANILA"),
+                      QStringLiteral("--telephone"), QStringLiteral("(02) 555-0100")}),
                  0);
         QCOMPARE(rows(), 1);
         QCOMPARE(stored(QStringLiteral("Company")), QStringLiteral("A HOSPITAL"));
@@ -86,14 +94,17 @@ class TestHospitalCommand : public QObject {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::newRow("nothing to show") << QStringList{} << 1 << "has no hospital information yet.";
-        QTest::newRow("no address") << QStringList{"--name", "A HOSPITAL"} << 1 << "--address cannot be empty.";
+        QTest::newRow("no address") << QStringList{"--name", "A HOSPITAL"} << 1
+                                    << "--address cannot be empty.";
         QTest::newRow("blank name") << QStringList{"--name", " \t ", "--address", "X", "--id", "H"} << 1
                                     << "--name cannot be empty.";
-        QTest::newRow("long name") << QStringList{"--name", QString(121, QLatin1Char('N')), "--address", "X"} << 1
-                                   << "--name is 121 characters long; at most 120 fit.";
-        QTest::newRow("long client code") << QStringList{"--name", "A", "--address", "X", "--client-name", QString(21, QLatin1Char('C'))}
-                                          << 1 << "--client-name is 21 characters long; at most 20 fit.";
-        QTest::newRow("mistyped option") << QStringList{"--nmae", "A", "--address", "X"} << 2 << "unknown option --nmae";
+        QTest::newRow("long name") << QStringList{"--name", QString(121, QLatin1Char('N')), "--address", "X"}
+                                   << 1 << "--name is 121 characters long; at most 120 fit.";
+        QTest::newRow("long client code")
+            << QStringList{"--name", "A", "--address", "X", "--client-name", QString(21, QLatin1Char('C'))}
+            << 1 << "--client-name is 21 characters long; at most 20 fit.";
+        QTest::newRow("mistyped option")
+            << QStringList{"--nmae", "A", "--address", "X"} << 2 << "unknown option --nmae";
     }
     void refusals() {
         QFETCH(QStringList, arguments);
@@ -102,7 +113,10 @@ class TestHospitalCommand : public QObject {
         QCOMPARE(run(arguments), code);
         QVERIFY2(errors.contains(message), qPrintable(errors));
         QCOMPARE(rows(), 0);
-        QCOMPARE(db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOPD_Settings")).toInt(), 0);
+        QCOMPARE(db->connection()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOPD_Settings"))
+                     .toInt(),
+                 0);
     }
 };
 

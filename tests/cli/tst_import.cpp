@@ -63,23 +63,26 @@ class TestImport : public QObject {
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("oneRow");
-        QTest::newRow("services") << "services" << QStringList{} << "build_file.tbCoService" << 4
-                                  << "ServiceID = 'OB' AND Service = 'OBSTETRICS AND GYNECOLOGY' AND Status = 'A'";
+        QTest::newRow("services")
+            << "services" << QStringList{} << "build_file.tbCoService" << 4
+            << "ServiceID = 'OB' AND Service = 'OBSTETRICS AND GYNECOLOGY' AND Status = 'A'";
         QTest::newRow("doctors") << "doctors" << QStringList{"services"} << "build_file.tbCoDoctor" << 4
                                  << "DoctorID = '1002' AND LastName = 'PEÑA' AND FirstName = 'JOSE' AND "
                                     "DrClinic = 'RM 310' AND ServiceID = 'PED' AND MiddleName = 'REYES'";
         QTest::newRow("towns") << "towns" << QStringList{} << "build_file.tbCoAddress" << 4
                                << "Town = 'CAPAS' AND Province = 'TARLAC' AND ZipCode = '2315'";
-        QTest::newRow("departments") << "departments" << QStringList{} << "build_file.tbCoRevenueCode" << 7
-                                     << "RevenueID = 'PH' AND LocationID = '21' AND StockCardRevenueID = 'PH' AND "
-                                        "OPDActive = 'Y' AND Ispackage = 0";
+        QTest::newRow("departments")
+            << "departments" << QStringList{} << "build_file.tbCoRevenueCode" << 7
+            << "RevenueID = 'PH' AND LocationID = '21' AND StockCardRevenueID = 'PH' AND "
+               "OPDActive = 'Y' AND Ispackage = 0";
         QTest::newRow("companies") << "companies" << QStringList{} << "build_file.tbCoCompany" << 3
                                    << "AccountNum = 'H0001' AND Company = 'KALINGA HEALTH PLANS, INC.' AND "
                                       "Address = 'ORTIGAS CENTER, PASIG CITY' AND IsHMO = 1 AND IsRateH = 1";
-        QTest::newRow("company-rates") << "company-rates" << QStringList{"companies", "departments"}
-                                       << "build_file.tbCoCompanyItemRate" << 3
-                                       << "AccountNum = 'C0001' AND RevenueID = 'LB' AND ItemID = 'LB0001' AND "
-                                          "RateA = 1200";
+        QTest::newRow("company-rates")
+            << "company-rates" << QStringList{"companies", "departments"} << "build_file.tbCoCompanyItemRate"
+            << 3
+            << "AccountNum = 'C0001' AND RevenueID = 'LB' AND ItemID = 'LB0001' AND "
+               "RateA = 1200";
         QTest::newRow("patients") << "patients" << QStringList{} << "patient_data.tbMaster" << 3
                                   << "HospNum = '00000101' AND LastName = 'SANTOS' AND HouseStreet = "
                                      "'12 MABINI ST., PHASE 2' AND BirthDate = '1980-03-15 00:00:00'";
@@ -96,7 +99,8 @@ class TestImport : public QObject {
         QCOMPARE(summary.added, rows);
         QCOMPARE(summary.updated, 0);
         QCOMPARE(count(c(), table), rows);
-        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, oneRow)).toInt(), 1);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, oneRow)).toInt(),
+                 1);
         // The same file again updates what it wrote.
         const ImportSummary again = import(kind, exampleFile(kind));
         QCOMPARE(again.added, 0);
@@ -107,14 +111,17 @@ class TestImport : public QObject {
     void aCorrectedFileUpdatesByCode() {
         import(QStringLiteral("services"), "ServiceID,Service\nIM,INTERNAL MEDICNE\nPED,PEDIATRICS\n");
         const ImportSummary summary =
-            import(QStringLiteral("services"), "ServiceID,Service,Active\nIM,Internal Medicine,Y\nPED,Pediatrics,N\nENT,ENT,\n");
+            import(QStringLiteral("services"),
+                   "ServiceID,Service,Active\nIM,Internal Medicine,Y\nPED,Pediatrics,N\nENT,ENT,\n");
         QCOMPARE(summary.added, 1);
         QCOMPARE(summary.updated, 2);
-        const auto rows = c().query(QStringLiteral("SELECT ServiceID, Service, Status FROM build_file.tbCoService ORDER BY ServiceID"));
+        const auto rows = c().query(QStringLiteral(
+            "SELECT ServiceID, Service, Status FROM build_file.tbCoService ORDER BY ServiceID"));
         QStringList stored;
         for (const auto row : rows)
-            stored << row.text(QStringLiteral("ServiceID")) + QLatin1Char('=') + row.text(QStringLiteral("Service")) +
-                          QLatin1Char('/') + row.text(QStringLiteral("Status"));
+            stored << row.text(QStringLiteral("ServiceID")) + QLatin1Char('=') +
+                          row.text(QStringLiteral("Service")) + QLatin1Char('/') +
+                          row.text(QStringLiteral("Status"));
         QCOMPARE(stored, (QStringList{QStringLiteral("ENT=ENT/A"), QStringLiteral("IM=INTERNAL MEDICINE/A"),
                                       QStringLiteral("PED=PEDIATRICS/I")}));
     }
@@ -126,61 +133,82 @@ class TestImport : public QObject {
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("table");
         QTest::newRow("missing column") << "services" << QByteArray("ServiceID\nIM\n")
-                                        << "line 1, column Service: is missing from the first line." << "build_file.tbCoService";
-        QTest::newRow("unknown column") << "services" << QByteArray("ServiceID,Service,Colour\nIM,A,red\n")
-                                        << "line 1, column Colour: is not a column of services; the columns are "
-                                           "ServiceID, Service, Active."
+                                        << "line 1, column Service: is missing from the first line."
                                         << "build_file.tbCoService";
+        QTest::newRow("unknown column")
+            << "services" << QByteArray("ServiceID,Service,Colour\nIM,A,red\n")
+            << "line 1, column Colour: is not a column of services; the columns are "
+               "ServiceID, Service, Active."
+            << "build_file.tbCoService";
         QTest::newRow("duplicate code") << "services" << QByteArray("ServiceID,Service\nIM,A\nPED,B\nIM,C\n")
-                                        << "line 4, column ServiceID: IM is already on line 2." << "build_file.tbCoService";
-        QTest::newRow("duplicate town") << "towns" << QByteArray("Town,Province\nCapas,Tarlac\nCAPAS ,TARLAC\n")
-                                        << "line 3, column Town+Province: CAPAS / TARLAC is already on line 2."
-                                        << "build_file.tbCoAddress";
-        QTest::newRow("10,000 characters") << "services" << QByteArray("ServiceID,Service\nIM,OK\nPED,") + QByteArray(10000, 'A') + "\n"
-                                           << "line 3, column Service: 10000 characters long; at most 80 fit."
-                                           << "build_file.tbCoService";
-        QTest::newRow("bad date") << "patients" << patientHeader + "P1,SANTOS,JUAN,,M,02/30/1990\n"
-                                  << "line 2, column BirthDate: \"02/30/1990\" is not a date (MM/DD/YYYY or YYYY-MM-DD)."
-                                  << "patient_data.tbMaster";
-        QTest::newRow("latin-1") << "services" << QByteArray("ServiceID,Service\nIM,A\nPED,PE\xD1" "A\n")
-                                 << "line 3, column Service: is not UTF-8 text; save the file as \"CSV UTF-8\"."
-                                 << "build_file.tbCoService";
+                                        << "line 4, column ServiceID: IM is already on line 2."
+                                        << "build_file.tbCoService";
+        QTest::newRow("duplicate town")
+            << "towns" << QByteArray("Town,Province\nCapas,Tarlac\nCAPAS ,TARLAC\n")
+            << "line 3, column Town+Province: CAPAS / TARLAC is already on line 2."
+            << "build_file.tbCoAddress";
+        QTest::newRow("10,000 characters")
+            << "services" << QByteArray("ServiceID,Service\nIM,OK\nPED,") + QByteArray(10000, 'A') + "\n"
+            << "line 3, column Service: 10000 characters long; at most 80 fit."
+            << "build_file.tbCoService";
+        QTest::newRow("bad date")
+            << "patients" << patientHeader + "P1,SANTOS,JUAN,,M,02/30/1990\n"
+            << "line 2, column BirthDate: \"02/30/1990\" is not a date (MM/DD/YYYY or YYYY-MM-DD)."
+            << "patient_data.tbMaster";
+        QTest::newRow("latin-1")
+            << "services"
+            << QByteArray("ServiceID,Service\nIM,A\nPED,PE\xD1"
+                          "A\n")
+            << "line 3, column Service: is not UTF-8 text; save the file as \"CSV UTF-8\"."
+            << "build_file.tbCoService";
         QTest::newRow("empty file") << "services" << QByteArray()
                                     << "The file is empty: its first line must name the columns (ServiceID)."
                                     << "build_file.tbCoService";
-        QTest::newRow("only a byte-order mark and blank lines") << "doctors" << QByteArray("\xEF\xBB\xBF\r\n\r\n")
-                                    << "The file is empty: its first line must name the columns (DoctorID)."
-                                    << "build_file.tbCoDoctor";
+        QTest::newRow("only a byte-order mark and blank lines")
+            << "doctors" << QByteArray("\xEF\xBB\xBF\r\n\r\n")
+            << "The file is empty: its first line must name the columns (DoctorID)."
+            << "build_file.tbCoDoctor";
         QTest::newRow("header only") << "services" << QByteArray("ServiceID,Service\r\n")
-                                     << "The file names its columns but holds no rows." << "build_file.tbCoService";
+                                     << "The file names its columns but holds no rows."
+                                     << "build_file.tbCoService";
         QTest::newRow("blank required value") << "services" << QByteArray("ServiceID,Service\nIM,\n")
-                                              << "line 2, column Service: cannot be left blank." << "build_file.tbCoService";
+                                              << "line 2, column Service: cannot be left blank."
+                                              << "build_file.tbCoService";
         QTest::newRow("missing values") << "services" << QByteArray("ServiceID,Service\nIM\n")
                                         << "line 2: has 1 values where the first line names 2 columns."
                                         << "build_file.tbCoService";
         QTest::newRow("open quote") << "services" << QByteArray("ServiceID,Service\nIM,\"A\nPED,B\n")
                                     << "line 2: a quoted field is not closed before the end of the file."
                                     << "build_file.tbCoService";
-        QTest::newRow("unknown service") << "doctors" << QByteArray("DoctorID,LastName,FirstName,ServiceID\n1,REYES,ANA,XX\n")
-                                         << "line 2, column ServiceID: service \"XX\" is not defined; import it with "
-                                            "opd-admin import services first."
-                                         << "build_file.tbCoDoctor";
+        QTest::newRow("unknown service")
+            << "doctors" << QByteArray("DoctorID,LastName,FirstName,ServiceID\n1,REYES,ANA,XX\n")
+            << "line 2, column ServiceID: service \"XX\" is not defined; import it with "
+               "opd-admin import services first."
+            << "build_file.tbCoDoctor";
         QTest::newRow("bad flag") << "companies" << QByteArray("AccountNum,Company,HMO\nH1,A,maybe\n")
-                                  << "line 2, column HMO: \"maybe\" is not Y or N." << "build_file.tbCoCompany";
-        QTest::newRow("bad amount") << "company-rates" << QByteArray("AccountNum,RevenueID,ItemID,Rate\nH1,LB,X,-5\n")
-                                    << "line 2, column Rate: \"-5\" is not an amount (digits with a decimal point, e.g. 1250.00)."
-                                    << "build_file.tbCoCompanyItemRate";
-        QTest::newRow("suffix in the last name") << "patients" << patientHeader + "P1,SANTOS JR,JUAN,,M,01/02/1990\n"
-                                                 << "line 2: " << "patient_data.tbMaster";
+                                  << "line 2, column HMO: \"maybe\" is not Y or N."
+                                  << "build_file.tbCoCompany";
+        QTest::newRow("bad amount")
+            << "company-rates" << QByteArray("AccountNum,RevenueID,ItemID,Rate\nH1,LB,X,-5\n")
+            << "line 2, column Rate: \"-5\" is not an amount (digits with a decimal point, e.g. 1250.00)."
+            << "build_file.tbCoCompanyItemRate";
+        QTest::newRow("suffix in the last name")
+            << "patients" << patientHeader + "P1,SANTOS JR,JUAN,,M,01/02/1990\n"
+            << "line 2: "
+            << "patient_data.tbMaster";
         QTest::newRow("sex") << "patients" << patientHeader + "P1,SANTOS,JUAN,,X,01/02/1990\n"
-                             << "line 2: Please choose the patient's sex." << "patient_data.tbMaster";
-        QTest::newRow("born tomorrow") << "patients"
-                                       << patientHeader + "P1,SANTOS,JUAN,,M," +
-                                              QDate::currentDate().addDays(2).toString(Qt::ISODate).toLatin1() + "\n"
-                                       << "line 2: The birth date cannot be in the future." << "patient_data.tbMaster";
+                             << "line 2: Please choose the patient's sex."
+                             << "patient_data.tbMaster";
+        QTest::newRow("born tomorrow")
+            << "patients"
+            << patientHeader + "P1,SANTOS,JUAN,,M," +
+                   QDate::currentDate().addDays(2).toString(Qt::ISODate).toLatin1() + "\n"
+            << "line 2: The birth date cannot be in the future."
+            << "patient_data.tbMaster";
         QTest::newRow("same patient twice without a number")
             << "patients" << patientHeader + ",SANTOS,JUAN,,M,01/02/1990\n,Santos,Juan,,M,1990-01-02\n"
-            << "line 3: the same patient (name and birth date) as line 2; give each a hospital number if they are two."
+            << "line 3: the same patient (name and birth date) as line 2; give each a hospital number if "
+               "they are two."
             << "patient_data.tbMaster";
     }
     void refusals() {
@@ -200,9 +228,10 @@ class TestImport : public QObject {
 
     // A refused file writes nothing, even from its good lines, and every bad line is listed.
     void oneBadLineRefusesTheWholeFile() {
-        const QStringList problems =
-            problemsOf(c(), QStringLiteral("patients"),
-                       patientHeader + "P1,SANTOS,JUAN,,M,01/02/1990\nP2,CRUZ,,,F,01/02/1990\nP3,REYES,ANA,,F,13/01/1990\n");
+        const QStringList problems = problemsOf(
+            c(), QStringLiteral("patients"),
+            patientHeader +
+                "P1,SANTOS,JUAN,,M,01/02/1990\nP2,CRUZ,,,F,01/02/1990\nP3,REYES,ANA,,F,13/01/1990\n");
         QCOMPARE(problems.size(), 2);
         QVERIFY(problems[0].startsWith(QLatin1String("line 3")));
         QVERIFY(problems[1].startsWith(QLatin1String("line 4, column BirthDate")));
@@ -213,34 +242,46 @@ class TestImport : public QObject {
     // What spreadsheets write: a byte-order mark, Windows line ends, quoted commas, doubled quotes and a
     // line break inside a field; a later line is still named by its own line number.
     void spreadsheetCsvIsRead() {
-        const QByteArray file = "\xEF\xBB\xBF" "AccountNum,Company,Address\r\n"
-                                "H1,\"KALINGA HEALTH PLANS, INC.\",\"UNIT 5, \"\"THE TOWER\"\"\r\nORTIGAS\"\r\n"
-                                "H2,PAÑAMAN,\r\n";
+        const QByteArray file =
+            "\xEF\xBB\xBF"
+            "AccountNum,Company,Address\r\n"
+            "H1,\"KALINGA HEALTH PLANS, INC.\",\"UNIT 5, \"\"THE TOWER\"\"\r\nORTIGAS\"\r\n"
+            "H2,PAÑAMAN,\r\n";
         const ImportSummary summary = import(QStringLiteral("companies"), file);
         QCOMPARE(summary.added, 2);
-        QCOMPARE(c().scalar(QStringLiteral("SELECT Company FROM build_file.tbCoCompany WHERE AccountNum = 'H1'")).toString(),
-                 QStringLiteral("KALINGA HEALTH PLANS, INC."));
-        QCOMPARE(c().scalar(QStringLiteral("SELECT Address FROM build_file.tbCoCompany WHERE AccountNum = 'H1'")).toString(),
-                 QStringLiteral("UNIT 5, \"THE TOWER\" ORTIGAS"));
-        QCOMPARE(c().scalar(QStringLiteral("SELECT Company FROM build_file.tbCoCompany WHERE AccountNum = 'H2'")).toString(),
-                 QStringLiteral("PAÑAMAN"));
-        const QStringList problems = problemsOf(c(), QStringLiteral("companies"),
-                                                "AccountNum,Company,HMO\r\nH1,\"A\r\nB\",Y\r\nH2,C,perhaps\r\n");
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT Company FROM build_file.tbCoCompany WHERE AccountNum = 'H1'"))
+                .toString(),
+            QStringLiteral("KALINGA HEALTH PLANS, INC."));
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT Address FROM build_file.tbCoCompany WHERE AccountNum = 'H1'"))
+                .toString(),
+            QStringLiteral("UNIT 5, \"THE TOWER\" ORTIGAS"));
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT Company FROM build_file.tbCoCompany WHERE AccountNum = 'H2'"))
+                .toString(),
+            QStringLiteral("PAÑAMAN"));
+        const QStringList problems =
+            problemsOf(c(), QStringLiteral("companies"),
+                       "AccountNum,Company,HMO\r\nH1,\"A\r\nB\",Y\r\nH2,C,perhaps\r\n");
         QCOMPARE(problems, QStringList{QStringLiteral("line 4, column HMO: \"perhaps\" is not Y or N.")});
     }
 
     // Names are spelt as the registration screen spells them; the hospital numbers given are kept and
     // the counter moves past them, blank ones are numbered in the site's format.
     void patientsKeepTheirNumbersAndTheCounterMovesPast() {
-        c().execute(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNumFormat = 'P{seq:5}', HospNum = 7"));
-        const ImportSummary summary =
-            import(QStringLiteral("patients"),
-                   patientHeader + "P00120,dela\tcruz,  pedro jr. ,,m,1990-01-02\n,Reyes,Ana,,F,03/04/1985\nOLD-9,Cruz,Rosa,,Female,03/04/1970\n");
+        c().execute(QStringLiteral(
+            "UPDATE patient_data.tbAdmNewLastNumber SET HospNumFormat = 'P{seq:5}', HospNum = 7"));
+        const ImportSummary summary = import(
+            QStringLiteral("patients"),
+            patientHeader + "P00120,dela\tcruz,  pedro jr. "
+                            ",,m,1990-01-02\n,Reyes,Ana,,F,03/04/1985\nOLD-9,Cruz,Rosa,,Female,03/04/1970\n");
         QCOMPARE(summary.added, 3);
         const auto name = [&](const QString& hospNum) {
-            const auto rows = c().query(QStringLiteral("SELECT LastName, FirstName, Sex, AccountNum FROM patient_data.tbMaster "
-                                                       "WHERE HospNum = ?"),
-                                        {hospNum});
+            const auto rows = c().query(
+                QStringLiteral("SELECT LastName, FirstName, Sex, AccountNum FROM patient_data.tbMaster "
+                               "WHERE HospNum = ?"),
+                {hospNum});
             return rows.isEmpty() ? QString()
                                   : QStringList{rows.first().text(QStringLiteral("LastName")),
                                                 rows.first().text(QStringLiteral("FirstName")),
@@ -261,13 +302,15 @@ class TestImport : public QObject {
         p.birthDate = QDate(2001, 5, 6);
         opd::components::VisitRecord v;
         v.registrationType = 2;
-        c().execute(QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('IM', 'IM')"));
+        c().execute(
+            QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('IM', 'IM')"));
         v.serviceIds = {QStringLiteral("IM")};
         QCOMPARE(registration.registerVisit(p, v).hospNum, QStringLiteral("P00122"));
         // The same file again finds everyone, with or without a number.
-        const ImportSummary again =
-            import(QStringLiteral("patients"),
-                   patientHeader + "P00120,dela\tcruz,  pedro jr. ,,m,1990-01-02\n,Reyes,Ana,,F,03/04/1985\nOLD-9,Cruz,Rosa,,Female,03/04/1970\n");
+        const ImportSummary again = import(
+            QStringLiteral("patients"),
+            patientHeader + "P00120,dela\tcruz,  pedro jr. "
+                            ",,m,1990-01-02\n,Reyes,Ana,,F,03/04/1985\nOLD-9,Cruz,Rosa,,Female,03/04/1970\n");
         QCOMPARE(again.added, 0);
         QCOMPARE(again.updated, 3);
         QCOMPARE(count(c(), QStringLiteral("patient_data.tbMaster")), 4);
@@ -277,13 +320,20 @@ class TestImport : public QObject {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("number");
         QTest::addColumn<qint64>("sequence"); // -1: not a number of that format
-        QTest::newRow("plain") << "{seq:8}" << "00000120" << qint64(120);
-        QTest::newRow("grown past its width") << "{seq:3}" << "12345" << qint64(12345);
-        QTest::newRow("too short") << "{seq:8}" << "120" << qint64(-1);
-        QTest::newRow("year and letter") << "{yy}{seq:6}B" << "26000042B" << qint64(42);
-        QTest::newRow("other letter") << "{yy}{seq:6}B" << "26000042A" << qint64(-1);
-        QTest::newRow("prefix") << "P{seq:5}" << "P00007" << qint64(7);
-        QTest::newRow("text") << "{seq:8}" << "OLD-9" << qint64(-1);
+        QTest::newRow("plain") << "{seq:8}"
+                               << "00000120" << qint64(120);
+        QTest::newRow("grown past its width") << "{seq:3}"
+                                              << "12345" << qint64(12345);
+        QTest::newRow("too short") << "{seq:8}"
+                                   << "120" << qint64(-1);
+        QTest::newRow("year and letter") << "{yy}{seq:6}B"
+                                         << "26000042B" << qint64(42);
+        QTest::newRow("other letter") << "{yy}{seq:6}B"
+                                      << "26000042A" << qint64(-1);
+        QTest::newRow("prefix") << "P{seq:5}"
+                                << "P00007" << qint64(7);
+        QTest::newRow("text") << "{seq:8}"
+                              << "OLD-9" << qint64(-1);
     }
     void sequenceInNumber() {
         QFETCH(QString, format);
@@ -302,14 +352,16 @@ class TestImport : public QObject {
             file += "SANTOS,JUAN " + QByteArray::number(i) + (i % 2 ? ",M," : ",F,") + "0" +
                     QByteArray::number(1 + i % 9) + "/15/19" + QByteArray::number(10 + i % 90) + "\r\n";
         QList<qint64> reports;
-        const ImportSummary summary = opd::cli::importCsv(c(), *opd::cli::importKind(QStringLiteral("patients")), file,
-                                                          [&](qint64 done, qint64 total) {
-                                                              QCOMPARE(total, qint64(patients));
-                                                              reports << done;
-                                                          });
+        const ImportSummary summary = opd::cli::importCsv(
+            c(), *opd::cli::importKind(QStringLiteral("patients")), file, [&](qint64 done, qint64 total) {
+                QCOMPARE(total, qint64(patients));
+                reports << done;
+            });
         QCOMPARE(summary.added, patients);
         QCOMPARE(count(c(), QStringLiteral("patient_data.tbMaster")), patients);
-        QCOMPARE(c().scalar(QStringLiteral("SELECT HospNum FROM patient_data.tbAdmNewLastNumber")).toLongLong(), patients);
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT HospNum FROM patient_data.tbAdmNewLastNumber")).toLongLong(),
+            patients);
         QVERIFY(reports.size() > 10);
         QCOMPARE(reports.last(), qint64(patients));
         QVERIFY(std::is_sorted(reports.begin(), reports.end()));

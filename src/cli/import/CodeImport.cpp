@@ -17,7 +17,8 @@ QString ImportProblem::text() const {
     if (line > 0)
         where = QStringLiteral("line %1").arg(line);
     if (!column.isEmpty())
-        where += (where.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("column %1").arg(column);
+        where +=
+            (where.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("column %1").arg(column);
     return where.isEmpty() ? reason : where + QStringLiteral(": ") + reason;
 }
 
@@ -102,7 +103,8 @@ QString cleanValue(const ImportColumn& column, const QString& raw, QString* refu
     }
     }
     if (value.size() > column.maxLength) {
-        *refusal = QStringLiteral("%1 characters long; at most %2 fit.").arg(value.size()).arg(column.maxLength);
+        *refusal =
+            QStringLiteral("%1 characters long; at most %2 fit.").arg(value.size()).arg(column.maxLength);
         return {};
     }
     return value;
@@ -114,8 +116,10 @@ ImportSummary importCsv(db::Connection& connection, ImportKind& kind, const QByt
     if (!file.error().isEmpty())
         throw ImportRefused({{0, {}, file.error()}});
     if (file.isEmpty())
-        throw ImportRefused({{0, {}, QStringLiteral("The file is empty: its first line must name the columns (%1).")
-                                         .arg(kind.columns().first().name)}});
+        throw ImportRefused({{0,
+                              {},
+                              QStringLiteral("The file is empty: its first line must name the columns (%1).")
+                                  .arg(kind.columns().first().name)}});
 
     // The first line names the columns, in any order and without regard to letter case.
     const QList<ImportColumn> columns = kind.columns();
@@ -143,7 +147,8 @@ ImportSummary importCsv(db::Connection& connection, ImportKind& kind, const QByt
     }
     for (qsizetype k = 0; k < columns.size(); ++k)
         if (columns[k].required && !seen.contains(static_cast<int>(k)))
-            problems << ImportProblem{header.line, columns[k].name, QStringLiteral("is missing from the first line.")};
+            problems << ImportProblem{header.line, columns[k].name,
+                                      QStringLiteral("is missing from the first line.")};
     if (!problems.isEmpty())
         throw ImportRefused(problems);
 
@@ -157,7 +162,8 @@ ImportSummary importCsv(db::Connection& connection, ImportKind& kind, const QByt
     const QStringList keyColumns = kind.key();
     for (const CsvFile::Record& record : records) {
         if (record.fields.size() != header.fields.size()) {
-            problems << ImportProblem{record.line, {},
+            problems << ImportProblem{record.line,
+                                      {},
                                       QStringLiteral("has %1 values where the first line names %2 columns.")
                                           .arg(record.fields.size())
                                           .arg(header.fields.size())};
@@ -168,8 +174,9 @@ ImportSummary importCsv(db::Connection& connection, ImportKind& kind, const QByt
         for (qsizetype i = 0; i < record.fields.size(); ++i) {
             const ImportColumn& column = columns[columnOf[i]];
             if (record.notUtf8.contains(static_cast<int>(i))) {
-                problems << ImportProblem{record.line, column.name,
-                                          QStringLiteral("is not UTF-8 text; save the file as \"CSV UTF-8\".")};
+                problems << ImportProblem{
+                    record.line, column.name,
+                    QStringLiteral("is not UTF-8 text; save the file as \"CSV UTF-8\".")};
                 continue;
             }
             QString refusal;
@@ -201,7 +208,7 @@ ImportSummary importCsv(db::Connection& connection, ImportKind& kind, const QByt
     kind.check(connection, rows, problems);
     if (!problems.isEmpty()) {
         std::stable_sort(problems.begin(), problems.end(),
-                  [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });
+                         [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });
         throw ImportRefused(problems);
     }
     const ImportSummary summary = kind.write(connection, rows, progress);

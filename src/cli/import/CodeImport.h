@@ -16,8 +16,8 @@ namespace opd::cli {
 
 // One refused place of an import file.
 struct ImportProblem {
-    int line = 0;    // 0: the file as a whole
-    QString column;  // empty: the line as a whole
+    int line = 0;   // 0: the file as a whole
+    QString column; // empty: the line as a whole
     QString reason;
     QString text() const;
 };
@@ -78,7 +78,8 @@ class ImportKind {
     // Columns whose values together identify a row; the same key twice in one file is refused.
     virtual QStringList key() const = 0;
     // Checks that need the database or more than one value; called inside the import's transaction.
-    virtual void check(db::Connection& connection, const QList<ImportRow>& rows, QList<ImportProblem>& problems);
+    virtual void check(db::Connection& connection, const QList<ImportRow>& rows,
+                       QList<ImportProblem>& problems);
     virtual ImportSummary write(db::Connection& connection, const QList<ImportRow>& rows,
                                 const ImportProgress& progress) = 0;
 };

@@ -42,15 +42,18 @@ void requireKnown(const QList<ImportRow>& rows, const QString& column, const QSe
                   const QString& what, QList<ImportProblem>& problems) {
     for (const ImportRow& row : rows)
         if (!row[column].isEmpty() && !known.contains(row[column]))
-            problems << ImportProblem{row.line, column, QStringLiteral("%1 \"%2\" is not defined; %3.")
-                                                            .arg(what.section(QLatin1Char('|'), 0, 0), row[column],
-                                                                 what.section(QLatin1Char('|'), 1))};
+            problems << ImportProblem{row.line, column,
+                                      QStringLiteral("%1 \"%2\" is not defined; %3.")
+                                          .arg(what.section(QLatin1Char('|'), 0, 0), row[column],
+                                               what.section(QLatin1Char('|'), 1))};
 }
 
 class Services : public ImportKind {
   public:
     QString name() const override { return QStringLiteral("services"); }
-    QString table() const override { return QStringLiteral("the services (clinics) a visit is registered to"); }
+    QString table() const override {
+        return QStringLiteral("the services (clinics) a visit is registered to");
+    }
     QList<ImportColumn> columns() const override {
         return {{QStringLiteral("ServiceID"), Type::Code, 10, true, QStringLiteral("the service's code")},
                 {QStringLiteral("Service"), Type::Text, 80, true, QStringLiteral("its name")},
@@ -60,7 +63,8 @@ class Services : public ImportKind {
     ImportSummary write(db::Connection& c, const QList<ImportRow>& rows, const ImportProgress&) override {
         QList<codetables::Service> list;
         for (const ImportRow& r : rows)
-            list << codetables::Service{r[QStringLiteral("ServiceID")], r[QStringLiteral("Service")], status(r)};
+            list << codetables::Service{r[QStringLiteral("ServiceID")], r[QStringLiteral("Service")],
+                                        status(r)};
         return summaryOf(codetables::writeServices(c, list, OnExisting::Update));
     }
 };
@@ -70,15 +74,16 @@ class Doctors : public ImportKind {
     QString name() const override { return QStringLiteral("doctors"); }
     QString table() const override { return QStringLiteral("the doctors, their clinics and services"); }
     QList<ImportColumn> columns() const override {
-        return {{QStringLiteral("DoctorID"), Type::Code, 10, true, QStringLiteral("the doctor's code")},
-                {QStringLiteral("LastName"), Type::Name, 60, true, {}},
-                {QStringLiteral("FirstName"), Type::Name, 60, true, {}},
-                {QStringLiteral("MiddleName"), Type::Name, 60, false, {}},
-                {QStringLiteral("Specialization"), Type::Text, 80, false, {}},
-                {QStringLiteral("Clinic"), Type::Text, 40, false, QStringLiteral("the clinic room, e.g. RM 204")},
-                {QStringLiteral("ServiceID"), Type::Code, 10, false,
-                 QStringLiteral("the service the doctor works in; must be imported first")},
-                activeColumn};
+        return {
+            {QStringLiteral("DoctorID"), Type::Code, 10, true, QStringLiteral("the doctor's code")},
+            {QStringLiteral("LastName"), Type::Name, 60, true, {}},
+            {QStringLiteral("FirstName"), Type::Name, 60, true, {}},
+            {QStringLiteral("MiddleName"), Type::Name, 60, false, {}},
+            {QStringLiteral("Specialization"), Type::Text, 80, false, {}},
+            {QStringLiteral("Clinic"), Type::Text, 40, false, QStringLiteral("the clinic room, e.g. RM 204")},
+            {QStringLiteral("ServiceID"), Type::Code, 10, false,
+             QStringLiteral("the service the doctor works in; must be imported first")},
+            activeColumn};
     }
     QStringList key() const override { return {QStringLiteral("DoctorID")}; }
     void check(db::Connection& c, const QList<ImportRow>& rows, QList<ImportProblem>& problems) override {
@@ -89,10 +94,10 @@ class Doctors : public ImportKind {
     ImportSummary write(db::Connection& c, const QList<ImportRow>& rows, const ImportProgress&) override {
         QList<codetables::Doctor> list;
         for (const ImportRow& r : rows)
-            list << codetables::Doctor{r[QStringLiteral("DoctorID")],   r[QStringLiteral("LastName")],
-                                       r[QStringLiteral("FirstName")],  r[QStringLiteral("MiddleName")],
+            list << codetables::Doctor{r[QStringLiteral("DoctorID")],       r[QStringLiteral("LastName")],
+                                       r[QStringLiteral("FirstName")],      r[QStringLiteral("MiddleName")],
                                        r[QStringLiteral("Specialization")], r[QStringLiteral("Clinic")],
-                                       r[QStringLiteral("ServiceID")],  status(r)};
+                                       r[QStringLiteral("ServiceID")],      status(r)};
         return summaryOf(codetables::writeDoctors(c, list, OnExisting::Update));
     }
 };
@@ -124,7 +129,8 @@ class Companies : public ImportKind {
         return {{QStringLiteral("AccountNum"), Type::Code, 20, true, QStringLiteral("the account's code")},
                 {QStringLiteral("Company"), Type::Text, 120, true, QStringLiteral("its name")},
                 {QStringLiteral("Address"), Type::Text, 200, false, {}},
-                {QStringLiteral("HMO"), Type::Flag, 1, false, QStringLiteral("Y for an HMO, N (the default) for a company")},
+                {QStringLiteral("HMO"), Type::Flag, 1, false,
+                 QStringLiteral("Y for an HMO, N (the default) for a company")},
                 {QStringLiteral("RateH"), Type::Flag, 1, false,
                  QStringLiteral("Y when the account is charged the H rates (default N)")},
                 activeColumn};
@@ -133,9 +139,12 @@ class Companies : public ImportKind {
     ImportSummary write(db::Connection& c, const QList<ImportRow>& rows, const ImportProgress&) override {
         QList<codetables::Company> list;
         for (const ImportRow& r : rows)
-            list << codetables::Company{r[QStringLiteral("AccountNum")], r[QStringLiteral("Company")],
-                                        r[QStringLiteral("Address")], flagOr(r, QStringLiteral("HMO"), false),
-                                        flagOr(r, QStringLiteral("RateH"), false), status(r)};
+            list << codetables::Company{r[QStringLiteral("AccountNum")],
+                                        r[QStringLiteral("Company")],
+                                        r[QStringLiteral("Address")],
+                                        flagOr(r, QStringLiteral("HMO"), false),
+                                        flagOr(r, QStringLiteral("RateH"), false),
+                                        status(r)};
         return summaryOf(codetables::writeCompanies(c, list, OnExisting::Update));
     }
 };
@@ -154,7 +163,8 @@ class Departments : public ImportKind {
                 {QStringLiteral("LocationID"), Type::Code, 10, false,
                  QStringLiteral("the stock location of a stocked department (pharmacy, supplies)")},
                 {QStringLiteral("StockCardRevenueID"), Type::Code, 10, false, {}},
-                {QStringLiteral("Package"), Type::Flag, 1, false, QStringLiteral("Y for a department of packages")},
+                {QStringLiteral("Package"), Type::Flag, 1, false,
+                 QStringLiteral("Y for a department of packages")},
                 activeColumn};
     }
     QStringList key() const override { return {QStringLiteral("RevenueID")}; }
@@ -184,7 +194,8 @@ class CompanyRates : public ImportKind {
                  QStringLiteral("the HMO or company; must be imported first")},
                 {QStringLiteral("RevenueID"), Type::Code, 10, true, QStringLiteral("the item's department")},
                 {QStringLiteral("ItemID"), Type::Code, 20, true, QStringLiteral("the item's code")},
-                {QStringLiteral("Rate"), Type::Money, 14, true, QStringLiteral("the account's price, e.g. 250.00")}};
+                {QStringLiteral("Rate"), Type::Money, 14, true,
+                 QStringLiteral("the account's price, e.g. 250.00")}};
     }
     QStringList key() const override {
         return {QStringLiteral("AccountNum"), QStringLiteral("RevenueID"), QStringLiteral("ItemID")};
@@ -195,7 +206,8 @@ class CompanyRates : public ImportKind {
                      QStringLiteral("account|import it with opd-admin import companies first"), problems);
         requireKnown(rows, QStringLiteral("RevenueID"),
                      codesOf(c, QStringLiteral("SELECT RevenueID AS Code FROM build_file.tbCoRevenueCode")),
-                     QStringLiteral("department|import it with opd-admin import departments first"), problems);
+                     QStringLiteral("department|import it with opd-admin import departments first"),
+                     problems);
     }
     ImportSummary write(db::Connection& c, const QList<ImportRow>& rows, const ImportProgress&) override {
         QList<codetables::CompanyRate> list;
@@ -209,10 +221,13 @@ class CompanyRates : public ImportKind {
 } // namespace
 
 const QList<std::shared_ptr<ImportKind>>& importKinds() {
-    static const QList<std::shared_ptr<ImportKind>> kinds = {
-        std::make_shared<Services>(),    std::make_shared<Doctors>(),      std::make_shared<Towns>(),
-        std::make_shared<Departments>(), std::make_shared<Companies>(),    std::make_shared<CompanyRates>(),
-        makePatientImport()};
+    static const QList<std::shared_ptr<ImportKind>> kinds = {std::make_shared<Services>(),
+                                                             std::make_shared<Doctors>(),
+                                                             std::make_shared<Towns>(),
+                                                             std::make_shared<Departments>(),
+                                                             std::make_shared<Companies>(),
+                                                             std::make_shared<CompanyRates>(),
+                                                             makePatientImport()};
     return kinds;
 }
 

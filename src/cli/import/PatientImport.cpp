@@ -61,7 +61,8 @@ QString sexCode(const QString& text) {
 
 // Who a patient without a hospital number is: the name and the birth date.
 QString identity(const PatientRecord& p) {
-    return QStringList{p.lastName, p.firstName, p.middleName, p.birthDate.toString(Qt::ISODate)}.join(QChar(0x1F));
+    return QStringList{p.lastName, p.firstName, p.middleName, p.birthDate.toString(Qt::ISODate)}.join(
+        QChar(0x1F));
 }
 
 PatientRecord recordOf(const ImportRow& r) {
@@ -92,25 +93,27 @@ class Patients : public ImportKind {
     QString name() const override { return QStringLiteral("patients"); }
     QString table() const override { return QStringLiteral("the master file of patients"); }
     QList<ImportColumn> columns() const override {
-        return {{QStringLiteral("HospNum"), Type::Code, 20, false,
-                 QStringLiteral("the hospital number to keep; blank gives a new one")},
-                {QStringLiteral("LastName"), Type::Name, 60, true, {}},
-                {QStringLiteral("FirstName"), Type::Name, 60, true, QStringLiteral("with a suffix (JR, III) if any")},
-                {QStringLiteral("MiddleName"), Type::Name, 60, false, {}},
-                {QStringLiteral("Sex"), Type::Code, 6, true, QStringLiteral("M or F")},
-                {QStringLiteral("BirthDate"), Type::Date, 10, true, QStringLiteral("MM/DD/YYYY or YYYY-MM-DD")},
-                {QStringLiteral("CivilStatus"), Type::Text, 20, false, QStringLiteral("e.g. SINGLE, MARRIED")},
-                {QStringLiteral("HouseStreet"), Type::Text, 120, false, {}},
-                {QStringLiteral("Barangay"), Type::Text, 80, false, {}},
-                {QStringLiteral("Town"), Type::Text, 80, false, {}},
-                {QStringLiteral("Province"), Type::Text, 80, false, {}},
-                {QStringLiteral("ZipCode"), Type::Code, 10, false, {}},
-                {QStringLiteral("ContactNumber"), Type::Phone, 40, false, {}},
-                {QStringLiteral("Occupation"), Type::Text, 80, false, {}},
-                {QStringLiteral("Nationality"), Type::Text, 40, false, {}},
-                {QStringLiteral("Religion"), Type::Text, 40, false, {}},
-                {QStringLiteral("EmergencyContact"), Type::Name, 120, false, QStringLiteral("whom to notify")},
-                {QStringLiteral("EmergencyContactNumber"), Type::Phone, 40, false, {}}};
+        return {
+            {QStringLiteral("HospNum"), Type::Code, 20, false,
+             QStringLiteral("the hospital number to keep; blank gives a new one")},
+            {QStringLiteral("LastName"), Type::Name, 60, true, {}},
+            {QStringLiteral("FirstName"), Type::Name, 60, true,
+             QStringLiteral("with a suffix (JR, III) if any")},
+            {QStringLiteral("MiddleName"), Type::Name, 60, false, {}},
+            {QStringLiteral("Sex"), Type::Code, 6, true, QStringLiteral("M or F")},
+            {QStringLiteral("BirthDate"), Type::Date, 10, true, QStringLiteral("MM/DD/YYYY or YYYY-MM-DD")},
+            {QStringLiteral("CivilStatus"), Type::Text, 20, false, QStringLiteral("e.g. SINGLE, MARRIED")},
+            {QStringLiteral("HouseStreet"), Type::Text, 120, false, {}},
+            {QStringLiteral("Barangay"), Type::Text, 80, false, {}},
+            {QStringLiteral("Town"), Type::Text, 80, false, {}},
+            {QStringLiteral("Province"), Type::Text, 80, false, {}},
+            {QStringLiteral("ZipCode"), Type::Code, 10, false, {}},
+            {QStringLiteral("ContactNumber"), Type::Phone, 40, false, {}},
+            {QStringLiteral("Occupation"), Type::Text, 80, false, {}},
+            {QStringLiteral("Nationality"), Type::Text, 40, false, {}},
+            {QStringLiteral("Religion"), Type::Text, 40, false, {}},
+            {QStringLiteral("EmergencyContact"), Type::Name, 120, false, QStringLiteral("whom to notify")},
+            {QStringLiteral("EmergencyContactNumber"), Type::Phone, 40, false, {}}};
     }
     QStringList key() const override { return {QStringLiteral("HospNum")}; }
 
@@ -123,7 +126,7 @@ class Patients : public ImportKind {
         visit.registrationType = 1;
         visit.serviceIds = {QStringLiteral("-")};
         QHash<QString, int> unnumbered; // name and birth date -> line
-        QSet<int> refused; // lines whose values were refused already are not checked twice
+        QSet<int> refused;              // lines whose values were refused already are not checked twice
         for (const ImportProblem& problem : problems)
             refused.insert(problem.line);
         for (const ImportRow& row : rows) {
@@ -136,20 +139,24 @@ class Patients : public ImportKind {
                 continue;
             const QString person = identity(p);
             if (unnumbered.contains(person))
-                problems << ImportProblem{row.line, {},
-                                          QStringLiteral("the same patient (name and birth date) as line %1; give "
-                                                         "each a hospital number if they are two.")
-                                              .arg(unnumbered.value(person))};
+                problems << ImportProblem{
+                    row.line,
+                    {},
+                    QStringLiteral("the same patient (name and birth date) as line %1; give "
+                                   "each a hospital number if they are two.")
+                        .arg(unnumbered.value(person))};
             else
                 unnumbered.insert(person, row.line);
         }
     }
 
-    ImportSummary write(db::Connection& c, const QList<ImportRow>& rows, const ImportProgress& progress) override {
+    ImportSummary write(db::Connection& c, const QList<ImportRow>& rows,
+                        const ImportProgress& progress) override {
         const auto counter = c.query(QStringLiteral(
             "SELECT HospNum, HospNumFormat FROM patient_data.tbAdmNewLastNumber WHERE CounterID = 1"));
         if (counter.isEmpty())
-            throw db::DbError(QStringLiteral("The number counters are missing (tbAdmNewLastNumber has no row)."));
+            throw db::DbError(
+                QStringLiteral("The number counters are missing (tbAdmNewLastNumber has no row)."));
         const QString format = counter.first().text(QStringLiteral("HospNumFormat"));
         QList<PatientRecord> patients;
         patients.reserve(rows.size());
@@ -172,8 +179,10 @@ class Patients : public ImportKind {
                 continue;
             }
             if (lineOf.contains(number))
-                twice << ImportProblem{rows[i].line, {},
-                                       QStringLiteral("the same patient (%1) as line %2.").arg(number).arg(lineOf[number])};
+                twice << ImportProblem{
+                    rows[i].line,
+                    {},
+                    QStringLiteral("the same patient (%1) as line %2.").arg(number).arg(lineOf[number])};
             lineOf.insert(number, rows[i].line);
             // Kept numbers the counter could give later are put behind it.
             if (const auto sequence = sequenceInNumber(format, number))
@@ -181,34 +190,37 @@ class Patients : public ImportKind {
         }
         if (!twice.isEmpty())
             throw ImportRefused(twice);
-        c.execute(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = ? WHERE CounterID = 1 AND "
-                                 "HospNum < ?"),
-                  {highest, highest});
+        c.execute(
+            QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = ? WHERE CounterID = 1 AND "
+                           "HospNum < ?"),
+            {highest, highest});
         if (blanks > 0)
             numberNewPatients(c, patients, blanks, format, anyone);
 
         // Added or updated in one pass: many rows per statement.
-        BatchInsert master(c, QStringLiteral("patient_data.tbMaster"),
-                           {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("MiddleName"),
-                            QStringLiteral("Sex"), QStringLiteral("BirthDate"), QStringLiteral("CivilStatus"),
-                            QStringLiteral("HouseStreet"), QStringLiteral("Barangay"), QStringLiteral("Town"),
-                            QStringLiteral("Province"), QStringLiteral("ZipCode"), QStringLiteral("ContactNumber"),
-                            QStringLiteral("HospNum"), QStringLiteral("AccountNum")},
-                           QStringLiteral(" ON CONFLICT (HospNum) DO UPDATE SET LastName = excluded.LastName, "
-                                          "FirstName = excluded.FirstName, MiddleName = excluded.MiddleName, "
-                                          "Sex = excluded.Sex, BirthDate = excluded.BirthDate, "
-                                          "CivilStatus = excluded.CivilStatus, HouseStreet = excluded.HouseStreet, "
-                                          "Barangay = excluded.Barangay, Town = excluded.Town, "
-                                          "Province = excluded.Province, ZipCode = excluded.ZipCode, "
-                                          "ContactNumber = excluded.ContactNumber"));
-        BatchInsert details(c, QStringLiteral("patient_data.tbMaster2"),
-                            {QStringLiteral("Occupation"), QStringLiteral("Nationality"), QStringLiteral("Religion"),
-                             QStringLiteral("EmergencyContact"), QStringLiteral("EmergencyContactNumber"),
-                             QStringLiteral("HospNum")},
-                            QStringLiteral(" ON CONFLICT (HospNum) DO UPDATE SET Occupation = excluded.Occupation, "
-                                           "Nationality = excluded.Nationality, Religion = excluded.Religion, "
-                                           "EmergencyContact = excluded.EmergencyContact, "
-                                           "EmergencyContactNumber = excluded.EmergencyContactNumber"));
+        BatchInsert master(
+            c, QStringLiteral("patient_data.tbMaster"),
+            {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("MiddleName"),
+             QStringLiteral("Sex"), QStringLiteral("BirthDate"), QStringLiteral("CivilStatus"),
+             QStringLiteral("HouseStreet"), QStringLiteral("Barangay"), QStringLiteral("Town"),
+             QStringLiteral("Province"), QStringLiteral("ZipCode"), QStringLiteral("ContactNumber"),
+             QStringLiteral("HospNum"), QStringLiteral("AccountNum")},
+            QStringLiteral(" ON CONFLICT (HospNum) DO UPDATE SET LastName = excluded.LastName, "
+                           "FirstName = excluded.FirstName, MiddleName = excluded.MiddleName, "
+                           "Sex = excluded.Sex, BirthDate = excluded.BirthDate, "
+                           "CivilStatus = excluded.CivilStatus, HouseStreet = excluded.HouseStreet, "
+                           "Barangay = excluded.Barangay, Town = excluded.Town, "
+                           "Province = excluded.Province, ZipCode = excluded.ZipCode, "
+                           "ContactNumber = excluded.ContactNumber"));
+        BatchInsert details(
+            c, QStringLiteral("patient_data.tbMaster2"),
+            {QStringLiteral("Occupation"), QStringLiteral("Nationality"), QStringLiteral("Religion"),
+             QStringLiteral("EmergencyContact"), QStringLiteral("EmergencyContactNumber"),
+             QStringLiteral("HospNum")},
+            QStringLiteral(" ON CONFLICT (HospNum) DO UPDATE SET Occupation = excluded.Occupation, "
+                           "Nationality = excluded.Nationality, Religion = excluded.Religion, "
+                           "EmergencyContact = excluded.EmergencyContact, "
+                           "EmergencyContactNumber = excluded.EmergencyContactNumber"));
         // The master rows first, then their details: a server checks each detail's reference against
         // fresh statistics, not against those of the empty table it started from.
         ImportSummary summary;
@@ -216,7 +228,8 @@ class Patients : public ImportKind {
             const PatientRecord& p = patients[i];
             master.add({p.lastName, p.firstName, orNull(p.middleName), p.sex, p.birthDate.startOfDay(),
                         orNull(p.civilStatus), orNull(p.houseStreet), orNull(p.barangay), orNull(p.town),
-                        orNull(p.province), orNull(p.zipCode), orNull(p.contactNumber), p.hospNum, p.hospNum});
+                        orNull(p.province), orNull(p.zipCode), orNull(p.contactNumber), p.hospNum,
+                        p.hospNum});
             ++(known[i] ? summary.updated : summary.added);
             if (progress && (i + 1) % 2000 == 0)
                 progress((i + 1) / 2, patients.size());
@@ -226,8 +239,8 @@ class Patients : public ImportKind {
             c.execute(QStringLiteral("ANALYZE patient_data.tbMaster"));
         for (qsizetype i = 0; i < patients.size(); ++i) {
             const PatientRecord& p = patients[i];
-            details.add({orNull(p.occupation), orNull(p.nationality), orNull(p.religion), orNull(p.emergencyContact),
-                         orNull(p.emergencyContactNumber), p.hospNum});
+            details.add({orNull(p.occupation), orNull(p.nationality), orNull(p.religion),
+                         orNull(p.emergencyContact), orNull(p.emergencyContactNumber), p.hospNum});
             if (progress && (i + 1) % 2000 == 0)
                 progress((patients.size() + i + 1) / 2, patients.size());
         }
@@ -262,9 +275,10 @@ class Patients : public ImportKind {
         const QStringList numbers = byNumber.keys();
         for (qsizetype from = 0; from < numbers.size(); from += perQuery) {
             const QStringList chunk = numbers.mid(from, perQuery);
-            for (const auto row : c.query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster WHERE HospNum IN (%1)")
-                                              .arg(placeholders(chunk.size())),
-                                          QVariantList(chunk.begin(), chunk.end())))
+            for (const auto row :
+                 c.query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster WHERE HospNum IN (%1)")
+                             .arg(placeholders(chunk.size())),
+                         QVariantList(chunk.begin(), chunk.end())))
                 known[byNumber.value(row.text(QStringLiteral("HospNum")))] = true;
         }
         const QStringList names(lastNames.begin(), lastNames.end());
@@ -291,16 +305,17 @@ class Patients : public ImportKind {
 
     // New numbers in the site's format, taken from the counter by one statement; a number an earlier
     // system already gave is passed over.
-    static void numberNewPatients(db::Connection& c, QList<PatientRecord>& patients, int blanks, const QString& format,
-                                  bool anyone) {
+    static void numberNewPatients(db::Connection& c, QList<PatientRecord>& patients, int blanks,
+                                  const QString& format, bool anyone) {
         const QDate today =
             db::ResultSet::toDateTime(c.scalar(QStringLiteral("SELECT %1").arg(c.dialect().now()))).date();
         const app::NumberFormat numberFormat(format);
-        qint64 next = c.scalar(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = HospNum + ? WHERE "
-                                              "CounterID = 1 RETURNING HospNum"),
-                               {blanks})
-                          .toLongLong() -
-                      blanks + 1;
+        qint64 next =
+            c.scalar(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = HospNum + ? WHERE "
+                                    "CounterID = 1 RETURNING HospNum"),
+                     {blanks})
+                .toLongLong() -
+            blanks + 1;
         QHash<QString, qsizetype> given;
         for (qsizetype i = 0; i < patients.size(); ++i)
             if (patients[i].hospNum.isEmpty()) {
@@ -313,19 +328,23 @@ class Patients : public ImportKind {
         const QStringList numbers = given.keys();
         for (qsizetype from = 0; from < numbers.size(); from += perQuery) {
             const QStringList chunk = numbers.mid(from, perQuery);
-            for (const auto row : c.query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster WHERE HospNum IN (%1)")
-                                              .arg(placeholders(chunk.size())),
-                                          QVariantList(chunk.begin(), chunk.end())))
+            for (const auto row :
+                 c.query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster WHERE HospNum IN (%1)")
+                             .arg(placeholders(chunk.size())),
+                         QVariantList(chunk.begin(), chunk.end())))
                 taken << given.value(row.text(QStringLiteral("HospNum")));
         }
         for (const qsizetype i : taken) {
             QString number;
             do {
-                number = numberFormat(c.scalar(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = "
-                                                              "HospNum + 1 WHERE CounterID = 1 RETURNING HospNum"))
-                                          .toLongLong(),
-                                      today);
-            } while (!c.query(QStringLiteral("SELECT 1 FROM patient_data.tbMaster WHERE HospNum = ?"), {number}).isEmpty());
+                number = numberFormat(
+                    c.scalar(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = "
+                                            "HospNum + 1 WHERE CounterID = 1 RETURNING HospNum"))
+                        .toLongLong(),
+                    today);
+            } while (
+                !c.query(QStringLiteral("SELECT 1 FROM patient_data.tbMaster WHERE HospNum = ?"), {number})
+                     .isEmpty());
             patients[i].hospNum = number;
         }
     }
