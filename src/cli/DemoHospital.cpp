@@ -808,8 +808,13 @@ class Generator {
                     QStringLiteral("RM %1%2").arg(floor).arg(padded(random.between(1, 20), 2));
                 const QString lastName = random.pick(last).toString();
                 const QString firstName = random.pick(woman ? female : male).toString();
-                doctor << codetables::Doctor{id, lastName, firstName, random.pick(last).toString(),
-                                             QString::fromUtf8(s.specialist), clinic, serviceIds_.back().toString()};
+                doctor << codetables::Doctor{id,
+                                             lastName,
+                                             firstName,
+                                             random.pick(last).toString(),
+                                             QString::fromUtf8(s.specialist),
+                                             clinic,
+                                             serviceIds_.back().toString()};
             }
         }
         codetables::writeServices(c_, service, OnExisting::Keep);
@@ -858,9 +863,12 @@ class Generator {
         QList<codetables::CompanyRate> rate;
         for (const char* account : {"H0001", "H0002", "C0001"}) {
             const QString a = QString::fromLatin1(account);
-            rate << codetables::CompanyRate{a, QStringLiteral("LB"), QStringLiteral("LB0001"), QStringLiteral("250.00")}
-                 << codetables::CompanyRate{a, QStringLiteral("LB"), QStringLiteral("LB0002"), QStringLiteral("120.00")}
-                 << codetables::CompanyRate{a, QStringLiteral("XR"), QStringLiteral("XR0001"), QStringLiteral("450.00")};
+            rate << codetables::CompanyRate{a, QStringLiteral("LB"), QStringLiteral("LB0001"),
+                                            QStringLiteral("250.00")}
+                 << codetables::CompanyRate{a, QStringLiteral("LB"), QStringLiteral("LB0002"),
+                                            QStringLiteral("120.00")}
+                 << codetables::CompanyRate{a, QStringLiteral("XR"), QStringLiteral("XR0001"),
+                                            QStringLiteral("450.00")};
         }
         codetables::writeCompanyRates(c_, rate, OnExisting::Keep);
 

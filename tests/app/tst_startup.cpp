@@ -55,10 +55,10 @@ class TestStartup : public QObject {
         db->connection().execute(QStringLiteral(
             "INSERT INTO patient_data.tbOPD_Settings (SettingID, isAllowCodeIncVitalSigns, isAllowCF4Entries, "
             "isAllowAfterFivePMRate) VALUES (1, 1, '0', 1)"));
-        db->connection().execute(
-            QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('IM', 'INTERNAL MEDICINE')"));
         db->connection().execute(QStringLiteral(
-            "INSERT INTO build_file.tbCoDoctor (DoctorID, LastName, FirstName, ServiceID) VALUES ('D1', 'REYES', 'ANA', 'IM')"));
+            "INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('IM', 'INTERNAL MEDICINE')"));
+        db->connection().execute(QStringLiteral("INSERT INTO build_file.tbCoDoctor (DoctorID, LastName, "
+                                                "FirstName, ServiceID) VALUES ('D1', 'REYES', 'ANA', 'IM')"));
     }
 
   private Q_SLOTS:
@@ -170,9 +170,15 @@ class TestStartup : public QObject {
         QVERIFY(messages.last().caption != QLatin1String("Application Error"));
         const QString url = db->url().toString();
         for (const QString& expected :
-             {QStringLiteral("The hospital information is missing: add it with opd-admin hospital --database %1").arg(url),
-              QStringLiteral("No services are defined: add them with opd-admin import services FILE.csv --database %1").arg(url),
-              QStringLiteral("No doctors are defined: add them with opd-admin import doctors FILE.csv --database %1").arg(url)})
+             {QStringLiteral(
+                  "The hospital information is missing: add it with opd-admin hospital --database %1")
+                  .arg(url),
+              QStringLiteral(
+                  "No services are defined: add them with opd-admin import services FILE.csv --database %1")
+                  .arg(url),
+              QStringLiteral(
+                  "No doctors are defined: add them with opd-admin import doctors FILE.csv --database %1")
+                  .arg(url)})
             QVERIFY2(messages.last().text.contains(expected), qPrintable(messages.last().text));
         QVERIFY(!messages.last().text.contains(QLatin1String("registration types"))); // filled by init
         QVERIFY(context->globals.HospitalName.isEmpty());
@@ -187,10 +193,12 @@ class TestStartup : public QObject {
         QTest::addColumn<QString>("expected");
         QTest::newRow("hospital") << "DELETE FROM patient_data.tbHospitalInfo"
                                   << "The hospital information is missing: add it with opd-admin hospital";
-        QTest::newRow("registration types") << "DELETE FROM build_file.tbCoRegistrationType"
-                                            << "No registration types are defined: add them with opd-admin init";
-        QTest::newRow("inactive services") << "UPDATE build_file.tbCoService SET Status = 'I'"
-                                           << "No services are defined: add them with opd-admin import services";
+        QTest::newRow("registration types")
+            << "DELETE FROM build_file.tbCoRegistrationType"
+            << "No registration types are defined: add them with opd-admin init";
+        QTest::newRow("inactive services")
+            << "UPDATE build_file.tbCoService SET Status = 'I'"
+            << "No services are defined: add them with opd-admin import services";
         QTest::newRow("doctors") << "DELETE FROM build_file.tbCoDoctor"
                                  << "No doctors are defined: add them with opd-admin import doctors";
     }
