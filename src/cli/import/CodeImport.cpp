@@ -160,6 +160,9 @@ ImportSummary importCsv(db::Connection& connection, ImportKind& kind, const QByt
     rows.reserve(records.size());
     QHash<QString, int> keys; // key -> line
     const QStringList keyColumns = kind.key();
+    auto positions = std::make_shared<QHash<QString, qsizetype>>();
+    for (qsizetype k = 0; k < columns.size(); ++k)
+        positions->insert(columns[k].name, k);
     for (const CsvFile::Record& record : records) {
         if (record.fields.size() != header.fields.size()) {
             problems << ImportProblem{record.line,
@@ -171,6 +174,8 @@ ImportSummary importCsv(db::Connection& connection, ImportKind& kind, const QByt
         }
         ImportRow row;
         row.line = record.line;
+        row.positions = positions;
+        row.values.resize(columns.size());
         for (qsizetype i = 0; i < record.fields.size(); ++i) {
             const ImportColumn& column = columns[columnOf[i]];
             if (record.notUtf8.contains(static_cast<int>(i))) {
@@ -185,7 +190,7 @@ ImportSummary importCsv(db::Connection& connection, ImportKind& kind, const QByt
                 problems << ImportProblem{record.line, column.name, refusal};
             else if (column.required && value.isEmpty())
                 problems << ImportProblem{record.line, column.name, QStringLiteral("cannot be left blank.")};
-            row.values.insert(column.name, value);
+            row.values[columnOf[i]] = value;
         }
         if (!keyColumns.isEmpty()) {
             QStringList parts;

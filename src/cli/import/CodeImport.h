@@ -55,8 +55,12 @@ struct ImportColumn {
 // A cleaned line of the file, its values by column name ("" when the column is absent or empty).
 struct ImportRow {
     int line = 0;
-    QHash<QString, QString> values;
-    QString operator[](const QString& column) const { return values.value(column); }
+    std::shared_ptr<const QHash<QString, qsizetype>> positions; // column name -> place in values
+    QStringList values;
+    QString operator[](const QString& column) const {
+        const qsizetype at = positions ? positions->value(column, -1) : -1;
+        return at < 0 ? QString() : values.at(at);
+    }
 };
 
 struct ImportSummary {
