@@ -4,6 +4,7 @@
 #include "components/registration/RegistrationService.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 using opd::cli::ImportProblem;
@@ -314,6 +315,27 @@ class TestImport : public QObject {
         QCOMPARE(again.added, 0);
         QCOMPARE(again.updated, 3);
         QCOMPARE(count(c(), QStringLiteral("patient_data.tbMaster")), 4);
+    }
+
+    // The README's table of import files names every kind and every column the program reads.
+    void readmeListsEveryColumn() {
+        QFile readme(QStringLiteral(OPD_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+        QHash<QString, QString> rowOf;
+        for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("| `")))
+                rowOf.insert(line.section(QLatin1Char('`'), 1, 1), line);
+        for (const auto& kind : opd::cli::importKinds()) {
+            QVERIFY2(rowOf.contains(kind->name()), qPrintable(kind->name()));
+            for (const opd::cli::ImportColumn& column : kind->columns()) {
+                const QString named = column.name + (column.required ? QStringLiteral("*") : QString());
+                QVERIFY2(
+                    QRegularExpression(QStringLiteral("[|,] %1[ ,|]").arg(QRegularExpression::escape(named)))
+                        .match(rowOf.value(kind->name()))
+                        .hasMatch(),
+                    qPrintable(kind->name() + QLatin1Char(' ') + named));
+            }
+        }
     }
 
     void sequenceInNumber_data() {
