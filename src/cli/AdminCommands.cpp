@@ -1,5 +1,6 @@
 #include "AdminCommands.h"
 
+#include "app/SetupCheck.h"
 #include "cli/CommandLine.h"
 #include "cli/DemoHospital.h"
 #include "cli/PasswordPrompt.h"
@@ -72,6 +73,10 @@ int init(const CommandLine& line) {
     auto connection = db::Schema::open(*url, true);
     out() << "Database " << url->toString() << " is at schema version " << db::Schema::currentVersion(*connection)
           << ".\n";
+    // A new hospital learns its next steps here rather than at its first registration.
+    const QStringList missing = app::missingSetup(*connection);
+    if (!missing.isEmpty())
+        out() << "Before the first registration:\n  " << missing.join(QStringLiteral("\n  ")) << "\n";
     return 0;
 }
 

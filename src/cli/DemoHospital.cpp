@@ -198,8 +198,6 @@ QString formatNumber(const app::NumberFormat& format, qint64 sequence, qint64 da
     return format(sequence, static_cast<int>(c.year), static_cast<int>(c.month));
 }
 
-const QString keepExisting = QStringLiteral(" ON CONFLICT DO NOTHING");
-
 QVariant text(const char* utf8) {
     return QVariant(QString::fromUtf8(utf8));
 }
@@ -833,12 +831,7 @@ class Generator {
         }
         codetables::writeDepartments(c_, departments, OnExisting::Keep);
 
-        BatchInsert registration(c_, QStringLiteral("build_file.tbCoRegistrationType"),
-                                 {QStringLiteral("Code"), QStringLiteral("Name")}, keepExisting);
-        const char* const registrationNames[] = {"Online", "On-Site", "Referral", "Walk-in"};
-        for (int code = 1; code <= 4; ++code)
-            registration.add({code, text(registrationNames[code - 1])});
-        registration.flush();
+        // The registration types are the fixed list every database gets from its schema.
 
         std::vector<qint64> townWeights;
         for (const Town& t : towns) {

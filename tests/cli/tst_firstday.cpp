@@ -91,9 +91,15 @@ class TestFirstDay : public QObject {
                 admin.write("Unang-Araw 2026\n");
             admin.closeWriteChannel();
             QVERIFY(admin.waitForFinished(120000));
+            const QString output =
+                QString::fromUtf8(admin.readAllStandardOutput() + admin.readAllStandardError());
             QVERIFY2(admin.exitStatus() == QProcess::NormalExit && admin.exitCode() == 0,
-                     qPrintable(arguments.join(QLatin1Char(' ')) + QLatin1String("\n") +
-                                admin.readAllStandardOutput() + admin.readAllStandardError()));
+                     qPrintable(arguments.join(QLatin1Char(' ')) + QLatin1Char('\n') + output));
+            // A fresh database tells its administrator what comes next.
+            if (arguments.first() == QLatin1String("init"))
+                QVERIFY2(output.contains(QLatin1String(
+                             "No services are defined: add them with opd-admin import services")),
+                         qPrintable(output));
         }
         QCOMPARE(steps,
                  (QStringList{QStringLiteral("init"), QStringLiteral("hospital"), QStringLiteral("user"),
