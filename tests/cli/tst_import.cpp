@@ -109,6 +109,11 @@ class TestImport : public QObject {
         QCOMPARE(count(c(), table), rows);
     }
 
+    // Empty columns a spreadsheet saves after the last one are no columns at all.
+    void emptyTrailingColumnsAreIgnored() {
+        QCOMPARE(import(QStringLiteral("services"), "ServiceID,Service,,\r\nIM,A,,\r\nPED,B,,\r\n").added, 2);
+    }
+
     void aCorrectedFileUpdatesByCode() {
         import(QStringLiteral("services"), "ServiceID,Service\nIM,INTERNAL MEDICNE\nPED,PEDIATRICS\n");
         const ImportSummary summary =
@@ -175,6 +180,10 @@ class TestImport : public QObject {
         QTest::newRow("blank required value") << "services" << QByteArray("ServiceID,Service\nIM,\n")
                                               << "line 2, column Service: cannot be left blank."
                                               << "build_file.tbCoService";
+        QTest::newRow("value in an unnamed column")
+            << "services" << QByteArray("ServiceID,Service,,\nIM,A,,\nPED,B,,x\n")
+            << "line 3, column 4: holds a value, but the first line names no column there."
+            << "build_file.tbCoService";
         QTest::newRow("missing values") << "services" << QByteArray("ServiceID,Service\nIM\n")
                                         << "line 2: has 1 values where the first line names 2 columns."
                                         << "build_file.tbCoService";

@@ -128,7 +128,8 @@ ImportSummary importCsv(db::Connection& connection, ImportKind& kind, const QByt
         known << c.name;
     QList<ImportProblem> problems;
     const CsvFile::Record& header = file.header();
-    QList<int> columnOf; // header position -> index in columns
+    constexpr int unnamed = -2;
+    QList<int> columnOf; // header position -> index in columns, or unnamed
     QSet<int> seen;
     for (qsizetype i = 0; i < header.fields.size(); ++i) {
         const QString name = header.fields[i].trimmed();
@@ -136,11 +137,13 @@ ImportSummary importCsv(db::Connection& connection, ImportKind& kind, const QByt
         for (qsizetype k = 0; k < columns.size(); ++k)
             if (columns[k].name.compare(name, Qt::CaseInsensitive) == 0)
                 found = static_cast<int>(k);
-        if (found < 0)
+        if (name.isEmpty())
+            found = unnamed; // spreadsheets save empty columns after the last one
+        else if (found < 0)
             problems << ImportProblem{header.line, name.left(40),
                                       QStringLiteral("is not a column of %1; the columns are %2.")
                                           .arg(kind.name(), known.join(QStringLiteral(", ")))};
-        else if (seen.contains(found))
+        else if (seen.contains(found) && found != unnamed)
             problems << ImportProblem{header.line, columns[found].name, QStringLiteral("is named twice.")};
         seen.insert(found);
         columnOf << found;
@@ -177,6 +180,13 @@ ImportSummary importCsv(db::Connection& connection, ImportKind& kind, const QByt
         row.positions = positions;
         row.values.resize(columns.size());
         for (qsizetype i = 0; i < record.fields.size(); ++i) {
+            if (columnOf[i] == unnamed) {
+                if (!record.fields[i].trimmed().isEmpty())
+                    problems << ImportProblem{
+                        record.line, QStringLiteral("%1").arg(i + 1),
+                        QStringLiteral("holds a value, but the first line names no column there.")};
+                continue;
+            }
             const ImportColumn& column = columns[columnOf[i]];
             if (record.notUtf8.contains(static_cast<int>(i))) {
                 problems << ImportProblem{
