@@ -204,16 +204,16 @@ class TestImport : public QObject {
             << "build_file.tbCoCompanyItemRate";
         QTest::newRow("suffix in the last name")
             << "patients" << patientHeader + "P1,SANTOS JR,JUAN,,M,01/02/1990\n"
-            << "line 2: "
+            << "line 2, column LastName: Please enter labels like Jr"
             << "patient_data.tbMaster";
         QTest::newRow("sex") << "patients" << patientHeader + "P1,SANTOS,JUAN,,X,01/02/1990\n"
-                             << "line 2: Please choose the patient's sex."
+                             << "line 2, column Sex: Please choose the patient's sex."
                              << "patient_data.tbMaster";
         QTest::newRow("born tomorrow")
             << "patients"
             << patientHeader + "P1,SANTOS,JUAN,,M," +
                    QDate::currentDate().addDays(2).toString(Qt::ISODate).toLatin1() + "\n"
-            << "line 2: The birth date cannot be in the future."
+            << "line 2, column BirthDate: The birth date cannot be in the future."
             << "patient_data.tbMaster";
         QTest::newRow("same patient twice without a number")
             << "patients" << patientHeader + ",SANTOS,JUAN,,M,01/02/1990\n,Santos,Juan,,M,1990-01-02\n"

@@ -1,5 +1,6 @@
 #include "PatientImport.h"
 
+#include "app/AccountChecks.h"
 #include "app/NumberFormat.h"
 #include "cli/BatchInsert.h"
 #include "components/registration/RegistrationService.h"
@@ -57,6 +58,22 @@ QString sexCode(const QString& text) {
     if (upper == QLatin1String("FEMALE"))
         return QStringLiteral("F");
     return upper;
+}
+
+// The column a registration check speaks of, where its message names one.
+QString columnOf(const QString& problem, const PatientRecord& p) {
+    if (problem == app::AccountChecks::suffixMessage)
+        return app::AccountChecks::hasNameSuffix(p.lastName) ? QStringLiteral("LastName")
+                                                             : QStringLiteral("MiddleName");
+    const QList<QPair<QLatin1String, QString>> words = {
+        {QLatin1String("Last name"), QStringLiteral("LastName")},
+        {QLatin1String("First name"), QStringLiteral("FirstName")},
+        {QLatin1String("sex"), QStringLiteral("Sex")},
+        {QLatin1String("birth"), QStringLiteral("BirthDate")}};
+    for (const auto& [word, column] : words)
+        if (problem.contains(word))
+            return column;
+    return {};
 }
 
 // Who a patient without a hospital number is: the name and the birth date.
@@ -134,7 +151,7 @@ class Patients : public ImportKind {
             if (refused.contains(row.line))
                 continue;
             for (const QString& problem : registration.validate(p, visit, today))
-                problems << ImportProblem{row.line, {}, problem};
+                problems << ImportProblem{row.line, columnOf(problem, p), problem};
             if (!p.hospNum.isEmpty())
                 continue;
             const QString person = identity(p);
