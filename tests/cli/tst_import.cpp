@@ -1,10 +1,13 @@
 #include "TestDatabase.h"
+#include "cli/CommandLine.h"
+#include "cli/SetupCommands.h"
 #include "cli/import/CodeImport.h"
 #include "cli/import/PatientImport.h"
 #include "components/registration/RegistrationService.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using opd::cli::ImportProblem;
@@ -345,6 +348,54 @@ class TestImport : public QObject {
                     qPrintable(kind->name() + QLatin1Char(' ') + named));
             }
         }
+    }
+
+    // The command: exit codes, and what it prints of a refused file (at most a hundred problems).
+    void importCommand_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("file"); // empty: no file at all
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("imported") << "services" << QByteArray("ServiceID,Service\nIM,A\n") << 0
+                                  << QStringList{"into services: 1 added, 0 updated"};
+        QTest::newRow("unknown kind")
+            << "nurses" << QByteArray("X\n") << 2
+            << QStringList{"there is no import kind \"nurses\"; the kinds are services, doctors"};
+        QTest::newRow("no such file") << "services" << QByteArray() << 1 << QStringList{"cannot read"};
+        QByteArray many = "ServiceID,Service\n";
+        for (int i = 0; i < 150; ++i)
+            many += "S" + QByteArray::number(i) + ",\n";
+        QTest::newRow("150 problems")
+            << "services" << many << 1
+            << QStringList{"was not imported; nothing was changed. 150 problems:",
+                           "  line 2, column Service: cannot be left blank.",
+                           "  line 101, column Service: cannot be left blank.", "  ... and 50 more."};
+    }
+    void importCommand() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, file);
+        QFETCH(int, code);
+        QFETCH(QStringList, printed);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("file.csv"));
+        if (!file.isEmpty()) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(file);
+        }
+        QString output;
+        QTextStream out(&output);
+        QTextStream err(&output);
+        const int exit = opd::cli::runImportCommand(
+            opd::cli::CommandLine({kind, path, QStringLiteral("--database"), db->url().toString()}), out,
+            err);
+        out.flush();
+        err.flush();
+        QCOMPARE(exit, code);
+        for (const QString& text : printed)
+            QVERIFY2(output.contains(text), qPrintable(output));
+        QVERIFY(!output.contains(QLatin1String("line 102,")));
+        QCOMPARE(count(c(), QStringLiteral("build_file.tbCoService")), code == 0 ? 1 : 0);
     }
 
     void sequenceInNumber_data() {
