@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev qt6-multimedia-dev
-  libsqlite3-dev libxlsxwriter-dev libsodium-dev libzint-dev
+  libsqlite3-dev libxlsxwriter-dev libsodium-dev libzint-dev libcsv-dev
   postgresql xvfb xauth poppler-utils
 )
 missing=()

@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "SettingsStore.h"
+#include "SetupCheck.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 
@@ -77,13 +78,9 @@ void Startup::readHospitalInfo() {
         QStringLiteral("SELECT HospitalID, Company, Address1, MTSServerName, %1 AS CurDate "
                        "FROM patient_data.tbHospitalInfo LIMIT 1")
             .arg(connection->dialect().now()));
-    if (rows.isEmpty()) {
-        // The values stay empty, as after a failed read; the program can still be used.
-        context_.messages.applicationError(QStringLiteral("The hospital information is missing (no row in "
-                                                          "tbHospitalInfo)."),
-                                           QStringLiteral("Module1"), QStringLiteral("Main"), 12);
-        return;
-    }
+    if (rows.isEmpty())
+        return; // a new hospital: the values stay empty and the notice of what is missing says so
+
     const auto row = rows.first();
     GlobalValues& g = context_.globals;
     g.HospitalID = row.text(QStringLiteral("HospitalID"));
@@ -254,6 +251,12 @@ Startup::Outcome Startup::run() {
         view_.closeSplash();
         if (!mainWindowShown)
             return Outcome::Stopped;
+        step(23, [&] {
+            // A new hospital learns what to enter, and how, instead of failing at its first registration.
+            const QStringList missing = missingSetup(*connection);
+            if (!missing.isEmpty())
+                context_.messages.information(missingSetupNotice(missing));
+        });
         step(24, [&] {
             if (context_.userSettings.value(QStringLiteral("OPDLocation")).isEmpty())
                 view_.showLocationDialog();

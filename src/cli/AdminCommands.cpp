@@ -1,9 +1,11 @@
 #include "AdminCommands.h"
 
+#include "app/SetupCheck.h"
 #include "cli/CommandLine.h"
 #include "cli/DemoHospital.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/ReportCommand.h"
+#include "cli/SetupCommands.h"
 #include "cli/UserCommands.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
@@ -31,6 +33,10 @@ const char* usage =
     "  init   --database URL                      create the database or bring its schema up to date\n"
     "  demo   --database URL [--patients N] [--visits M] [--seed S]\n"
     "                                             fill a demo hospital (demo logins are printed)\n"
+    "  hospital --database URL --name NAME --address ADDRESS [--client-name CODE] [--id ID]\n"
+    "                                             write and show the hospital information\n"
+    "  import KIND FILE.csv --database URL        import services, doctors, towns, departments, companies,\n"
+    "                                             company-rates or patients (opd-admin import --help)\n"
     "  user   add|passwd|rights|list --database URL [options]\n"
     "                                             employees, passwords and rights (opd-admin user --help)\n"
     "  report NAME --database URL [--param VALUE ...] (--pdf FILE | --xlsx FILE)\n"
@@ -67,6 +73,10 @@ int init(const CommandLine& line) {
     auto connection = db::Schema::open(*url, true);
     out() << "Database " << url->toString() << " is at schema version " << db::Schema::currentVersion(*connection)
           << ".\n";
+    // A new hospital learns its next steps here rather than at its first registration.
+    const QStringList missing = app::missingSetup(*connection);
+    if (!missing.isEmpty())
+        out() << "Before the first registration:\n  " << missing.join(QStringLiteral("\n  ")) << "\n";
     return 0;
 }
 
@@ -122,6 +132,13 @@ int runAdminCommand(const QStringList& arguments) {
             return demo(line);
         if (command == QLatin1String("report")) {
             const int code = runReportCommand(line, out(), err());
+            out().flush();
+            err().flush();
+            return code;
+        }
+        if (command == QLatin1String("hospital") || command == QLatin1String("import")) {
+            const int code = command == QLatin1String("hospital") ? runHospitalCommand(line, out(), err())
+                                                                  : runImportCommand(line, out(), err());
             out().flush();
             err().flush();
             return code;

@@ -3,6 +3,8 @@
 #include "app/NumberFormat.h"
 
 #include "app/PasswordHash.h"
+#include "cli/BatchInsert.h"
+#include "cli/import/CodeTables.h"
 #include "db/DbError.h"
 
 #include <QCoreApplication>
@@ -195,83 +197,6 @@ QString formatNumber(const app::NumberFormat& format, qint64 sequence, qint64 da
     const Civil c = civilFromDays(days);
     return format(sequence, static_cast<int>(c.year), static_cast<int>(c.month));
 }
-
-// ---------------------------------------------------------------------------------------------------
-// Multi-row INSERT: one statement carries many rows, which cuts the round trips to a server and the
-// per-statement overhead. Statement texts depend only on the table, the columns and the number of rows,
-// so prepared statements are reused.
-class BatchInsert {
-  public:
-    BatchInsert(db::Connection& connection, const QString& table, const QStringList& columns,
-                const QString& tail = {})
-        : connection_(connection), table_(table), columns_(columns), tail_(tail),
-          rowsPerStatement_(rowsPerStatement(connection.backend(), static_cast<int>(columns.size()))) {
-        values_.reserve(rowsPerStatement_ * columns_.size());
-    }
-
-    void add(std::initializer_list<QVariant> row) {
-        Q_ASSERT(static_cast<qsizetype>(row.size()) == columns_.size());
-        for (const QVariant& value : row)
-            values_.append(value);
-        if (++pending_ == rowsPerStatement_)
-            flush();
-    }
-
-    // Rows that reference rows of another batch are written after them.
-    void follows(BatchInsert& parent) { parent_ = &parent; }
-
-    void flush() {
-        if (pending_ == 0)
-            return;
-        if (parent_)
-            parent_->flush();
-        connection_.execute(statement(pending_), values_);
-        written_ += pending_;
-        pending_ = 0;
-        values_.clear();
-    }
-
-    qint64 rows() const { return written_ + pending_; }
-
-  private:
-    // A server pays a round trip per statement: 200 rows each. SQLite runs in the process, and its Qt
-    // driver spends time per bound value that grows with the number of values in the statement: about
-    // 250 values each is fastest there.
-    static int rowsPerStatement(db::Backend backend, int columns) {
-        const int values = backend == db::Backend::Sqlite ? 250 : 30000;
-        return std::clamp(values / columns, 1, 200);
-    }
-
-    const QString& statement(int rows) {
-        QString& text = statements_[rows];
-        if (text.isEmpty()) {
-            QString one = QStringLiteral("(?");
-            for (qsizetype i = 1; i < columns_.size(); ++i)
-                one += QStringLiteral(", ?");
-            one += QLatin1Char(')');
-            QStringList tuples;
-            for (int i = 0; i < rows; ++i)
-                tuples << one;
-            text = QStringLiteral("INSERT INTO %1 (%2) VALUES %3%4")
-                       .arg(table_, columns_.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")),
-                            tail_);
-        }
-        return text;
-    }
-
-    db::Connection& connection_;
-    QString table_;
-    QStringList columns_;
-    QString tail_;
-    int rowsPerStatement_;
-    int pending_ = 0;
-    qint64 written_ = 0;
-    QVariantList values_;
-    QHash<int, QString> statements_;
-    BatchInsert* parent_ = nullptr;
-};
-
-const QString keepExisting = QStringLiteral(" ON CONFLICT DO NOTHING");
 
 QVariant text(const char* utf8) {
     return QVariant(QString::fromUtf8(utf8));
@@ -861,22 +786,17 @@ class Generator {
         const std::vector<QVariant> male = listOf(maleNames);
         const std::vector<QVariant> female = listOf(femaleNames);
 
-        BatchInsert service(
-            c_, QStringLiteral("build_file.tbCoService"),
-            {QStringLiteral("ServiceID"), QStringLiteral("Service"), QStringLiteral("Status")}, keepExisting);
-        BatchInsert doctor(c_, QStringLiteral("build_file.tbCoDoctor"),
-                           {QStringLiteral("DoctorID"), QStringLiteral("LastName"),
-                            QStringLiteral("FirstName"), QStringLiteral("MiddleName"),
-                            QStringLiteral("Specialization"), QStringLiteral("DrClinic"),
-                            QStringLiteral("ServiceID"), QStringLiteral("Status")},
-                           keepExisting);
+        // The code tables go through the same writers as `opd-admin import`; rows a site already has stay.
+        using codetables::OnExisting;
+        QList<codetables::Service> service;
+        QList<codetables::Doctor> doctor;
         int doctorNumber = 1000;
         for (const Service& s : services) {
             serviceIds_.emplace_back(QString::fromUtf8(s.id));
             serviceWeights_.push_back(s.weight);
             complaints_.push_back(listOf(s.complaints));
             doctorsOf_.emplace_back();
-            service.add({serviceIds_.back(), text(s.name), QStringLiteral("A")});
+            service << codetables::Service{serviceIds_.back().toString(), QString::fromUtf8(s.name)};
             for (int i = 0; i < s.doctors; ++i) {
                 const QString id = QString::number(++doctorNumber);
                 doctorsOf_.back().emplace_back(id);
@@ -884,34 +804,34 @@ class Generator {
                 const int floor = random.between(2, 5);
                 const QString clinic =
                     QStringLiteral("RM %1%2").arg(floor).arg(padded(random.between(1, 20), 2));
-                doctor.add({id, random.pick(last), random.pick(woman ? female : male), random.pick(last),
-                            text(s.specialist), clinic, serviceIds_.back(), QStringLiteral("A")});
+                const QString lastName = random.pick(last).toString();
+                const QString firstName = random.pick(woman ? female : male).toString();
+                doctor << codetables::Doctor{id,
+                                             lastName,
+                                             firstName,
+                                             random.pick(last).toString(),
+                                             QString::fromUtf8(s.specialist),
+                                             clinic,
+                                             serviceIds_.back().toString()};
             }
         }
-        service.flush();
-        doctor.flush();
+        codetables::writeServices(c_, service, OnExisting::Keep);
+        codetables::writeDoctors(c_, doctor, OnExisting::Keep);
         serviceChoice_ = Weighted(serviceWeights_);
 
-        BatchInsert revenue(c_, QStringLiteral("build_file.tbCoRevenueCode"),
-                            {QStringLiteral("RevenueID"), QStringLiteral("ItemName"),
-                             QStringLiteral("OPDActive"), QStringLiteral("LocationID"),
-                             QStringLiteral("Ispackage"), QStringLiteral("StockCardRevenueID"),
-                             QStringLiteral("DRCR"), QStringLiteral("RecordStatus")},
-                            keepExisting);
+        QList<codetables::Department> departments;
         for (const Revenue& r : revenues) {
-            const QString id = QString::fromUtf8(r.id);
-            const bool stock = id == QLatin1String("PH") || id == QLatin1String("CS");
-            revenue.add({id, text(r.name), QStringLiteral("Y"), text(r.location), 0,
-                         stock ? QVariant(id) : null, QStringLiteral("D"), QStringLiteral("A")});
+            codetables::Department d;
+            d.id = QString::fromUtf8(r.id);
+            d.name = QString::fromUtf8(r.name);
+            d.locationId = QString::fromUtf8(r.location);
+            const bool stock = d.id == QLatin1String("PH") || d.id == QLatin1String("CS");
+            d.stockCardRevenueId = stock ? d.id : QString();
+            departments << d;
         }
-        revenue.flush();
+        codetables::writeDepartments(c_, departments, OnExisting::Keep);
 
-        BatchInsert registration(c_, QStringLiteral("build_file.tbCoRegistrationType"),
-                                 {QStringLiteral("Code"), QStringLiteral("Name")}, keepExisting);
-        const char* const registrationNames[] = {"Online", "On-Site", "Referral", "Walk-in"};
-        for (int code = 1; code <= 4; ++code)
-            registration.add({code, text(registrationNames[code - 1])});
-        registration.flush();
+        // The registration types are the fixed list every database gets from its schema.
 
         std::vector<qint64> townWeights;
         for (const Town& t : towns) {
@@ -920,38 +840,30 @@ class Generator {
         }
         townChoice_ = Weighted(townWeights);
         if (isEmpty(QStringLiteral("build_file.tbCoAddress"))) {
-            BatchInsert address(
-                c_, QStringLiteral("build_file.tbCoAddress"),
-                {QStringLiteral("Town"), QStringLiteral("Province"), QStringLiteral("ZipCode")});
+            QList<codetables::Town> list;
             for (const auto& t : townValues_)
-                address.add({t[0], t[1], t[2]});
-            address.flush();
+                list << codetables::Town{t[0].toString(), t[1].toString(), t[2].toString()};
+            codetables::writeTowns(c_, list, OnExisting::Keep);
         }
 
-        BatchInsert company(c_, QStringLiteral("build_file.tbCoCompany"),
-                            {QStringLiteral("AccountNum"), QStringLiteral("Company"),
-                             QStringLiteral("Address"), QStringLiteral("IsHMO"), QStringLiteral("IsRateH"),
-                             QStringLiteral("Status")},
-                            keepExisting);
+        QList<codetables::Company> company;
         for (const Company& co : companies) {
             companyAccounts_.push_back(text(co.account));
-            company.add({companyAccounts_.back(), text(co.name), text(co.address), co.hmo, co.rateH,
-                         QStringLiteral("A")});
+            company << codetables::Company{QString::fromUtf8(co.account), QString::fromUtf8(co.name),
+                                           QString::fromUtf8(co.address), co.hmo != 0, co.rateH != 0};
         }
-        company.flush();
-        BatchInsert rate(c_, QStringLiteral("build_file.tbCoCompanyItemRate"),
-                         {QStringLiteral("AccountNum"), QStringLiteral("RevenueID"), QStringLiteral("ItemID"),
-                          QStringLiteral("RateA")},
-                         keepExisting);
+        codetables::writeCompanies(c_, company, OnExisting::Keep);
+        QList<codetables::CompanyRate> rate;
         for (const char* account : {"H0001", "H0002", "C0001"}) {
-            rate.add(
-                {text(account), QStringLiteral("LB"), QStringLiteral("LB0001"), QStringLiteral("250.00")});
-            rate.add(
-                {text(account), QStringLiteral("LB"), QStringLiteral("LB0002"), QStringLiteral("120.00")});
-            rate.add(
-                {text(account), QStringLiteral("XR"), QStringLiteral("XR0001"), QStringLiteral("450.00")});
+            const QString a = QString::fromLatin1(account);
+            rate << codetables::CompanyRate{a, QStringLiteral("LB"), QStringLiteral("LB0001"),
+                                            QStringLiteral("250.00")}
+                 << codetables::CompanyRate{a, QStringLiteral("LB"), QStringLiteral("LB0002"),
+                                            QStringLiteral("120.00")}
+                 << codetables::CompanyRate{a, QStringLiteral("XR"), QStringLiteral("XR0001"),
+                                            QStringLiteral("450.00")};
         }
-        rate.flush();
+        codetables::writeCompanyRates(c_, rate, OnExisting::Keep);
 
         // Fixed holidays recur on their day every year; the movable ones are this year's.
         for (const FixedHoliday& h : fixedHolidays)

@@ -62,6 +62,10 @@ class TestStartup : public QObject {
         db->connection().execute(QStringLiteral(
             "INSERT INTO patient_data.tbOPD_Settings (SettingID, isAllowCodeIncVitalSigns, isAllowCF4Entries, "
             "isAllowAfterFivePMRate) VALUES (1, 1, '0', 1)"));
+        db->connection().execute(QStringLiteral(
+            "INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('IM', 'INTERNAL MEDICINE')"));
+        db->connection().execute(QStringLiteral("INSERT INTO build_file.tbCoDoctor (DoctorID, LastName, "
+                                                "FirstName, ServiceID) VALUES ('D1', 'REYES', 'ANA', 'IM')"));
     }
 
   private Q_SLOTS:
@@ -165,13 +169,56 @@ class TestStartup : public QObject {
     }
 
     void emptyTablesLeaveSwitchesOff() {
-        // No site row: reported, values empty, every switch off; start-up goes on.
+        // A new hospital: no site row, no services, no doctors. One notice says what is missing and how
+        // to add it (no error report); values empty, every switch off; start-up goes on.
         QCOMPARE(start(), Startup::Outcome::Running);
         QCOMPARE(messages.shown.size(), 1);
-        QVERIFY(messages.last().text.endsWith(QLatin1String("at line 12")));
+        QCOMPARE(messages.last().icon, opd::app::Messages::Icon::Information);
+        QVERIFY(messages.last().caption != QLatin1String("Application Error"));
+        const QString url = db->url().toString();
+        for (const QString& expected :
+             {QStringLiteral(
+                  "The hospital information is missing: add it with opd-admin hospital --database %1")
+                  .arg(url),
+              QStringLiteral(
+                  "No services are defined: add them with opd-admin import services FILE.csv --database %1")
+                  .arg(url),
+              QStringLiteral(
+                  "No doctors are defined: add them with opd-admin import doctors FILE.csv --database %1")
+                  .arg(url)})
+            QVERIFY2(messages.last().text.contains(expected), qPrintable(messages.last().text));
+        QVERIFY(!messages.last().text.contains(QLatin1String("registration types"))); // filled by init
         QVERIFY(context->globals.HospitalName.isEmpty());
         QVERIFY(!context->settings.isAllowCodeIncVitalSigns);
         QVERIFY(!context->settings.isAllowAfterFivePMRate);
+        QVERIFY(view.events.contains(QStringLiteral("main window")));
+    }
+
+    // Each thing a desk needs is named on its own, with the command that adds it; the rest is not.
+    void eachMissingPieceIsNamed_data() {
+        QTest::addColumn<QString>("removal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("hospital") << "DELETE FROM patient_data.tbHospitalInfo"
+                                  << "The hospital information is missing: add it with opd-admin hospital";
+        QTest::newRow("registration types")
+            << "DELETE FROM build_file.tbCoRegistrationType"
+            << "No registration types are defined: add them with opd-admin init";
+        QTest::newRow("inactive services")
+            << "UPDATE build_file.tbCoService SET Status = 'I'"
+            << "No services are defined: add them with opd-admin import services";
+        QTest::newRow("doctors") << "DELETE FROM build_file.tbCoDoctor"
+                                 << "No doctors are defined: add them with opd-admin import doctors";
+    }
+    void eachMissingPieceIsNamed() {
+        QFETCH(QString, removal);
+        QFETCH(QString, expected);
+        addSite();
+        db->connection().execute(removal);
+        QCOMPARE(start(), Startup::Outcome::Running);
+        QCOMPARE(messages.shown.size(), 1);
+        const QString text = messages.last().text;
+        QCOMPARE(text.count(QLatin1String("\n- ")), 1);
+        QVERIFY2(text.contains(QLatin1String("\n- ") + expected), qPrintable(text));
         QVERIFY(view.events.contains(QStringLiteral("main window")));
     }
 

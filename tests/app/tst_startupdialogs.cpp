@@ -110,6 +110,8 @@ class TestStartupDialogs : public QObject {
 
     void registrationTypeSavesNameAndPosition() {
         auto& c = db->connection();
+        // The test's own list of registration types replaces the fixed one of a new database.
+        c.execute(QStringLiteral("DELETE FROM build_file.tbCoRegistrationType"));
         for (const auto& [code, name] : QList<QPair<int, QString>>{{1, QStringLiteral("Online")},
                                                                    {2, QStringLiteral("On-Site")},
                                                                    {3, QStringLiteral("Referral")},

@@ -61,6 +61,8 @@ class TestFrmRegistration : public QObject {
         db = std::make_unique<TestDatabase>();
         messages = ScriptedMessages();
         auto& c = db->connection();
+        // The test's own list of registration types replaces the fixed one of a new database.
+        c.execute(QStringLiteral("DELETE FROM build_file.tbCoRegistrationType"));
         c.execute(QStringLiteral("INSERT INTO build_file.tbCoRegistrationType (Code, Name) VALUES (1, 'Online'), (2, 'On-Site')"));
         c.execute(QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('IM', 'INTERNAL MEDICINE')"));
         c.execute(QStringLiteral("INSERT INTO build_file.tbCoDoctor (DoctorID, LastName, FirstName, DrClinic) VALUES "

@@ -81,6 +81,7 @@ class TestProcsPatientData : public QObject {
         c().insertRow(QStringLiteral("build_file.tbCoService"),
                       {{QStringLiteral("ServiceID"), QStringLiteral("S1")},
                        {QStringLiteral("Service"), QStringLiteral("PEDIATRICS")}});
+        c().execute(QStringLiteral("DELETE FROM build_file.tbCoRegistrationType"));
         c().insertRow(QStringLiteral("build_file.tbCoRegistrationType"),
                       {{QStringLiteral("Code"), 2}, {QStringLiteral("Name"), QStringLiteral("On-Site")}});
         c().insertRow(QStringLiteral("password.tbPasswordMaster"),

@@ -34,10 +34,10 @@ class TestSchema : public QObject {
                  {QStringLiteral("station"), QStringLiteral("tbNurseVitalSigns")},
                  {QStringLiteral("billing"), QStringLiteral("tbPatientBill")}})
             QVERIFY2(tableExists(db.connection(), schema, table), qPrintable(schema + QLatin1Char('.') + table));
-        // Opening again changes nothing.
+        // Opening again changes nothing: one row per step (step numbers may have gaps).
         Schema::upgrade(db.connection());
         QCOMPARE(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM opd_schema_version")).toInt(),
-                 Schema::latestVersion());
+                 static_cast<int>(Schema::migrations().size()));
     }
 
     void newerDatabaseIsRefused() {
