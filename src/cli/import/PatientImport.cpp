@@ -275,6 +275,20 @@ class Patients : public ImportKind {
         return marks.join(QStringLiteral(", "));
     }
 
+    // Which of the hospital numbers the master file already holds.
+    static QStringList storedNumbers(db::Connection& c, const QStringList& numbers) {
+        QStringList stored;
+        for (qsizetype from = 0; from < numbers.size(); from += perQuery) {
+            const QStringList chunk = numbers.mid(from, perQuery);
+            for (const auto row :
+                 c.query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster WHERE HospNum IN (%1)")
+                             .arg(placeholders(chunk.size())),
+                         QVariantList(chunk.begin(), chunk.end())))
+                stored << row.text(QStringLiteral("HospNum"));
+        }
+        return stored;
+    }
+
     // Marks the patients already in the master file: by the number given, or, without one, by name
     // and birth date (whose number they then take), so that importing a file twice enters no one twice.
     static void findKnownPatients(db::Connection& c, QList<PatientRecord>& patients, QList<bool>& known) {
@@ -289,15 +303,8 @@ class Patients : public ImportKind {
                 byNumber.insert(patients[i].hospNum, i);
             }
         }
-        const QStringList numbers = byNumber.keys();
-        for (qsizetype from = 0; from < numbers.size(); from += perQuery) {
-            const QStringList chunk = numbers.mid(from, perQuery);
-            for (const auto row :
-                 c.query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster WHERE HospNum IN (%1)")
-                             .arg(placeholders(chunk.size())),
-                         QVariantList(chunk.begin(), chunk.end())))
-                known[byNumber.value(row.text(QStringLiteral("HospNum")))] = true;
-        }
+        for (const QString& number : storedNumbers(c, byNumber.keys()))
+            known[byNumber.value(number)] = true;
         const QStringList names(lastNames.begin(), lastNames.end());
         for (qsizetype from = 0; from < names.size(); from += perQuery) {
             const QStringList chunk = names.mid(from, perQuery);
@@ -342,15 +349,8 @@ class Patients : public ImportKind {
         if (!anyone)
             return;
         QList<qsizetype> taken;
-        const QStringList numbers = given.keys();
-        for (qsizetype from = 0; from < numbers.size(); from += perQuery) {
-            const QStringList chunk = numbers.mid(from, perQuery);
-            for (const auto row :
-                 c.query(QStringLiteral("SELECT HospNum FROM patient_data.tbMaster WHERE HospNum IN (%1)")
-                             .arg(placeholders(chunk.size())),
-                         QVariantList(chunk.begin(), chunk.end())))
-                taken << given.value(row.text(QStringLiteral("HospNum")));
-        }
+        for (const QString& number : storedNumbers(c, given.keys()))
+            taken << given.value(number);
         for (const qsizetype i : taken) {
             QString number;
             do {
