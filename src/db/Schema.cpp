@@ -10,6 +10,7 @@ std::vector<Migration> foundationMigrations(); // migrations/Foundation.cpp
 std::vector<Migration> locationClassificationMigrations(); // migrations/LocationClassification.cpp
 std::vector<Migration> registryIndexMigrations(); // migrations/RegistryIndexes.cpp
 std::vector<Migration> registrationNumberMigrations(); // migrations/RegistrationNumbers.cpp
+std::vector<Migration> visitListKeyMigrations(); // migrations/VisitListKeys.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -21,6 +22,8 @@ const std::vector<Migration>& Schema::migrations() {
         for (auto& m : registryIndexMigrations())
             list.push_back(std::move(m));
         for (auto& m : registrationNumberMigrations())
+            list.push_back(std::move(m));
+        for (auto& m : visitListKeyMigrations())
             list.push_back(std::move(m));
         // Steps come from several files; they run in the order of their numbers.
         std::sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
