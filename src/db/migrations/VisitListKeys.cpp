@@ -167,6 +167,10 @@ void addVisitListKeys(Connection& c) {
         QStringLiteral("DROP INDEX patient_data.ix_tbOutPatient_DcrDate"),
         QStringLiteral("CREATE INDEX ix_tbOutPatient_DcrDate ON patient_data.tbOutPatient (DcrDate)"
                        " WHERE DcrDate IS NOT NULL"),
+        // The list tells each visit's vital signs complete or not: with the four readings in the
+        // index, a visit's test reads the index alone.
+        QStringLiteral("CREATE INDEX ix_tbNurseVitalSigns_list ON station.tbNurseVitalSigns"
+                       " (Idnum, BP, Temperature, PulseRate, RespRate)"),
         // Revoked visits of a name, for the search of revoked registrations.
         QStringLiteral("CREATE INDEX ix_tbOutPatient_revoked_name ON patient_data.tbOutPatient"
                        " (ListLastName, AdmDate, IDNum) WHERE OPDStatus = 'R'"),
