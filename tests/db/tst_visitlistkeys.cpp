@@ -98,6 +98,16 @@ class TestVisitListKeys : public QObject {
                                   " WHERE IDNum = ?"),
                    {"WRONG", "9999", "V3"})}
             << Keys{"V1:DELA CRUZ/", "V2:DELA CRUZ/", "V3:SANTOS/1100"};
+        QTest::newRow("a patient without visits written and removed")
+            << Writes{statement(QStringLiteral(
+                                    "INSERT INTO patient_data.tbMaster (HospNum, LastName) VALUES (?, ?)"),
+                                {"H3", "REYES"}),
+                      statement(
+                          QStringLiteral("UPDATE patient_data.tbMaster SET LastName = ? WHERE HospNum = ?"),
+                          {"CRUZ", "H3"}),
+                      statement(QStringLiteral("DELETE FROM patient_data.tbMaster WHERE HospNum = ?"),
+                                {"H3"})}
+            << Keys{"V1:DELA CRUZ/", "V2:DELA CRUZ/", "V3:SANTOS/1100"};
         QTest::newRow("a visit's other columns written")
             << Writes{statement(
                    QStringLiteral("UPDATE patient_data.tbOutPatient SET DcrDate = AdmDate WHERE IDNum = ?"),
