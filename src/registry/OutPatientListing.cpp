@@ -102,17 +102,29 @@ QString newest(const QString& select) {
         .arg(select, QString::number(OutPatientListing::halfLimit));
 }
 
-// The admission numbers of one half's newest visits. Only keys are sorted here, so that the columns
-// that cost a look-up each are computed for the kept rows alone.
+// The consultation time and admission number, by which the halves keep their newest visits.
+const QStringList keyColumns = {QStringLiteral("IDNum"), QStringLiteral("AdmDate")};
+// With the columns the list shows of a visit (see outPatientListColumns_sql), which the indexes of
+// the active visits hold.
+const QStringList shownColumns =
+    keyColumns + QStringList{QStringLiteral("HospNum"),         QStringLiteral("BillingDate"),
+                             QStringLiteral("ExpirationDate"),  QStringLiteral("OPDStatus"),
+                             QStringLiteral("ServiceID1"),      QStringLiteral("UserID"),
+                             QStringLiteral("HostName"),        QStringLiteral("ERNum"),
+                             QStringLiteral("RegistrationType")};
+
+// One half's newest visits with the given columns of the visit.
 //
 // Each way of matching the locale and the service (see alternatives) is searched on its own, newest
 // first and no further than a full half, and the newest of those are kept: each such search is an
 // equality on one indexed column, read back from the newest, that stops when the half is full. A
 // single test of several columns or values could not stop early.
-QString keysOfHalf(const db::Dialect& dialect, const OutPatientFilter& filter, Half half,
-                   QVariantList& params) {
+QString newestOfHalf(const db::Dialect& dialect, const OutPatientFilter& filter, Half half,
+                     const QStringList& columns, QVariantList& params) {
     const QString alias = half == Half::Ordinary ? QStringLiteral("opd_half") : QStringLiteral("er_half");
-    const QString from = QStringLiteral("SELECT o.IDNum, o.AdmDate FROM patient_data.tbOutPatient o");
+    const QString list = columns.join(QStringLiteral(", "));
+    const QString from = QStringLiteral("SELECT o.") + columns.join(QStringLiteral(", o.")) +
+                         QStringLiteral(" FROM patient_data.tbOutPatient o");
     const auto ways = alternatives(filter);
     QStringList searches;
     for (const auto& way : ways) {
@@ -125,13 +137,14 @@ QString keysOfHalf(const db::Dialect& dialect, const OutPatientFilter& filter, H
         searches << newest(sql);
     }
     if (searches.size() == 1)
-        return QStringLiteral("SELECT IDNum FROM (%1) %2").arg(searches.first(), alias);
+        return QStringLiteral("SELECT %1 FROM (%2) %3").arg(list, searches.first(), alias);
     for (qsizetype i = 0; i < searches.size(); ++i)
-        searches[i] = QStringLiteral("SELECT IDNum, AdmDate FROM (%1) way%2").arg(searches[i]).arg(i + 1);
+        searches[i] = QStringLiteral("SELECT %1 FROM (%2) way%3").arg(list, searches[i]).arg(i + 1);
     // UNION, not UNION ALL: a visit with the service in two columns is listed once.
-    return QStringLiteral("SELECT IDNum FROM (SELECT IDNum, AdmDate FROM (%1) ways"
-                          " ORDER BY AdmDate DESC, IDNum DESC LIMIT %2) %3")
-        .arg(searches.join(QStringLiteral(" UNION ")), QString::number(OutPatientListing::halfLimit), alias);
+    return QStringLiteral(
+               "SELECT %1 FROM (SELECT %1 FROM (%2) ways ORDER BY AdmDate DESC, IDNum DESC LIMIT %3) %4")
+        .arg(list, searches.join(QStringLiteral(" UNION ")), QString::number(OutPatientListing::halfLimit),
+             alias);
 }
 
 } // namespace
@@ -164,18 +177,26 @@ OutPatientListing::Statement OutPatientListing::statement(const db::Dialect& dia
                                                           const OutPatientFilter& filter,
                                                           bool withEmergencyRoom, Access) {
     Statement s;
-    QString keys = keysOfHalf(dialect, filter, Half::Ordinary, s.params);
+    // The indexes of the active visits, and those of all visits by consultation time, hold the shown
+    // columns: those searches read their visits from the index alone. A discharged list of a name,
+    // locale or service reads only keys from the index of its value and then the kept visits.
+    const bool byValue = (!filter.lastName.trimmed().isEmpty() && !isCardNumber(filter.lastName)) ||
+                         filter.zipCode.has_value() || filter.serviceId.has_value();
+    const bool fromIndex = !filter.discharged || !byValue;
+    const QStringList& columns = fromIndex ? shownColumns : keyColumns;
+    QString visits = newestOfHalf(dialect, filter, Half::Ordinary, columns, s.params);
     if (withEmergencyRoom)
-        keys += QStringLiteral(" UNION ALL ") + keysOfHalf(dialect, filter, Half::EmergencyRoom, s.params);
+        visits += QStringLiteral(" UNION ALL ") +
+                  newestOfHalf(dialect, filter, Half::EmergencyRoom, columns, s.params);
     s.sql = QStringLiteral("SELECT ") + db::patient_data::outPatientListColumns_sql(dialect) +
-            QStringLiteral(" FROM (%1) k"
-                           " JOIN patient_data.tbOutPatient o ON o.IDNum = k.IDNum"
-                           " LEFT JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum"
+            (fromIndex ? QStringLiteral(" FROM (%1) o")
+                       : QStringLiteral(" FROM (%1) k JOIN patient_data.tbOutPatient o ON o.IDNum = k.IDNum"))
+                .arg(visits) +
+            QStringLiteral(" LEFT JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum"
                            " LEFT JOIN build_file.tbCoService s ON s.ServiceID = o.ServiceID1"
                            " LEFT JOIN password.tbPasswordMaster p ON p.EmployeeID = o.UserID"
                            " LEFT JOIN build_file.tbCoRegistrationType rt ON rt.Code = o.RegistrationType"
-                           " ORDER BY o.AdmDate DESC, o.IDNum DESC")
-                .arg(keys);
+                           " ORDER BY o.AdmDate DESC, o.IDNum DESC");
     return s;
 }
 

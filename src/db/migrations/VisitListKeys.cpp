@@ -21,6 +21,27 @@ namespace {
 // room number, status), so that the search reads no visit row.
 const QString activeVisits = QStringLiteral(" WHERE DcrDate IS NULL AND OPDStatus <> 'R'");
 
+// An index for the list, led by a searched column (or none) and ending in the consultation time, with
+// every column the list shows of a visit, so that the list reads its visits from the index alone.
+QString listIndex(const QString& name, const QString& leading, const QString& condition) {
+    QStringList columns;
+    if (!leading.isEmpty())
+        columns << leading;
+    columns << QStringLiteral("AdmDate") << QStringLiteral("IDNum") << QStringLiteral("ERNum")
+            << QStringLiteral("DcrDate") << QStringLiteral("OPDStatus");
+    for (const char* shown :
+         {"HospNum", "BillingDate", "ExpirationDate", "ServiceID1", "UserID", "HostName", "RegistrationType"})
+        if (!columns.contains(QLatin1String(shown)))
+            columns << QLatin1String(shown);
+    return QStringLiteral("CREATE INDEX %1 ON patient_data.tbOutPatient (%2)%3")
+        .arg(name, columns.join(QStringLiteral(", ")), condition);
+}
+
+// The same over the active visits, which are few.
+QString activeIndex(const QString& name, const QString& leading, const QString& extraCondition = QString()) {
+    return listIndex(name, leading, activeVisits + extraCondition);
+}
+
 QStringList keyColumns(Backend backend) {
     // PostgreSQL compares the name in code-point order, as the list's prefix ranges expect; SQLite's
     // binary order already is.
@@ -120,28 +141,19 @@ void addVisitListKeys(Connection& c) {
         // replace step 3's index led by the discharge date, whose order serves the active visits only.
         QStringLiteral("DROP INDEX patient_data.ix_tbOutPatient_list"),
         QStringLiteral("DROP INDEX patient_data.ix_tbOutPatient_er_list"),
-        QStringLiteral("CREATE INDEX ix_tbOutPatient_active ON patient_data.tbOutPatient"
-                       " (AdmDate, IDNum, ERNum, DcrDate, OPDStatus)") +
-            activeVisits,
-        QStringLiteral("CREATE INDEX ix_tbOutPatient_active_er ON patient_data.tbOutPatient"
-                       " (AdmDate, IDNum, ERNum, DcrDate, OPDStatus)") +
-            activeVisits + QStringLiteral(" AND ERNum <> ''"),
-        QStringLiteral("CREATE INDEX ix_tbOutPatient_newest ON patient_data.tbOutPatient"
-                       " (AdmDate, IDNum, ERNum, DcrDate, OPDStatus)"),
-        QStringLiteral("CREATE INDEX ix_tbOutPatient_er ON patient_data.tbOutPatient"
-                       " (AdmDate, IDNum, ERNum, DcrDate, OPDStatus) WHERE ERNum <> ''"),
-        // Active visits of a name, a locale or a first service, newest last in each value: a
+        activeIndex(QStringLiteral("ix_tbOutPatient_active"), QString()),
+        activeIndex(QStringLiteral("ix_tbOutPatient_active_er"), QString(),
+                    QStringLiteral(" AND ERNum <> ''")),
+        listIndex(QStringLiteral("ix_tbOutPatient_newest"), QString(), QString()),
+        listIndex(QStringLiteral("ix_tbOutPatient_er"), QString(), QStringLiteral(" WHERE ERNum <> ''")),
+        // Active visits of a name, a locale or a first or second service, newest last in each value: a
         // name prefix reads only the active visits of its names, a locale or a service reads back from
         // the newest and stops when the list is full.
-        QStringLiteral("CREATE INDEX ix_tbOutPatient_active_name ON patient_data.tbOutPatient"
-                       " (ListLastName, AdmDate, IDNum, ERNum, DcrDate, OPDStatus)") +
-            activeVisits,
-        QStringLiteral("CREATE INDEX ix_tbOutPatient_active_zip ON patient_data.tbOutPatient"
-                       " (ListZipCode, AdmDate, IDNum, ERNum, DcrDate, OPDStatus)") +
-            activeVisits,
-        QStringLiteral("CREATE INDEX ix_tbOutPatient_active_service1 ON patient_data.tbOutPatient"
-                       " (ServiceID1, AdmDate, IDNum, ERNum, DcrDate, OPDStatus)") +
-            activeVisits,
+        activeIndex(QStringLiteral("ix_tbOutPatient_active_name"), QStringLiteral("ListLastName")),
+        activeIndex(QStringLiteral("ix_tbOutPatient_active_zip"), QStringLiteral("ListZipCode")),
+        activeIndex(QStringLiteral("ix_tbOutPatient_active_service1"), QStringLiteral("ServiceID1")),
+        activeIndex(QStringLiteral("ix_tbOutPatient_active_service2"), QStringLiteral("ServiceID2"),
+                    QStringLiteral(" AND ServiceID2 IS NOT NULL")),
         // Every visit of a name or a locale, for the discharged list, most of all visits.
         QStringLiteral("CREATE INDEX ix_tbOutPatient_name ON patient_data.tbOutPatient"
                        " (ListLastName, AdmDate, IDNum, ERNum, DcrDate, OPDStatus)"),
