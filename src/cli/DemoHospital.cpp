@@ -711,6 +711,14 @@ class Generator {
             c_.execute((c_.backend() == db::Backend::Postgres ? QStringLiteral("VACUUM ANALYZE %1")
                                                               : QStringLiteral("ANALYZE %1"))
                            .arg(QLatin1String(table)));
+        if (c_.backend() == db::Backend::Postgres) {
+            // The pages written so far go to disk now rather than during the first searches. Only a
+            // superuser or a member of pg_checkpoint may ask; the server does it later otherwise.
+            try {
+                c_.execute(QStringLiteral("CHECKPOINT"));
+            } catch (const db::DbError&) {
+            }
+        }
         summary.patients = static_cast<int>(patients_.size());
         summary.visits = static_cast<int>(visits_.size());
         return summary;
