@@ -3,7 +3,7 @@
 // the spread between common and rare values, and the database sees changing parameters of one
 // prepared statement, as a workstation does. The bare figure is the same statement alone, read into
 // a result without the model, measured between the samples. The note line adds the first search of
-// each value on a new screen, which counts the value's rows before it chooses how to search.
+// each value on a new screen.
 #include "Bench.h"
 
 #include "db/ResultSet.h"
@@ -42,7 +42,7 @@ Measurement measure(Context& context, const std::vector<OutPatientFilter>& filte
     for (const auto& filter : filters)
         model.load(listing.list(filter, withEmergencyRoom));
 
-    // A value searched for the first time on a screen: its rows are counted before the search.
+    // A value searched for the first time on a screen.
     std::vector<double> firstSamples;
     for (int i = 0; i < n; ++i) {
         OutPatientListing fresh(c);
@@ -65,7 +65,7 @@ Measurement measure(Context& context, const std::vector<OutPatientFilter>& filte
             continue;
         }
         const auto s = OutPatientListing::statement(c.dialect(), filter, withEmergencyRoom,
-                                                    listing.chooseAccess(filter));
+                                                    OutPatientListing::chooseAccess(filter));
         bareSamples.push_back(timeMs([&] { c.query(s.sql, s.params); }));
     }
     m.bareMs = median(bareSamples);

@@ -582,6 +582,9 @@ struct Patient {
     QVariant combo;
     bool female = false;
     bool hmo = false;
+    // The patient's search key, which each visit carries (the database checks it).
+    QVariant listLastName;
+    QVariant listZipCode;
 };
 
 struct PlannedVisit {
@@ -623,13 +626,23 @@ class Generator {
         writeCounters();
         say(QStringLiteral("Committing"));
         transaction.commit();
+        // Fresh statistics, so that the first queries on the demo already plan well; on PostgreSQL
+        // also a vacuum, whose map of all-visible pages lets searches read an index alone.
+        say(QStringLiteral("Gathering statistics"));
+        for (const char* table :
+             {"patient_data.tbMaster", "patient_data.tbMaster2", "patient_data.tbOutPatient",
+              "patient_data.tbOutPatientHistory", "station.tbNurseVitalSigns", "billing.tbPatientBill",
+              "billing.tbCardHeader", "build_file.tbCoICD10"})
+            c_.execute((c_.backend() == db::Backend::Postgres ? QStringLiteral("VACUUM ANALYZE %1")
+                                                              : QStringLiteral("ANALYZE %1"))
+                           .arg(QLatin1String(table)));
         if (c_.backend() == db::Backend::Postgres) {
-            // Fresh statistics, so that the first queries on the demo already plan well.
-            for (const char* table :
-                 {"patient_data.tbMaster", "patient_data.tbMaster2", "patient_data.tbOutPatient",
-                  "patient_data.tbOutPatientHistory", "station.tbNurseVitalSigns", "billing.tbPatientBill",
-                  "billing.tbCardHeader", "build_file.tbCoICD10"})
-                c_.execute(QStringLiteral("ANALYZE %1").arg(QLatin1String(table)));
+            // The pages written so far go to disk now rather than during the first searches. Only a
+            // superuser or a member of pg_checkpoint may ask; the server does it later otherwise.
+            try {
+                c_.execute(QStringLiteral("CHECKPOINT"));
+            } catch (const db::DbError&) {
+            }
         }
         summary.patients = static_cast<int>(patients_.size());
         summary.visits = static_cast<int>(visits_.size());
@@ -1189,6 +1202,8 @@ class Generator {
                 p.account = p.hospNum;
                 p.combo = personal;
             }
+            p.listLastName = lastName.toString().toUpper();
+            p.listZipCode = town[2].isNull() ? QVariant(QString()) : town[2];
             master.add({p.hospNum,
                         lastName,
                         firstName,
@@ -1288,7 +1303,9 @@ class Generator {
                            QStringLiteral("ChiefComplaint"),
                            QStringLiteral("ReasonOfReferral"),
                            QStringLiteral("ReferredFrom"),
-                           QStringLiteral("Tamblor")});
+                           QStringLiteral("Tamblor"),
+                           QStringLiteral("ListLastName"),
+                           QStringLiteral("ListZipCode")});
         BatchInsert vitals(c_, QStringLiteral("station.tbNurseVitalSigns"),
                            {QStringLiteral("Idnum"), QStringLiteral("TransDate"), QStringLiteral("BP"),
                             QStringLiteral("Temperature"), QStringLiteral("PulseRate"),
@@ -1370,7 +1387,9 @@ class Generator {
                        random.pick(complaints),
                        registration == 3 ? random.pick(reason) : null,
                        registration == 3 ? random.pick(referrer) : null,
-                       zero});
+                       zero,
+                       p.listLastName,
+                       p.listZipCode});
 
             if (!isRevoked && random.chance(today ? 0.6 : 0.9)) {
                 const Stamp taken = v.at + random.between(5, 30) * minute;

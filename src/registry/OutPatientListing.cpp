@@ -2,92 +2,53 @@
 
 #include "db/procs/PatientData.h"
 
+#include <optional>
+#include <vector>
+
 namespace opd::registry {
 
 namespace {
 
-// The smallest text above every text that begins with prefix, in code-point order: the prefix with its
-// last character raised by one. Both backends compare these bounds in code-point order (SQLite's
-// binary collation, PostgreSQL's "C"), so the range holds exactly the names that begin with prefix.
-QString prefixUpperBound(const QString& prefix) {
-    QString bound = prefix;
-    bound.back() = QChar(static_cast<char16_t>(bound.back().unicode() + 1));
-    return bound;
-}
+enum class Half { Ordinary, EmergencyRoom };
 
-// The last name as the list compares it: in capitals and in code-point order.
-QString lastNameKey(const db::Dialect& dialect, const QString& table) {
-    const QString key = QStringLiteral("UPPER(%1LastName)").arg(table);
-    return dialect.isSqlite() ? key : key + QStringLiteral(" COLLATE \"C\"");
-}
-
-// Counts of a searched value's rows below which the list starts at that value's rows rather than at
-// the newest visits: about where both ways cost the same on a year of a busy clinic.
-constexpr int patientsBound = 12000;
-constexpr int serviceVisitsBound = 20000;
-
-// Ordinary and EmergencyRoom each keep their newest visits by ORDER BY ... LIMIT, which stops early when
-// walking the newest visits; Both and OrdinaryRanked number every matching visit within its half and
-// keep the first ones, for searches that read all of a value's visits anyway.
-enum class Half { Ordinary, EmergencyRoom, Both, OrdinaryRanked };
-
-// The admission numbers of one half's newest visits. Only keys are sorted here, so that the columns
-// that cost a look-up each are computed for the kept rows alone.
-//
-// On SQLite, a unary + keeps a term from leading the search, so that only the chosen access can use
-// an index: SQLite has no statistics of values to choose by. PostgreSQL gets the plain terms.
-QString keysOfHalf(const db::Dialect& dialect, const OutPatientFilter& filter, Half half,
-                   OutPatientListing::Access access, QVariantList& params) {
-    using Access = OutPatientListing::Access;
+// The state, number and name terms of one half's visits.
+QString visitTerms(const db::Dialect& dialect, const OutPatientFilter& filter, Half half,
+                   QVariantList& params) {
     const bool sqlite = dialect.isSqlite();
-    const QString steer = sqlite && access != Access::Newest ? QStringLiteral("+") : QString();
-    const bool cardNumber = OutPatientListing::isCardNumber(filter.lastName);
-    const QString lastName = filter.lastName.trimmed();
-    const bool needsPatient = !lastName.isEmpty() || filter.zipCode.has_value();
-
-    const bool ranked = half == Half::Both || half == Half::OrdinaryRanked;
-    QString sql = ranked ? QStringLiteral("SELECT o.IDNum, ROW_NUMBER() OVER (PARTITION BY"
-                                          " COALESCE(o.ERNum, '') = '' ORDER BY o.AdmDate DESC,"
-                                          " o.IDNum DESC) AS rank_in_half")
-                         : QStringLiteral("SELECT o.IDNum, o.AdmDate");
-    sql += QStringLiteral(" FROM patient_data.tbOutPatient o");
-    if (needsPatient)
-        sql += QStringLiteral(" JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum");
-    sql += QStringLiteral(" WHERE o.OPDStatus <> 'R'");
-    // PostgreSQL gets plain column tests, whose share of the rows its statistics know; SQLite would
-    // take the plain test of the ordinary half for a reason to search the emergency-room numbers.
-    if (half == Half::Ordinary || half == Half::OrdinaryRanked)
+    QString sql = QStringLiteral(" WHERE o.OPDStatus <> 'R'");
+    // PostgreSQL gets plain column tests, whose share of the rows its statistics know.
+    if (half == Half::Ordinary)
         sql += sqlite ? QStringLiteral(" AND COALESCE(o.ERNum, '') = ''")
                       : QStringLiteral(" AND (o.ERNum IS NULL OR o.ERNum = '')");
-    else if (half == Half::EmergencyRoom)
+    else
         sql += QStringLiteral(" AND o.ERNum <> ''");
 
     // State. A discharged list always keeps to discharged visits; the registration day or period
     // narrows it when one is asked for.
     if (!filter.discharged) {
-        sql += QStringLiteral(" AND %1o.DcrDate IS NULL").arg(steer);
+        sql += QStringLiteral(" AND o.DcrDate IS NULL");
     } else {
-        sql += QStringLiteral(" AND %1o.DcrDate IS NOT NULL").arg(steer);
+        sql += QStringLiteral(" AND o.DcrDate IS NOT NULL");
         if (filter.sortByDate && filter.startDate.isValid()) {
             const QDate last = filter.byPeriod ? filter.endDate : filter.startDate;
             if (last.isValid()) {
-                sql += QStringLiteral(" AND %1o.AdmDate >= ? AND %1o.AdmDate < ?").arg(steer);
+                sql += QStringLiteral(" AND o.AdmDate >= ? AND o.AdmDate < ?");
                 params << QDateTime(filter.startDate, QTime(0, 0)) << QDateTime(last.addDays(1), QTime(0, 0));
             }
         }
     }
 
-    if (cardNumber) {
-        sql += QStringLiteral(" AND m.CardNumber = ?");
+    const QString lastName = filter.lastName.trimmed();
+    if (OutPatientListing::isCardNumber(lastName)) {
+        sql += QStringLiteral(
+            " AND o.HospNum IN (SELECT HospNum FROM patient_data.tbMaster WHERE CardNumber = ?)");
         params << lastName;
     } else if (!lastName.isEmpty()) {
-        // A range rather than LIKE, so that both backends can search the name index.
-        QString name = lastNameKey(dialect, QStringLiteral("m."));
-        if (sqlite && access != Access::ByName)
-            name.prepend(QLatin1Char('+'));
-        sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(name);
+        // The patient's last name in capitals, kept on the visit: a range rather than LIKE, so that the
+        // name index is read from the typed beginning on.
+        sql += QStringLiteral(" AND o.ListLastName >= ? AND o.ListLastName < ?");
         const QString prefix = lastName.toUpper();
-        params << prefix << prefixUpperBound(prefix);
+        params << prefix << db::patient_data::lastNamePrefixEnd(prefix);
     }
     if (const QString hospNum = filter.hospNum.trimmed(); !hospNum.isEmpty()) {
         sql += QStringLiteral(" AND o.HospNum = ?");
@@ -97,33 +58,93 @@ QString keysOfHalf(const db::Dialect& dialect, const OutPatientFilter& filter, H
         sql += QStringLiteral(" AND o.IDNum = ?");
         params << idNum;
     }
+    return sql;
+}
+
+// One way a visit can match the locale and the service: a term and its value, if any.
+struct Alternative {
+    QString term;
+    std::optional<QString> value;
+};
+
+// The ways a visit can match the locale and the service: the locale's zip code, or none (patients
+// without a zip code, kept as '' on the visit, are listed under every locale), and the service in any
+// of the visit's five service columns. One way each when the search has neither.
+std::vector<std::vector<Alternative>> alternatives(const OutPatientFilter& filter) {
+    std::vector<std::vector<Alternative>> ways{{}};
+    const auto multiply = [&ways](const std::vector<Alternative>& choices) {
+        std::vector<std::vector<Alternative>> next;
+        for (const auto& way : ways)
+            for (const Alternative& choice : choices) {
+                next.push_back(way);
+                next.back().push_back(choice);
+            }
+        ways = std::move(next);
+    };
     if (filter.zipCode) {
-        // Patients without a zip code are listed under every locale.
-        sql += !sqlite || access == Access::ByLocale
-                   ? QStringLiteral(" AND (m.ZipCode IN ('', ?) OR m.ZipCode IS NULL)")
-                   : QStringLiteral(" AND COALESCE(m.ZipCode, '') IN ('', ?)");
-        params << filter.zipCode->trimmed();
+        const QString zip = filter.zipCode->trimmed();
+        std::vector<Alternative> zips{{QStringLiteral(" AND o.ListZipCode = ''"), std::nullopt}};
+        if (!zip.isEmpty())
+            zips.push_back({QStringLiteral(" AND o.ListZipCode = ?"), zip});
+        multiply(zips);
     }
     if (filter.serviceId) {
-        if (!sqlite || access == Access::ByService) {
-            sql += QStringLiteral(
-                " AND (o.ServiceID1 = ? OR o.ServiceID2 = ? OR o.ServiceID3 = ? OR o.ServiceID4 = ?"
-                " OR o.ServiceID5 = ?)");
-            for (int i = 0; i < 5; ++i)
-                params << *filter.serviceId;
-        } else {
-            sql += QStringLiteral(
-                " AND ? IN (o.ServiceID1, o.ServiceID2, o.ServiceID3, o.ServiceID4, o.ServiceID5)");
-            params << *filter.serviceId;
-        }
+        std::vector<Alternative> columns;
+        for (int column = 1; column <= 5; ++column)
+            columns.push_back({QStringLiteral(" AND o.ServiceID%1 = ?").arg(column), *filter.serviceId});
+        multiply(columns);
     }
-    if (ranked)
-        return QStringLiteral("SELECT IDNum FROM (%1) ranked_visits WHERE rank_in_half <= %2")
-            .arg(sql, QString::number(OutPatientListing::halfLimit));
-    sql += QStringLiteral(" ORDER BY %1o.AdmDate DESC, o.IDNum DESC LIMIT %2")
-               .arg(steer, QString::number(OutPatientListing::halfLimit));
-    return QStringLiteral("SELECT IDNum FROM (%1) %2")
-        .arg(sql, half == Half::Ordinary ? QStringLiteral("opd_half") : QStringLiteral("er_half"));
+    return ways;
+}
+
+QString newest(const QString& select) {
+    return QStringLiteral("%1 ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT %2")
+        .arg(select, QString::number(OutPatientListing::halfLimit));
+}
+
+// The consultation time and admission number, by which the halves keep their newest visits.
+const QStringList keyColumns = {QStringLiteral("IDNum"), QStringLiteral("AdmDate")};
+// With the columns the list shows of a visit (see outPatientListColumns_sql), which the indexes of
+// the active visits hold.
+const QStringList shownColumns =
+    keyColumns + QStringList{QStringLiteral("HospNum"),         QStringLiteral("BillingDate"),
+                             QStringLiteral("ExpirationDate"),  QStringLiteral("OPDStatus"),
+                             QStringLiteral("ServiceID1"),      QStringLiteral("UserID"),
+                             QStringLiteral("HostName"),        QStringLiteral("ERNum"),
+                             QStringLiteral("RegistrationType")};
+
+// One half's newest visits with the given columns of the visit.
+//
+// Each way of matching the locale and the service (see alternatives) is searched on its own, newest
+// first and no further than a full half, and the newest of those are kept: each such search is an
+// equality on one indexed column, read back from the newest, that stops when the half is full. A
+// single test of several columns or values could not stop early.
+QString newestOfHalf(const db::Dialect& dialect, const OutPatientFilter& filter, Half half,
+                     const QStringList& columns, QVariantList& params) {
+    const QString alias = half == Half::Ordinary ? QStringLiteral("opd_half") : QStringLiteral("er_half");
+    const QString list = columns.join(QStringLiteral(", "));
+    const QString from = QStringLiteral("SELECT o.") + columns.join(QStringLiteral(", o.")) +
+                         QStringLiteral(" FROM patient_data.tbOutPatient o");
+    const auto ways = alternatives(filter);
+    QStringList searches;
+    for (const auto& way : ways) {
+        QString sql = from + visitTerms(dialect, filter, half, params);
+        for (const Alternative& term : way) {
+            sql += term.term;
+            if (term.value)
+                params << *term.value;
+        }
+        searches << newest(sql);
+    }
+    if (searches.size() == 1)
+        return QStringLiteral("SELECT %1 FROM (%2) %3").arg(list, searches.first(), alias);
+    for (qsizetype i = 0; i < searches.size(); ++i)
+        searches[i] = QStringLiteral("SELECT %1 FROM (%2) way%3").arg(list, searches[i]).arg(i + 1);
+    // UNION, not UNION ALL: a visit with the service in two columns is listed once.
+    return QStringLiteral(
+               "SELECT %1 FROM (SELECT %1 FROM (%2) ways ORDER BY AdmDate DESC, IDNum DESC LIMIT %3) %4")
+        .arg(list, searches.join(QStringLiteral(" UNION ")), QString::number(OutPatientListing::halfLimit),
+             alias);
 }
 
 } // namespace
@@ -139,77 +160,43 @@ bool OutPatientListing::isCardNumber(const QString& lastNameBox) {
     return true;
 }
 
-// Whether fewer rows than bound answer the probe, counted once per value: a count that stops at the
-// bound.
-bool OutPatientListing::fewerThan(const QString& kind, const QString& value, const QString& rowsSql,
-                                  const QVariantList& params, int bound) {
-    const QString key = kind + QLatin1Char('\n') + value;
-    if (const auto known = fewer_.constFind(key); known != fewer_.constEnd())
-        return *known;
-    const QString sql =
-        QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT %2) probe").arg(rowsSql, QString::number(bound));
-    const bool fewer = connection_.scalar(sql, params).toInt() < bound;
-    if (fewer_.size() >= 1000)
-        fewer_.clear();
-    fewer_.insert(key, fewer);
-    return fewer;
-}
-
 OutPatientListing::Access OutPatientListing::chooseAccess(const OutPatientFilter& filter) {
     const QString lastName = filter.lastName.trimmed();
     if (!filter.hospNum.trimmed().isEmpty() || !filter.idNum.trimmed().isEmpty() || isCardNumber(lastName))
         return Access::ByNumber;
-    if (!lastName.isEmpty()) {
-        const QString prefix = lastName.toUpper();
-        const QString name = lastNameKey(connection_.dialect(), QString());
-        if (fewerThan(
-                QStringLiteral("name"), prefix,
-                QStringLiteral("SELECT 1 FROM patient_data.tbMaster WHERE %1 >= ? AND %1 < ?").arg(name),
-                {prefix, prefixUpperBound(prefix)}, patientsBound))
-            return Access::ByName;
-    }
-    if (filter.zipCode) {
-        const QString zip = filter.zipCode->trimmed();
-        if (fewerThan(QStringLiteral("locale"), zip,
-                      QStringLiteral(
-                          "SELECT 1 FROM patient_data.tbMaster WHERE ZipCode IN ('', ?) OR ZipCode IS NULL"),
-                      {zip}, patientsBound))
-            return Access::ByLocale;
-    }
-    if (filter.serviceId &&
-        fewerThan(QStringLiteral("service"), *filter.serviceId,
-                  QStringLiteral("SELECT 1 FROM patient_data.tbOutPatient WHERE ServiceID1 = ?"),
-                  {*filter.serviceId}, serviceVisitsBound))
+    if (!lastName.isEmpty())
+        return Access::ByName;
+    if (filter.zipCode)
+        return Access::ByLocale;
+    if (filter.serviceId)
         return Access::ByService;
     return Access::Newest;
 }
 
 OutPatientListing::Statement OutPatientListing::statement(const db::Dialect& dialect,
                                                           const OutPatientFilter& filter,
-                                                          bool withEmergencyRoom, Access access) {
+                                                          bool withEmergencyRoom, Access) {
     Statement s;
-    QString keys;
-    if (access != Access::Newest) {
-        // Every visit of the searched value is read anyway: one pass ranks both halves, and the planner
-        // is not tempted to walk the newest visits in the hope of filling a half early.
-        keys = keysOfHalf(dialect, filter, withEmergencyRoom ? Half::Both : Half::OrdinaryRanked, access,
-                          s.params);
-    } else if (withEmergencyRoom) {
-        // From the newest visits, each half stops as soon as it is full.
-        keys = keysOfHalf(dialect, filter, Half::Ordinary, access, s.params) + QStringLiteral(" UNION ALL ") +
-               keysOfHalf(dialect, filter, Half::EmergencyRoom, access, s.params);
-    } else {
-        keys = keysOfHalf(dialect, filter, Half::Ordinary, access, s.params);
-    }
+    // The indexes of the active visits, and those of all visits by consultation time, hold the shown
+    // columns: those searches read their visits from the index alone. A discharged list of a name,
+    // locale or service reads only keys from the index of its value and then the kept visits.
+    const bool byValue = (!filter.lastName.trimmed().isEmpty() && !isCardNumber(filter.lastName)) ||
+                         filter.zipCode.has_value() || filter.serviceId.has_value();
+    const bool fromIndex = !filter.discharged || !byValue;
+    const QStringList& columns = fromIndex ? shownColumns : keyColumns;
+    QString visits = newestOfHalf(dialect, filter, Half::Ordinary, columns, s.params);
+    if (withEmergencyRoom)
+        visits += QStringLiteral(" UNION ALL ") +
+                  newestOfHalf(dialect, filter, Half::EmergencyRoom, columns, s.params);
     s.sql = QStringLiteral("SELECT ") + db::patient_data::outPatientListColumns_sql(dialect) +
-            QStringLiteral(" FROM (%1) k"
-                           " JOIN patient_data.tbOutPatient o ON o.IDNum = k.IDNum"
-                           " LEFT JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum"
+            (fromIndex ? QStringLiteral(" FROM (%1) o")
+                       : QStringLiteral(" FROM (%1) k JOIN patient_data.tbOutPatient o ON o.IDNum = k.IDNum"))
+                .arg(visits) +
+            QStringLiteral(" LEFT JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum"
                            " LEFT JOIN build_file.tbCoService s ON s.ServiceID = o.ServiceID1"
                            " LEFT JOIN password.tbPasswordMaster p ON p.EmployeeID = o.UserID"
                            " LEFT JOIN build_file.tbCoRegistrationType rt ON rt.Code = o.RegistrationType"
-                           " ORDER BY o.AdmDate DESC, o.IDNum DESC")
-                .arg(keys);
+                           " ORDER BY o.AdmDate DESC, o.IDNum DESC");
     return s;
 }
 

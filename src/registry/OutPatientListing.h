@@ -3,7 +3,6 @@
 #include "OutPatientFilter.h"
 #include "db/Connection.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -17,11 +16,11 @@ class OutPatientListing {
     // Visits kept of each half (ordinary and emergency room).
     static constexpr int halfLimit = 500;
 
-    // Where the search starts: at the newest visits of the listed state, walking back until each half
-    // is full (best when many visits match), or at the visits of one searched value (a number, a
-    // name, a locale or a service), all of which are then ranked. The listing counts the value's rows,
-    // up to a bound, to choose: SQLite keeps no statistics of values, and PostgreSQL's planner,
-    // given a limit, readily walks the newest visits even for a rare value.
+    // The searched value the search is mainly about: a number, a name, a locale, a service, or
+    // nothing but the state, in that order. Every searched value of a visit has an index that ends in
+    // the consultation time (the patient's name and zip code are kept on the visit for this), so the
+    // database starts at the searched value's newest visits whatever it knows of the value; no count
+    // or hint is needed, and the access only names the case.
     enum class Access { Newest, ByNumber, ByName, ByLocale, ByService };
 
     struct Statement {
@@ -34,12 +33,10 @@ class OutPatientListing {
     // A last-name box holding only digits (blanks around them aside) searches by card number.
     static bool isCardNumber(const QString& lastNameBox);
 
-    // The start that suits the search: a count of the searched value's rows up to a bound, remembered
-    // for the value (the choice changes the speed, never the rows).
-    Access chooseAccess(const OutPatientFilter& filter);
+    static Access chooseAccess(const OutPatientFilter& filter);
 
-    // The statement for ordinary (and emergency-room) visits; the revoked search does not use it. Every
-    // access gives the same rows.
+    // The statement for ordinary (and emergency-room) visits; the revoked search does not use it. It is
+    // the same statement for every access.
     static Statement statement(const db::Dialect& dialect, const OutPatientFilter& filter,
                                bool withEmergencyRoom, Access access = Access::Newest);
 
@@ -47,11 +44,7 @@ class OutPatientListing {
     db::ResultSet list(const OutPatientFilter& filter, bool withEmergencyRoom);
 
   private:
-    bool fewerThan(const QString& kind, const QString& value, const QString& rowsSql,
-                   const QVariantList& params, int bound);
-
     db::Connection& connection_;
-    QHash<QString, bool> fewer_; // by kind and value
 };
 
 } // namespace opd::registry

@@ -80,10 +80,11 @@ ResultSet sp_AOPD_Search_RevokedOutPatients(Connection& c, const QString& lastNa
     const QString hosp = hospNum.trimmed();
     const QString id = idNum.trimmed();
 
-    QString sql = QStringLiteral("SELECT ") + outPatientListColumns_sql(d) + QStringLiteral(" FROM patient_data.tbOutPatient o");
-    // A visit must have its patient when the patient's name is asked for.
-    sql += last.isEmpty() ? QStringLiteral(" LEFT JOIN") : QStringLiteral(" JOIN");
-    sql += QStringLiteral(" patient_data.tbMaster m ON m.HospNum = o.HospNum"
+    QString sql = QStringLiteral("SELECT ") + outPatientListColumns_sql(d) +
+                  QStringLiteral(" FROM patient_data.tbOutPatient o");
+    // A visit without its patient's record has no name key, so a name finds only visits with their
+    // patient.
+    sql += QStringLiteral(" LEFT JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum"
                           " LEFT JOIN build_file.tbCoService s ON s.ServiceID = o.ServiceID1"
                           " LEFT JOIN password.tbPasswordMaster p ON p.EmployeeID = o.UserID"
                           " LEFT JOIN build_file.tbCoRegistrationType rt ON rt.Code = o.RegistrationType"
@@ -91,10 +92,10 @@ ResultSet sp_AOPD_Search_RevokedOutPatients(Connection& c, const QString& lastNa
 
     QVariantList params;
     if (!last.isEmpty()) {
-        // Revoked visits are few: the search walks them and tests each patient's name, rather than
-        // walking every patient whose name begins alike (a short prefix matches a large part of them).
-        sql += QStringLiteral(" AND substr(UPPER(m.LastName), 1, ?) = ?");
-        params << int(last.size()) << last;
+        // The patient's last name in capitals is kept on the visit: the names that begin with the
+        // text are one range of the revoked visits' name index (code-point order on both backends).
+        sql += QStringLiteral(" AND o.ListLastName >= ? AND o.ListLastName < ?");
+        params << last << lastNamePrefixEnd(last);
     }
     if (!hosp.isEmpty()) {
         sql += QStringLiteral(" AND o.HospNum = ?");
@@ -106,6 +107,12 @@ ResultSet sp_AOPD_Search_RevokedOutPatients(Connection& c, const QString& lastNa
     }
     sql += QStringLiteral(" ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT %1").arg(revokedSearchLimit);
     return c.query(sql, params);
+}
+
+QString lastNamePrefixEnd(const QString& prefix) {
+    QString end = prefix;
+    end.back() = QChar(static_cast<char16_t>(end.back().unicode() + 1));
+    return end;
 }
 
 ResultSet SP_AOPD_CheckCompanyAccount(Connection& c, const QString& accountNumber) {

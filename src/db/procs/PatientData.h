@@ -35,6 +35,13 @@ QString outPatientListColumns_sql(const Dialect& dialect);
 ResultSet sp_AOPD_Search_RevokedOutPatients(Connection& c, const QString& lastName, const QString& hospNum,
                                             const QString& idNum);
 
+// Each visit keeps its patient's last name in capitals (ListLastName) and zip code, '' when there is
+// none (ListZipCode); both NULL when the patient's record is missing. The database keeps them right.
+// The names that begin with prefix (in capitals, not empty) are those from prefix up to, and not
+// including, lastNamePrefixEnd(prefix), in code-point order, which is how both backends compare
+// ListLastName.
+QString lastNamePrefixEnd(const QString& prefix);
+
 // A row when the account is an HMO account.
 ResultSet SP_AOPD_CheckCompanyAccount(Connection& c, const QString& accountNumber);
 // A row when the company account is priced at rate H.
