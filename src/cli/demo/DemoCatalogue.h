@@ -1,0 +1,391 @@
+#pragma once
+
+// The demo hospital's reference data: names, places, services, departments, accounts, holidays and
+// employees.
+
+#include "DemoBasics.h"
+
+#include <array>
+#include <vector>
+
+namespace opd::cli::demo {
+
+// The hospital's reference data.
+
+const char* const surnames =
+    "DELA CRUZ|SANTOS|REYES|GARCIA|MENDOZA|BAUTISTA|OCAMPO|CASTILLO|VILLANUEVA|SANTIAGO|DE LEON|PEÑA|"
+    "MACAPAGAL|RAMOS|AQUINO|CRUZ|GONZALES|FLORES|TORRES|LOPEZ|HERNANDEZ|RIVERA|FERNANDEZ|PASCUAL|NAVARRO|"
+    "DOMINGO|SALAZAR|MERCADO|AGUILAR|SORIANO|VALDEZ|DE GUZMAN|SAN JOSE|DEL ROSARIO|MANALO|MAGBANUA|"
+    "TOLENTINO|CORPUZ|DIZON|ROXAS|LACSON|ESPIRITU|GATCHALIAN|JAVIER|LIM|TAN|SY|CO|CHUA|GO|ONG|UY|ANG|YAP|"
+    "DY|PADILLA|ROQUE|ESTRADA|ILAGAN|MACARAEG|PANGANIBAN|SALVADOR|ABAD|ALCANTARA|ANGELES|ARANETA|BELTRAN|"
+    "CABRERA|CAPULONG|CARPIO|DAVID|DIMAGIBA|DIMAANO|ENRIQUEZ|ESGUERRA|EVANGELISTA|FAJARDO|FRANCISCO|GALANG|"
+    "GUTIERREZ|IGNACIO|JIMENEZ|LAGMAN|LAUREL|LEGASPI|LUNA|MAGSAYSAY|MALLARI|MANALANG|MARQUEZ|MATEO|MIRANDA|"
+    "MORALES|NATIVIDAD|NEPOMUCENO|OLIVAR|ORTEGA|PACHECO|PAGUIO|PAREDES|PASTOR|PEREZ|PINEDA|QUIAMBAO|QUIZON|"
+    "RAMIREZ|REGALADO|ROBLES|RODRIGUEZ|ROSALES|SABADO|SAMSON|SARMIENTO|SERRANO|SISON|SOLIMAN|TAÑADA|"
+    "TIONGSON|UMALI|VALENZUELA|VELASCO|VERGARA|VILLAREAL|YULO|ZAMORA|ZAPANTA|BALAGTAS|BUENAVENTURA|"
+    "CALDERON|CATACUTAN|CUNANAN|DAYRIT|DIMACULANGAN|EUGENIO|FERRER|GAMBOA|GERONIMO|HIDALGO|INFANTE|"
+    "LAXAMANA|LORENZO|MACALINTAL|MALONZO|MANANSALA|MEDINA|MUÑOZ|NUÑEZ|IBAÑEZ|OBEÑA|PANLILIO|PUNZALAN|"
+    "SALONGA|SUAREZ|TABUENA|TAGLE|TUAZON|VELASQUEZ|VILLAFUERTE|YBAÑEZ|ZULUETA|ABRENICA|AGBAYANI|BACANI|"
+    "DAGDAG|MAGTIBAY|MALIGAYA|MARASIGAN|PALMA|QUITAIN|SALCEDO|TALAVERA|TOLEDO|VILLAR|VIRAY|YUMUL|"
+    "BERNARDO|CONCEPCION|DE LOS SANTOS|DELOS REYES|GALVEZ|LICAUCO|MAGALLANES|OLAGUER|PAMINTUAN|SIAZON";
+
+const char* const maleNames =
+    "JOSE|JUAN|MARK|JOHN PAUL|MICHAEL|CARLO|JERICHO|RODRIGO|EDUARDO|ROBERTO|RICARDO|FERDINAND|ANTONIO|"
+    "MANUEL|FRANCISCO|ERNESTO|ROMEO|DANILO|ROLANDO|RAMON|ARNEL|JOEL|RONALDO|NOEL|ALVIN|KEVIN|CHRISTIAN|"
+    "JOSHUA|JAMES|ANGELO|PAOLO|MIGUEL|GABRIEL|RAFAEL|EMMANUEL|ARIEL|REYNALDO|WILFREDO|VIRGILIO|ELMER|"
+    "DENNIS|RANDY|RAYMOND|JEFFREY|JAYSON|RENATO|NESTOR|BENJAMIN|ALFREDO|RODEL|JOMAR|KENNETH|NATHANIEL|"
+    "CEDRIC|DOMINGO|FELIPE|GREGORIO|LEONARDO|ISIDRO|ARTURO|CRISANTO|MARIANO|TEODORO|JOHN MARK|JUN REY";
+
+const char* const femaleNames =
+    "MARIA|MA. CRISTINA|ANA|ROSALINDA|MARICEL|JOCELYN|LORNA|TERESITA|ELIZABETH|CORAZON|REMEDIOS|GLORIA|"
+    "LEONORA|ROSARIO|MARILYN|JENNIFER|KRISTINE|ANGELICA|MARY JOY|MARY GRACE|JASMINE|NICOLE|PRINCESS|ANGEL|"
+    "CHERRY|JOANNA|PATRICIA|MICHELLE|RACHELLE|SHEILA|ARLENE|EVELYN|FLORDELIZA|LUZVIMINDA|MERCEDES|NENITA|"
+    "ROWENA|CRISTINA|CARMELA|ANDREA|BEA|CAMILLE|DIANNE|ERLINDA|FE|GINA|HAZEL|IMELDA|JANETTE|KATHERINE|LEA|"
+    "MYLENE|NORMA|PERLITA|REGINA|SHARON|TRISHA|VILMA|WILMA|ZENAIDA|MA. LOURDES|ROSEMARIE";
+
+const char* const streets =
+    "RIZAL ST.|MABINI ST.|BONIFACIO ST.|LUNA ST.|DEL PILAR ST.|BURGOS ST.|QUEZON AVE.|AGUINALDO ST.|"
+    "SAMPAGUITA ST.|ILANG-ILANG ST.|ACACIA ST.|NARRA ST.|MOLAVE ST.|KAMAGONG ST.|P. GOMEZ ST.|"
+    "J.P. LAUREL ST.|MAGSAYSAY BLVD.|ROSAL ST.|DAMA DE NOCHE ST.|CAMIA ST.|MAHOGANY ST.|GUMAMELA ST.";
+
+const char* const barangays =
+    "POBLACION|SAN ISIDRO|SAN JOSE|SAN ROQUE|SANTO NIÑO|BAGUMBAYAN|MALIGAYA|SAN ANTONIO|SANTA CRUZ|"
+    "SAN NICOLAS|BAGONG SILANG|MABUHAY|SAN VICENTE|CONCEPCION|SAN PEDRO|BARANGKA|KAMUNING|DAMAYAN|"
+    "PINAGKAISAHAN|MASAGANA|SAN AGUSTIN|SANTA LUCIA|BAGONG BARRIO|MALANDAY";
+
+struct Town {
+    const char* town;
+    const char* province;
+    const char* zip;
+    int weight; // the hospital stands in Quezon City: most patients come from near by
+};
+
+const Town towns[] = {
+    {"QUEZON CITY", "METRO MANILA", "1100", 400},
+    {"MANILA", "METRO MANILA", "1000", 120},
+    {"CALOOCAN", "METRO MANILA", "1400", 90},
+    {"MAKATI", "METRO MANILA", "1200", 40},
+    {"PASAY", "METRO MANILA", "1300", 25},
+    {"PASIG", "METRO MANILA", "1600", 45},
+    {"MANDALUYONG", "METRO MANILA", "1550", 35},
+    {"SAN JUAN", "METRO MANILA", "1500", 30},
+    {"MARIKINA", "METRO MANILA", "1800", 60},
+    {"TAGUIG", "METRO MANILA", "1630", 25},
+    {"PARAÑAQUE", "METRO MANILA", "1700", 15},
+    {"LAS PIÑAS", "METRO MANILA", "1740", 10},
+    {"MUNTINLUPA", "METRO MANILA", "1770", 8},
+    {"VALENZUELA", "METRO MANILA", "1440", 40},
+    {"MALABON", "METRO MANILA", "1470", 20},
+    {"NAVOTAS", "METRO MANILA", "1485", 12},
+    {"PATEROS", "METRO MANILA", "1620", 5},
+    {"ANTIPOLO", "RIZAL", "1870", 45},
+    {"CAINTA", "RIZAL", "1900", 30},
+    {"TAYTAY", "RIZAL", "1920", 20},
+    {"BINANGONAN", "RIZAL", "1940", 10},
+    {"SAN MATEO", "RIZAL", "1850", 35},
+    {"RODRIGUEZ", "RIZAL", "1860", 30},
+    {"ANGONO", "RIZAL", "1930", 6},
+    {"TERESA", "RIZAL", "1880", 3},
+    {"MORONG", "RIZAL", "1960", 3},
+    {"TANAY", "RIZAL", "1980", 3},
+    {"BACOOR", "CAVITE", "4102", 8},
+    {"IMUS", "CAVITE", "4103", 6},
+    {"DASMARIÑAS", "CAVITE", "4114", 6},
+    {"GENERAL TRIAS", "CAVITE", "4107", 3},
+    {"CAVITE CITY", "CAVITE", "4100", 2},
+    {"KAWIT", "CAVITE", "4104", 2},
+    {"TAGAYTAY", "CAVITE", "4120", 2},
+    {"TRECE MARTIRES", "CAVITE", "4109", 2},
+    {"SILANG", "CAVITE", "4118", 2},
+    {"CALAMBA", "LAGUNA", "4027", 4},
+    {"SANTA ROSA", "LAGUNA", "4026", 4},
+    {"BIÑAN", "LAGUNA", "4024", 3},
+    {"SAN PEDRO", "LAGUNA", "4023", 3},
+    {"CABUYAO", "LAGUNA", "4025", 2},
+    {"LOS BAÑOS", "LAGUNA", "4030", 2},
+    {"SAN PABLO", "LAGUNA", "4000", 2},
+    {"SANTA CRUZ", "LAGUNA", "4009", 1},
+    {"BATANGAS CITY", "BATANGAS", "4200", 2},
+    {"LIPA", "BATANGAS", "4217", 2},
+    {"TANAUAN", "BATANGAS", "4232", 1},
+    {"NASUGBU", "BATANGAS", "4231", 1},
+    {"LUCENA", "QUEZON", "4301", 2},
+    {"TAYABAS", "QUEZON", "4327", 1},
+    {"MALOLOS", "BULACAN", "3000", 8},
+    {"MEYCAUAYAN", "BULACAN", "3020", 12},
+    {"SAN JOSE DEL MONTE", "BULACAN", "3023", 25},
+    {"MARILAO", "BULACAN", "3019", 8},
+    {"BOCAUE", "BULACAN", "3018", 5},
+    {"BALIUAG", "BULACAN", "3006", 3},
+    {"SANTA MARIA", "BULACAN", "3022", 4},
+    {"SAN FERNANDO", "PAMPANGA", "2000", 3},
+    {"ANGELES", "PAMPANGA", "2009", 3},
+    {"MABALACAT", "PAMPANGA", "2010", 1},
+    {"TARLAC CITY", "TARLAC", "2300", 2},
+    {"OLONGAPO", "ZAMBALES", "2200", 1},
+    {"BALANGA", "BATAAN", "2100", 1},
+    {"CABANATUAN", "NUEVA ECIJA", "3100", 2},
+    {"SAN JOSE", "NUEVA ECIJA", "3121", 1},
+    {"DAGUPAN", "PANGASINAN", "2400", 2},
+    {"URDANETA", "PANGASINAN", "2428", 1},
+    {"BAGUIO", "BENGUET", "2600", 2},
+    {"LA TRINIDAD", "BENGUET", "2601", 1},
+    {"SAN FERNANDO", "LA UNION", "2500", 1},
+    {"VIGAN", "ILOCOS SUR", "2700", 1},
+    {"LAOAG", "ILOCOS NORTE", "2900", 1},
+    {"TUGUEGARAO", "CAGAYAN", "3500", 1},
+    {"SANTIAGO", "ISABELA", "3311", 1},
+    {"NAGA", "CAMARINES SUR", "4400", 2},
+    {"LEGAZPI", "ALBAY", "4500", 2},
+    {"SORSOGON CITY", "SORSOGON", "4700", 1},
+    {"PUERTO PRINCESA", "PALAWAN", "5300", 1},
+    {"CALAPAN", "ORIENTAL MINDORO", "5200", 1},
+    {"ILOILO CITY", "ILOILO", "5000", 1},
+    {"BACOLOD", "NEGROS OCCIDENTAL", "6100", 1},
+    {"DUMAGUETE", "NEGROS ORIENTAL", "6200", 1},
+    {"CEBU CITY", "CEBU", "6000", 2},
+    {"MANDAUE", "CEBU", "6014", 1},
+    {"TAGBILARAN", "BOHOL", "6300", 1},
+    {"TACLOBAN", "LEYTE", "6500", 1},
+    {"ROXAS CITY", "CAPIZ", "5800", 1},
+    {"ZAMBOANGA CITY", "ZAMBOANGA DEL SUR", "7000", 1},
+    {"CAGAYAN DE ORO", "MISAMIS ORIENTAL", "9000", 1},
+    {"ILIGAN", "LANAO DEL NORTE", "9200", 1},
+    {"DAVAO CITY", "DAVAO DEL SUR", "8000", 2},
+    {"GENERAL SANTOS", "SOUTH COTABATO", "9500", 1},
+    {"BUTUAN", "AGUSAN DEL NORTE", "8600", 1},
+};
+
+struct Service {
+    const char* id;
+    const char* name;
+    const char* specialist;
+    int weight;  // share of the clinic's visits
+    int doctors; // doctors of the demo in this service
+    const char* complaints;
+};
+
+const Service services[] = {
+    {"01", "INTERNAL MEDICINE", "INTERNIST", 200, 6,
+     "FEVER|HYPERTENSION FOLLOW-UP|DIABETES FOLLOW-UP|COUGH|BODY MALAISE|EPIGASTRIC PAIN|DIZZINESS"},
+    {"02", "PEDIATRICS", "PEDIATRICIAN", 140, 5,
+     "FEVER|COUGH AND COLDS|DIARRHEA|WELL-BABY CHECK-UP|IMMUNIZATION|SKIN RASHES|VOMITING"},
+    {"03", "OB-GYNE", "OBSTETRICIAN-GYNECOLOGIST", 110, 4,
+     "PRENATAL CHECK-UP|VAGINAL BLEEDING|PELVIC PAIN|POSTPARTUM CHECK-UP|IRREGULAR MENSTRUATION|PAP SMEAR"},
+    {"04", "SURGERY", "GENERAL SURGEON", 70, 4,
+     "WOUND DRESSING|ABDOMINAL PAIN|BREAST MASS|SUTURE REMOVAL|INGUINAL HERNIA|POST-OP FOLLOW-UP"},
+    {"05", "FAMILY MEDICINE", "FAMILY PHYSICIAN", 90, 3,
+     "ANNUAL PHYSICAL EXAMINATION|PRE-EMPLOYMENT MEDICAL EXAM|FEVER|HEADACHE|COUGH AND COLDS|MEDICAL "
+     "CERTIFICATE"},
+    {"06", "ORTHOPEDICS", "ORTHOPEDIC SURGEON", 45, 2,
+     "LOW BACK PAIN|KNEE PAIN|FRACTURE FOLLOW-UP|SPRAIN|SHOULDER PAIN"},
+    {"07", "OPHTHALMOLOGY", "OPHTHALMOLOGIST", 35, 2,
+     "BLURRED VISION|EYE REDNESS|EYE IRRITATION|CATARACT FOLLOW-UP"},
+    {"08", "ENT", "OTORHINOLARYNGOLOGIST", 35, 2,
+     "EAR PAIN|SORE THROAT|NASAL CONGESTION|HEARING LOSS|NOSEBLEED"},
+    {"09", "DERMATOLOGY", "DERMATOLOGIST", 30, 2, "SKIN RASHES|ITCHINESS|ACNE|FUNGAL INFECTION"},
+    {"10", "CARDIOLOGY", "CARDIOLOGIST", 40, 2,
+     "CHEST PAIN|PALPITATIONS|HYPERTENSION FOLLOW-UP|SHORTNESS OF BREATH"},
+    {"11", "PULMONOLOGY", "PULMONOLOGIST", 25, 1,
+     "CHRONIC COUGH|DIFFICULTY OF BREATHING|ASTHMA FOLLOW-UP|PTB FOLLOW-UP"},
+    {"12", "NEUROLOGY", "NEUROLOGIST", 20, 1, "HEADACHE|NUMBNESS|SEIZURE FOLLOW-UP|STROKE FOLLOW-UP"},
+    {"13", "PSYCHIATRY", "PSYCHIATRIST", 10, 1, "INSOMNIA|ANXIETY|DEPRESSION FOLLOW-UP"},
+    {"14", "UROLOGY", "UROLOGIST", 15, 1, "DYSURIA|FLANK PAIN|HEMATURIA|KIDNEY STONE FOLLOW-UP"},
+    {"15", "REHABILITATION MEDICINE", "PHYSIATRIST", 20, 1,
+     "PHYSICAL THERAPY SESSION|LOW BACK PAIN|STROKE REHABILITATION|NECK PAIN"},
+    {"16", "DENTAL", "DENTIST", 25, 2, "TOOTHACHE|DENTAL CLEANING|TOOTH EXTRACTION"},
+    {"17", "EMERGENCY MEDICINE", "EMERGENCY PHYSICIAN", 0, 3,
+     "VEHICULAR ACCIDENT|HIGH-GRADE FEVER|DIFFICULTY OF BREATHING|CHEST PAIN|ANIMAL BITE|LACERATED WOUND|"
+     "ABDOMINAL PAIN|FALL|SEIZURE"},
+};
+constexpr int pediatrics = 1;
+constexpr int obGyne = 2;
+constexpr int internalMedicine = 0;
+constexpr int familyMedicine = 4;
+constexpr int emergency = 16;
+
+struct Revenue {
+    const char* id;
+    const char* name;
+    const char* location;
+};
+
+const Revenue revenues[] = {
+    {"LB", "LABORATORY", "10"},       {"XR", "X-RAY", "11"},          {"US", "ULTRASOUND", "12"},
+    {"CT", "CT-SCAN", "13"},          {"HS", "HEART STATION", "14"},  {"PT", "REHABILITATION MEDICINE", "15"},
+    {"NU", "NUCLEAR MEDICINE", "16"}, {"PU", "PULMONARY", "17"},      {"AU", "AUDIOMETRY", "18"},
+    {"EY", "EYE CARE CENTER", "19"},  {"WC", "WOMEN'S CENTER", "20"}, {"PH", "PHARMACY", "21"},
+    {"CS", "CENTRAL SUPPLY", "22"},   {"MD", "DOCTORS' FEES", "23"},  {"OP", "OUT-PATIENT DEPARTMENT", "24"},
+};
+
+struct Company {
+    const char* account;
+    const char* name;
+    const char* address;
+    int hmo;
+    int rateH;
+};
+
+const Company companies[] = {
+    {"H0001", "KALINGA HEALTH PLANS, INC.", "ORTIGAS CENTER, PASIG CITY", 1, 1},
+    {"H0002", "BAYANIHAN HEALTHCARE SYSTEMS, INC.", "AYALA AVENUE, MAKATI CITY", 1, 1},
+    {"H0003", "PANATAG MEDICAL ASSISTANCE CORP.", "TIMOG AVENUE, QUEZON CITY", 1, 0},
+    {"H0004", "LINGAP CARE PLANS, INC.", "SHAW BOULEVARD, MANDALUYONG CITY", 1, 0},
+    {"H0005", "AGAPAY HMO CORPORATION", "BONIFACIO GLOBAL CITY, TAGUIG", 1, 1},
+    {"H0006", "SIGLA HEALTH MAINTENANCE, INC.", "ESPAÑA BOULEVARD, MANILA", 1, 0},
+    {"C0001", "PACIFIC STAR SHIPPING CORP.", "PORT AREA, MANILA", 0, 1},
+    {"C0002", "LUZON POWER DISTRIBUTION, INC.", "EDSA, QUEZON CITY", 0, 0},
+    {"C0003", "MABUHAY MANNING AGENCY, INC.", "KALAW STREET, ERMITA, MANILA", 0, 1},
+    {"C0004", "SILANGAN FOODS CORPORATION", "MARCOS HIGHWAY, MARIKINA CITY", 0, 0},
+    {"C0005", "BANAHAW BUILDERS AND DEVELOPMENT CORP.", "COMMONWEALTH AVENUE, QUEZON CITY", 0, 0},
+    {"C0006", "QUEZON CITY TEACHERS' MUTUAL AID", "KALAYAAN AVENUE, QUEZON CITY", 0, 0},
+};
+constexpr int hmoCount = 6;
+
+struct FixedHoliday {
+    int month, day;
+    const char* name;
+    const char* greeting;
+};
+
+const FixedHoliday fixedHolidays[] = {
+    {1, 1, "NEW YEAR'S DAY", "Happy New Year!"},
+    {2, 25, "EDSA PEOPLE POWER REVOLUTION ANNIVERSARY", "Remember EDSA!"},
+    {4, 9, "ARAW NG KAGITINGAN", "Mabuhay ang ating mga bayani!"},
+    {5, 1, "LABOR DAY", "Happy Labor Day!"},
+    {6, 12, "INDEPENDENCE DAY", "Maligayang Araw ng Kalayaan!"},
+    {8, 21, "NINOY AQUINO DAY", "Remember Ninoy Aquino Day."},
+    {11, 1, "ALL SAINTS' DAY", "A day to remember our saints."},
+    {11, 2, "ALL SOULS' DAY", "We remember our departed loved ones."},
+    {11, 30, "BONIFACIO DAY", "Happy Bonifacio Day!"},
+    {12, 8, "FEAST OF THE IMMACULATE CONCEPTION", "Blessed Feast of the Immaculate Conception!"},
+    {12, 24, "CHRISTMAS EVE", "Merry Christmas Eve!"},
+    {12, 25, "CHRISTMAS DAY", "Merry Christmas!"},
+    {12, 30, "RIZAL DAY", "Happy Rizal Day!"},
+    {12, 31, "LAST DAY OF THE YEAR", "Happy New Year's Eve!"},
+};
+
+const char* const diagnoses =
+    "ACUTE UPPER RESPIRATORY TRACT INFECTION|HYPERTENSION, STAGE 1|TYPE 2 DIABETES MELLITUS|ACUTE "
+    "GASTROENTERITIS|"
+    "URINARY TRACT INFECTION|PREGNANCY UTERINE, 28 WEEKS AOG|COMMUNITY-ACQUIRED PNEUMONIA, LOW RISK|"
+    "BRONCHIAL ASTHMA, IN MILD EXACERBATION|DENGUE FEVER WITHOUT WARNING SIGNS|ALLERGIC RHINITIS|"
+    "ACUTE PHARYNGITIS|MECHANICAL LOW BACK PAIN|CONTACT DERMATITIS|TENSION-TYPE HEADACHE|OTITIS MEDIA|"
+    "GASTROESOPHAGEAL REFLUX DISEASE|DYSLIPIDEMIA|ESSENTIAL HYPERTENSION, CONTROLLED";
+
+const char* const medications =
+    "PARACETAMOL 500 MG 1 TAB EVERY 4 HOURS AS NEEDED FOR FEVER|AMOXICILLIN 500 MG 1 CAP 3X A DAY FOR 7 DAYS|"
+    "AMLODIPINE 5 MG 1 TAB ONCE A DAY|METFORMIN 500 MG 1 TAB 2X A DAY AFTER MEALS|"
+    "LOSARTAN 50 MG 1 TAB ONCE A DAY|CETIRIZINE 10 MG 1 TAB AT BEDTIME|ORAL REHYDRATION SALTS AS NEEDED|"
+    "SALBUTAMOL NEBULE 1 NEB EVERY 6 HOURS|OMEPRAZOLE 20 MG 1 CAP BEFORE BREAKFAST|"
+    "FERROUS SULFATE + FOLIC ACID 1 TAB ONCE A DAY|MEFENAMIC ACID 500 MG 1 CAP 3X A DAY AS NEEDED FOR PAIN";
+
+const char* const findings =
+    "STABLE, AMBULATORY|CLEAR BREATH SOUNDS|WITH RALES ON BOTH LUNG BASES|ABDOMEN SOFT, NON-TENDER|"
+    "CONGESTED THROAT|AFEBRILE, NO DISTRESS|ELEVATED BLOOD PRESSURE|FETAL HEART TONE 140S, GOOD FETAL "
+    "MOVEMENT|"
+    "WOUND CLEAN AND DRY|TENDER ON PALPATION";
+
+const char* const referrers =
+    "BARANGAY HEALTH CENTER|RURAL HEALTH UNIT|CITY HEALTH OFFICE|PRIVATE CLINIC|COMPANY CLINIC|"
+    "LYING-IN CLINIC|SCHOOL CLINIC";
+
+const char* const referralReasons =
+    "FOR FURTHER EVALUATION AND MANAGEMENT|FOR SPECIALIST CONSULTATION|FOR DIAGNOSTIC WORK-UP|"
+    "FOR SECOND OPINION|FOR CO-MANAGEMENT";
+
+const char* const occupations =
+    "STUDENT|HOUSEWIFE|TEACHER|DRIVER|SEAFARER|OFFICE CLERK|FARMER|VENDOR|NURSE|ENGINEER|CONSTRUCTION WORKER|"
+    "SALES LADY|CALL CENTER AGENT|RETIRED|SECURITY GUARD|BUSINESSMAN|GOVERNMENT EMPLOYEE|NONE";
+
+const char* const religions = "ROMAN CATHOLIC|ROMAN CATHOLIC|ROMAN CATHOLIC|ROMAN CATHOLIC|ROMAN "
+                              "CATHOLIC|ROMAN CATHOLIC|IGLESIA NI CRISTO|"
+                              "BORN AGAIN CHRISTIAN|ISLAM|SEVENTH-DAY ADVENTIST|AGLIPAYAN|JEHOVAH'S WITNESS";
+
+const char* const mobilePrefixes =
+    "0917|0918|0919|0920|0921|0927|0928|0939|0945|0956|0966|0977|0995|0998|0906|0915|0926|0935";
+
+const char* const bloodTypes = "O+|O+|O+|A+|A+|B+|B+|AB+|O-|A-";
+
+// Every menu id of the per-user settings; the demo employees get the ones their work needs.
+constexpr int lastMenuId = 95;
+
+struct Employee {
+    const char* id;
+    const char* password;
+    const char* role;
+    const char* lastName;
+    const char* firstName;
+    const char* middleName;
+    const char* position;
+    std::vector<std::pair<int, int>> rights; // ranges of menu ids, both ends included
+};
+
+inline const std::vector<Employee>& employees() {
+    static const std::vector<Employee> list = {
+        {"ADMIN",
+         "demo-admin",
+         "administrator, every right",
+         "VILLANUEVA",
+         "ROSARIO",
+         "MENDOZA",
+         "SYSTEM ADMINISTRATOR",
+         {{1, lastMenuId}}},
+        {"CLERK",
+         "demo-clerk",
+         "registration clerk",
+         "DELA CRUZ",
+         "JUAN",
+         "PASCUAL",
+         "REGISTRATION CLERK",
+         {{1, 1}, {10, 10}, {13, 13}, {16, 16}, {21, 45}, {52, 52}, {62, 63}, {68, 69}, {84, 88}}},
+        {"NURSE",
+         "demo-nurse",
+         "out-patient nurse",
+         "SANTOS",
+         "ANGELICA",
+         "REYES",
+         "STAFF NURSE",
+         {{1, 1}, {52, 52}, {66, 66}, {70, 77}, {79, 79}, {84, 84}}},
+        {"CASHIER",
+         "demo-cashier",
+         "cashier",
+         "REYES",
+         "MARICEL",
+         "DIZON",
+         "CASHIER",
+         {{1, 1}, {10, 10}, {16, 16}, {21, 45}, {55, 55}, {58, 59}}},
+    };
+    return list;
+}
+
+// Easter Sunday of a year (anonymous Gregorian algorithm), as days since 1970-01-01.
+inline qint64 easter(int y) {
+    const int a = y % 19, b = y / 100, c = y % 100, d = b / 4, e = b % 4, f = (b + 8) / 25,
+              g = (b - f + 1) / 3;
+    const int h = (19 * a + b - d - g + 15) % 30, i = c / 4, k = c % 4, l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int month = (h + l - 7 * m + 114) / 31, dayOfMonth = (h + l - 7 * m + 114) % 31 + 1;
+    return daysFromCivil(y, month, dayOfMonth);
+}
+
+struct Patient {
+    Stamp created = 0;
+    qint64 birthDays = 0;
+    QVariant hospNum;
+    QVariant account;
+    QVariant combo;
+    bool female = false;
+    bool hmo = false;
+    // The patient's search key, which each visit carries (the database checks it).
+    QVariant listLastName;
+    QVariant listZipCode;
+};
+
+struct PlannedVisit {
+    Stamp at;
+    bool er;
+    int patient;
+};
+
+} // namespace opd::cli::demo
