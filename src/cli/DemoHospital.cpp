@@ -4,6 +4,7 @@
 
 #include "app/PasswordHash.h"
 #include "cli/BatchInsert.h"
+#include "cli/demo/PricingDemo.h"
 #include "cli/import/CodeTables.h"
 #include "db/DbError.h"
 
@@ -414,11 +415,11 @@ struct Revenue {
 };
 
 const Revenue revenues[] = {
-    {"LB", "LABORATORY", "10"},       {"XR", "X-RAY", "11"},          {"US", "ULTRASOUND", "12"},
-    {"CT", "CT-SCAN", "13"},          {"HS", "HEART STATION", "14"},  {"PT", "REHABILITATION MEDICINE", "15"},
-    {"NU", "NUCLEAR MEDICINE", "16"}, {"PU", "PULMONARY", "17"},      {"AU", "AUDIOMETRY", "18"},
-    {"EY", "EYE CARE CENTER", "19"},  {"WC", "WOMEN'S CENTER", "20"}, {"PH", "PHARMACY", "21"},
-    {"CS", "CENTRAL SUPPLY", "22"},   {"MD", "DOCTORS' FEES", "23"},  {"OP", "OUT-PATIENT DEPARTMENT", "24"},
+    {"LB", "LABORATORY", ""},       {"XR", "X-RAY", ""},          {"US", "ULTRASOUND", ""},
+    {"CT", "CT-SCAN", ""},          {"HS", "HEART STATION", ""},  {"PT", "REHABILITATION MEDICINE", ""},
+    {"NU", "NUCLEAR MEDICINE", ""}, {"PA", "PULMONARY", ""},      {"AU", "AUDIOMETRY", ""},
+    {"EY", "ENDOSCOPY", ""},        {"WC", "WOMEN'S CENTER", ""}, {"PH", "PHARMACY", "21"},
+    {"CS", "CENTRAL SUPPLY", "22"}, {"MD", "DOCTORS' FEES", ""},  {"OP", "OUT-PATIENT DEPARTMENT", ""},
 };
 
 struct Company {
@@ -853,17 +854,7 @@ class Generator {
                                            QString::fromUtf8(co.address), co.hmo != 0, co.rateH != 0};
         }
         codetables::writeCompanies(c_, company, OnExisting::Keep);
-        QList<codetables::CompanyRate> rate;
-        for (const char* account : {"H0001", "H0002", "C0001"}) {
-            const QString a = QString::fromLatin1(account);
-            rate << codetables::CompanyRate{a, QStringLiteral("LB"), QStringLiteral("LB0001"),
-                                            QStringLiteral("250.00")}
-                 << codetables::CompanyRate{a, QStringLiteral("LB"), QStringLiteral("LB0002"),
-                                            QStringLiteral("120.00")}
-                 << codetables::CompanyRate{a, QStringLiteral("XR"), QStringLiteral("XR0001"),
-                                            QStringLiteral("450.00")};
-        }
-        codetables::writeCompanyRates(c_, rate, OnExisting::Keep);
+        writePricingDemo(c_, options_.seed, progress_);
 
         // Fixed holidays recur on their day every year; the movable ones are this year's.
         for (const FixedHoliday& h : fixedHolidays)
