@@ -87,6 +87,11 @@ class TestImport : public QObject {
             << 3
             << "AccountNum = 'C0001' AND RevenueID = 'LB' AND ItemID = 'LB0001' AND "
                "RateA = 1200";
+        QTest::newRow("examinations")
+            << "examinations" << QStringList{"departments"} << "billing.tbBillExamListing" << 5
+            << "RevenueID = 'OP' AND ItemID = 'OP0002' AND FixRate = 'N' AND IsPatientCard = 0";
+        QTest::newRow("stock-items") << "stock-items" << QStringList{"departments"} << "inventory.tbinvent"
+                                     << 4 << "ItemID = '100001' AND LocationID = '22' AND OnHand = 50";
         QTest::newRow("patients") << "patients" << QStringList{} << "patient_data.tbMaster" << 3
                                   << "HospNum = '00000101' AND LastName = 'SANTOS' AND HouseStreet = "
                                      "'12 MABINI ST., PHASE 2' AND BirthDate = '1980-03-15 00:00:00'";
@@ -205,6 +210,20 @@ class TestImport : public QObject {
             << "company-rates" << QByteArray("AccountNum,RevenueID,ItemID,Rate\nH1,LB,X,-5\n")
             << "line 2, column Rate: \"-5\" is not an amount (digits with a decimal point, e.g. 1250.00)."
             << "build_file.tbCoCompanyItemRate";
+        QTest::newRow("examination of an unknown department")
+            << "examinations" << QByteArray("RevenueID,ItemID,Name,RateA\nZZ,Z1,X,10\n")
+            << "line 2, column RevenueID: department \"ZZ\" is not defined; import it with opd-admin import "
+               "departments first."
+            << "build_file.tbCoOtherRevenue";
+        QTest::newRow("laboratory examination without its section")
+            << "examinations" << QByteArray("RevenueID,ItemID,Name,RateA\nLB,LB1,CBC,350\n")
+            << "line 2, column LabSectionID: a laboratory examination needs its section."
+            << "build_file.tbCoLabExam";
+        QTest::newRow("stock at no stock location")
+            << "stock-items"
+            << QByteArray("ItemID,Name,Cost,SellingPriceIn,SellingPriceOut,LocationID\n1,X,1,1,1,99\n")
+            << "line 2, column LocationID: no department keeps its stock at location \"99\""
+            << "inventory.tbinvent";
         QTest::newRow("suffix in the last name")
             << "patients" << patientHeader + "P1,SANTOS JR,JUAN,,M,01/02/1990\n"
             << "line 2, column LastName: Please enter labels like Jr"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cli/import/CodeImport.h"
+
+#include <memory>
+
+namespace opd::cli {
+
+// The price lists a hospital keeps in spreadsheets: examinations and services of the departments with
+// their rates, and medicines and supplies with their stock per location.
+std::shared_ptr<ImportKind> makeExaminationImport();
+std::shared_ptr<ImportKind> makeStockItemImport();
+
+} // namespace opd::cli
