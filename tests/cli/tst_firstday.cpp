@@ -107,7 +107,7 @@ class TestFirstDay : public QObject {
                               QStringLiteral("import towns"), QStringLiteral("import departments"),
                               QStringLiteral("import companies"), QStringLiteral("import company-rates"),
                               QStringLiteral("import examinations"), QStringLiteral("import stock-items"),
-                              QStringLiteral("import patients")}));
+                              QStringLiteral("import packages"), QStringLiteral("import patients")}));
 
         // 2. A registration through the registration service, with what the files brought.
         auto connection = opd::db::Connection::open(url);

@@ -223,9 +223,11 @@ class CompanyRates : public ImportKind {
 
 const QList<std::shared_ptr<ImportKind>>& importKinds() {
     static const QList<std::shared_ptr<ImportKind>> kinds = {
-        std::make_shared<Services>(),    std::make_shared<Doctors>(),   std::make_shared<Towns>(),
-        std::make_shared<Departments>(), std::make_shared<Companies>(), std::make_shared<CompanyRates>(),
-        makeExaminationImport(),         makeStockItemImport(),         makePatientImport()};
+        std::make_shared<Services>(),  std::make_shared<Doctors>(),
+        std::make_shared<Towns>(),     std::make_shared<Departments>(),
+        std::make_shared<Companies>(), std::make_shared<CompanyRates>(),
+        makeExaminationImport(),       makeStockItemImport(),
+        makePackageImport(),           makePatientImport()};
     return kinds;
 }
 

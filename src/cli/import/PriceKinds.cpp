@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/procs/Catalogue.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace opd::cli {
@@ -227,6 +228,93 @@ class StockItems : public ImportKind {
     }
 };
 
+class Packages : public ImportKind {
+  public:
+    QString name() const override { return QStringLiteral("packages"); }
+    QString table() const override {
+        return QStringLiteral("packages and the items each is made of, one item a row");
+    }
+    QList<ImportColumn> columns() const override {
+        return {{QStringLiteral("PackageID"), Type::Code, 20, true, QStringLiteral("the package's code")},
+                {QStringLiteral("Package"), Type::Text, 120, true, QStringLiteral("its name")},
+                {QStringLiteral("PackageRevenueID"), Type::Code, 10, true,
+                 QStringLiteral("the department of packages it is sold under; must be imported first")},
+                {QStringLiteral("Amount"), Type::Money, 14, true, QStringLiteral("the package's price")},
+                {QStringLiteral("RevenueID"), Type::Code, 10, true, QStringLiteral("the item's department")},
+                {QStringLiteral("ItemID"), Type::Code, 20, true, QStringLiteral("the item's code")},
+                {QStringLiteral("Quantity"), Type::Money, 14, true, QStringLiteral("how many of the item")},
+                {QStringLiteral("ItemAmount"), Type::Money, 14, false,
+                 QStringLiteral("the item's share of the price")},
+                {QStringLiteral("LocationID"), Type::Code, 10, false,
+                 QStringLiteral("medicines and supplies: the stock location of the item's department")}};
+    }
+    QStringList key() const override {
+        return {QStringLiteral("PackageID"), QStringLiteral("RevenueID"), QStringLiteral("ItemID")};
+    }
+    void check(db::Connection& c, const QList<ImportRow>& rows, QList<ImportProblem>& problems) override {
+        refuseUnknown(
+            rows, QStringLiteral("PackageRevenueID"),
+            codesOf(c, QStringLiteral(
+                           "SELECT RevenueID AS Code FROM build_file.tbCoRevenueCode WHERE Ispackage = 1")),
+            QStringLiteral("\"%1\" is no department of packages; import it with Package Y first."), problems);
+        QHash<QString, QString> locationOf;
+        for (const auto row : c.query(QStringLiteral(
+                 "SELECT RevenueID, COALESCE(LocationID, '') AS LocationID FROM build_file.tbCoRevenueCode")))
+            locationOf.insert(row.text(QStringLiteral("RevenueID")), row.text(QStringLiteral("LocationID")));
+        for (const ImportRow& row : rows) {
+            const QString revenue = row[QStringLiteral("RevenueID")];
+            if (!locationOf.contains(revenue)) {
+                problems << ImportProblem{
+                    row.line, QStringLiteral("RevenueID"),
+                    QStringLiteral("department \"%1\" is not defined; import it with opd-admin "
+                                   "import departments first.")
+                        .arg(revenue)};
+                continue;
+            }
+            const QString location = row[QStringLiteral("LocationID")];
+            if (!location.isEmpty() && location != locationOf.value(revenue))
+                problems << ImportProblem{row.line, QStringLiteral("LocationID"),
+                                          QStringLiteral("department %1 keeps no stock at location \"%2\".")
+                                              .arg(revenue, location)};
+        }
+    }
+    ImportSummary write(db::Connection& c, const QList<ImportRow>& rows, const ImportProgress&) override {
+        ImportSummary summary;
+        for (const ImportRow& r : rows) {
+            const QString package = r[QStringLiteral("PackageID")];
+            const QString department = r[QStringLiteral("PackageRevenueID")];
+            const QString amount = r[QStringLiteral("Amount")];
+            upsert(c, QStringLiteral("build_file.tbCoAdmPackage"), {QStringLiteral("PackageID")}, {package},
+                   {QStringLiteral("PackageName"), QStringLiteral("RevenueID"), QStringLiteral("Amount")},
+                   {r[QStringLiteral("Package")], department, amount});
+            // The package is found and priced as a service of its department, at one price for every class.
+            QStringList columns{QStringLiteral("OtherRevenue"), QStringLiteral("OtherSectionID"),
+                                QStringLiteral("Fixrate")};
+            QVariantList values{r[QStringLiteral("Package")], department, QStringLiteral("Y")};
+            for (const char* rate : catalogue::rateColumns) {
+                columns << QString::fromLatin1(rate);
+                values << amount;
+            }
+            upsert(c, QStringLiteral("build_file.tbCoOtherRevenue"), {QStringLiteral("OtherRevenueID")},
+                   {package}, columns, values);
+            upsert(c, QStringLiteral("billing.tbBillExamListing"),
+                   {QStringLiteral("RevenueID"), QStringLiteral("ItemID")}, {department, package},
+                   {QStringLiteral("FixRate"), QStringLiteral("RateH")}, {QStringLiteral("Y"), amount});
+            const QString revenue = r[QStringLiteral("RevenueID")];
+            const bool added =
+                upsert(c, QStringLiteral("build_file.tbCoPackageItems"),
+                       {QStringLiteral("PackageID"), QStringLiteral("RevenueID"), QStringLiteral("ItemID")},
+                       {package, revenue, r[QStringLiteral("ItemID")]},
+                       {QStringLiteral("SummaryCode"), QStringLiteral("Quantity"), QStringLiteral("Amount"),
+                        QStringLiteral("LocationID")},
+                       {revenue, r[QStringLiteral("Quantity")], orNull(r[QStringLiteral("ItemAmount")]),
+                        orNull(r[QStringLiteral("LocationID")])});
+            ++(added ? summary.added : summary.updated);
+        }
+        return summary;
+    }
+};
+
 } // namespace
 
 std::shared_ptr<ImportKind> makeExaminationImport() {
@@ -235,6 +323,10 @@ std::shared_ptr<ImportKind> makeExaminationImport() {
 
 std::shared_ptr<ImportKind> makeStockItemImport() {
     return std::make_shared<StockItems>();
+}
+
+std::shared_ptr<ImportKind> makePackageImport() {
+    return std::make_shared<Packages>();
 }
 
 } // namespace opd::cli

@@ -7,8 +7,9 @@
 namespace opd::cli {
 
 // The price lists a hospital keeps in spreadsheets: examinations and services of the departments with
-// their rates, and medicines and supplies with their stock per location.
+// their rates, medicines and supplies with their stock per location, and packages.
 std::shared_ptr<ImportKind> makeExaminationImport();
 std::shared_ptr<ImportKind> makeStockItemImport();
+std::shared_ptr<ImportKind> makePackageImport();
 
 } // namespace opd::cli
