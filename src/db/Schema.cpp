@@ -14,6 +14,7 @@ std::vector<Migration> passwordStorageMigrations(); // migrations/PasswordStorag
 std::vector<Migration> markUpSettingMigrations(); // migrations/MarkUpSettings.cpp
 std::vector<Migration> fixedCodeListMigrations(); // migrations/FixedCodeLists.cpp
 std::vector<Migration> visitListKeyMigrations(); // migrations/VisitListKeys.cpp
+std::vector<Migration> pricingCatalogueMigrations(); // migrations/PricingCatalogue.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -33,6 +34,8 @@ const std::vector<Migration>& Schema::migrations() {
         for (auto& m : fixedCodeListMigrations())
             list.push_back(std::move(m));
         for (auto& m : visitListKeyMigrations())
+            list.push_back(std::move(m));
+        for (auto& m : pricingCatalogueMigrations())
             list.push_back(std::move(m));
         // Steps come from several files; they run in the order of their numbers.
         std::sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

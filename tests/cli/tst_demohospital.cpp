@@ -2,6 +2,8 @@
 #include "app/PasswordHash.h"
 #include "cli/DemoHospital.h"
 #include "db/DbError.h"
+#include "db/procs/BuildFile.h"
+#include "db/procs/Inventory.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -48,6 +50,10 @@ const QList<QPair<QString, QString>> generatedTables = {
     {QStringLiteral("station.tbNurseVitalSigns"), QStringLiteral("TransNum")},
     {QStringLiteral("billing.tbPatientBill"), QStringLiteral("BillID")},
     {QStringLiteral("build_file.tbCoDoctor"), QStringLiteral("DoctorID")},
+    {QStringLiteral("inventory.tbInvMaster"), QStringLiteral("ItemID")},
+    {QStringLiteral("inventory.tbinvent"), QStringLiteral("ItemID, LocationID")},
+    {QStringLiteral("build_file.tbCoCompanyItemRate"), QStringLiteral("AccountNum, RevenueID, ItemID")},
+    {QStringLiteral("build_file.tbCoDoctorBill"), QStringLiteral("DoctorID, Description")},
 };
 
 } // namespace
@@ -163,10 +169,153 @@ class TestDemoHospital : public QObject {
             << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE Age = '0'";
         QTest::newRow("position 2 of the registration types is not On-Site")
             << "SELECT COUNT(*) FROM build_file.tbCoRegistrationType WHERE Code = 2 AND Name <> 'On-Site'";
+        QTest::newRow("department keeping stock other than the pharmacy and the central supply")
+            << "SELECT COUNT(*) FROM build_file.tbCoRevenueCode WHERE COALESCE(LocationID, '') <> '' "
+               "AND RevenueID NOT IN ('PH', 'CS')";
+        QTest::newRow("stock of no item or at no stock location")
+            << "SELECT COUNT(*) FROM inventory.tbinvent i LEFT JOIN inventory.tbInvMaster m ON m.ItemID = "
+               "i.ItemID "
+               "LEFT JOIN build_file.tbCoRevenueCode r ON r.LocationID = i.LocationID WHERE m.ItemID IS NULL "
+               "OR r.RevenueID IS NULL";
+        QTest::newRow("selling price below cost")
+            << "SELECT COUNT(*) FROM inventory.tbInvMaster WHERE SellingPriceOut < ListCost "
+               "OR SellingPriceIn < ListCost OR ListCost <= 0";
+        QTest::newRow("laboratory examination of no section")
+            << "SELECT COUNT(*) FROM build_file.tbCoLabExam e LEFT JOIN build_file.tbCoLabSection s "
+               "ON s.LabSectionID = e.LabSectionID WHERE s.LabSectionID IS NULL";
+        QTest::newRow("specimen of no examination or unknown")
+            << "SELECT COUNT(*) FROM build_file.tbCoLabSpecimenExam x LEFT JOIN build_file.tbCoLabExam e "
+               "ON e.LabExamID = x.LabExamID LEFT JOIN build_file.tbCoLabSpecimen s ON s.SpecimenID = "
+               "x.SpecimenID "
+               "WHERE e.LabExamID IS NULL OR s.SpecimenID IS NULL";
+        QTest::newRow("billing row of an unknown laboratory examination")
+            << "SELECT COUNT(*) FROM billing.tbBillExamListing b LEFT JOIN build_file.tbCoLabExam e "
+               "ON e.LabExamID = b.ItemID WHERE b.RevenueID = 'LB' AND e.LabExamID IS NULL";
+        QTest::newRow("examination without a billing row")
+            << "SELECT COUNT(*) FROM build_file.tbCoXrayExam x LEFT JOIN billing.tbBillExamListing b "
+               "ON b.RevenueID = 'XR' AND b.ItemID = x.XRayExamID WHERE b.ItemID IS NULL";
+        QTest::newRow("service of an unknown department")
+            << "SELECT COUNT(*) FROM build_file.tbCoOtherRevenue o LEFT JOIN build_file.tbCoRevenueCode r "
+               "ON r.RevenueID = o.OtherSectionID WHERE r.RevenueID IS NULL";
+        QTest::newRow("stocked package component that is not in stock there")
+            << "SELECT COUNT(*) FROM build_file.tbCoPackageItems p LEFT JOIN inventory.tbinvent i "
+               "ON i.ItemID = p.ItemID AND i.LocationID = p.LocationID WHERE p.LocationID IS NOT NULL "
+               "AND i.ItemID IS NULL";
+        QTest::newRow("company rate above the walk-in rate")
+            << "SELECT COUNT(*) FROM build_file.tbCoCompanyItemRate r JOIN build_file.tbCoLabExam e "
+               "ON r.RevenueID = 'LB' AND e.LabExamID = r.ItemID WHERE r.RateA > e.RateA";
+        QTest::newRow("doctor without fees")
+            << "SELECT COUNT(*) FROM build_file.tbCoDoctor d WHERE NOT EXISTS (SELECT 1 FROM "
+               "build_file.tbCoDoctorBill f WHERE f.DoctorID = d.DoctorID)";
+        QTest::newRow("doctor's fee of no doctor")
+            << "SELECT COUNT(*) FROM build_file.tbCoDoctorBill f LEFT JOIN build_file.tbCoDoctor d "
+               "ON d.DoctorID = f.DoctorID WHERE d.DoctorID IS NULL";
     }
     void dataHangsTogether() {
         QFETCH(QString, violations);
         QCOMPARE(count(violations), 0);
+    }
+
+    // The price lists: how much of each the demo hospital has at least.
+    void priceLists_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("minimum");
+        QTest::newRow("laboratory examinations") << "SELECT COUNT(*) FROM build_file.tbCoLabExam" << 80;
+        QTest::newRow("laboratory sections in use")
+            << "SELECT COUNT(DISTINCT LabSectionID) FROM build_file.tbCoLabExam" << 6;
+        QTest::newRow("chemistry and hormones marked up by themselves")
+            << "SELECT COUNT(*) FROM build_file.tbCoLabExam WHERE Automarkup = 'Y' AND LabSectionID IN ('2', "
+               "'H')"
+            << 30;
+        QTest::newRow("examinations with a choice of specimens")
+            << "SELECT COUNT(*) FROM (SELECT LabExamID FROM build_file.tbCoLabSpecimenExam GROUP BY "
+               "LabExamID "
+               "HAVING COUNT(*) > 1) AS several"
+            << 3;
+        for (const auto& [department, table] : {std::pair{"X-ray", "tbCoXrayExam"},
+                                                {"ultrasound", "tbCoUltraExam"},
+                                                {"CT", "tbCoCTExam"},
+                                                {"heart station", "tbCoHSExam"},
+                                                {"nuclear medicine", "tbCoNuclearExam"},
+                                                {"therapy", "tbCoPTExam"},
+                                                {"pulmonary", "tbCoRTSExam"},
+                                                {"audiometry", "tbCoAudioExam"}})
+            QTest::addRow("%s examinations", department)
+                << QStringLiteral("SELECT COUNT(*) FROM build_file.%1").arg(QLatin1String(table)) << 5;
+        for (const char* department : {"EY", "WC", "MI", "MM", "LR", "OP", "PK"})
+            QTest::addRow("services of %s", department)
+                << QStringLiteral(
+                       "SELECT COUNT(*) FROM build_file.tbCoOtherRevenue WHERE OtherSectionID = '%1'")
+                       .arg(QLatin1String(department))
+                << 5;
+        QTest::newRow("items without a price for a rate class")
+            << "SELECT COUNT(*) FROM build_file.tbCoLabExam WHERE RateSA IS NULL OR RateI IS NULL" << 5;
+        QTest::newRow("open-rate services")
+            << "SELECT COUNT(*) FROM billing.tbBillExamListing WHERE FixRate = 'N'" << 1;
+        QTest::newRow("medicines") << "SELECT COUNT(*) FROM inventory.tbInvMaster WHERE DrugsORCSR = 'D'"
+                                   << 1500;
+        QTest::newRow("supplies") << "SELECT COUNT(*) FROM inventory.tbInvMaster WHERE DrugsORCSR = 'S'"
+                                  << 300;
+        QTest::newRow("stock locations in use")
+            << "SELECT COUNT(DISTINCT LocationID) FROM inventory.tbinvent" << 2;
+        QTest::newRow("items kept in both locations")
+            << "SELECT COUNT(*) FROM (SELECT ItemID FROM inventory.tbinvent GROUP BY ItemID HAVING COUNT(*) "
+               "= 2) "
+               "AS both_places"
+            << 100;
+        QTest::newRow("items out of stock")
+            << "SELECT COUNT(*) FROM inventory.tbinvent WHERE OnHand = 0" << 10;
+        QTest::newRow("packages with stocked components")
+            << "SELECT COUNT(DISTINCT PackageID) FROM build_file.tbCoPackageItems WHERE LocationID IS NOT "
+               "NULL"
+            << 5;
+        QTest::newRow("package department")
+            << "SELECT COUNT(*) FROM build_file.tbCoRevenueCode WHERE Ispackage = 1" << 1;
+        QTest::newRow("accounts with their own rates")
+            << "SELECT COUNT(DISTINCT AccountNum) FROM build_file.tbCoCompanyItemRate" << 3;
+        QTest::newRow("VA rates") << "SELECT COUNT(*) FROM patient_data.tbVARate" << 50;
+        QTest::newRow("discount rates") << "SELECT COUNT(*) FROM build_file.tbCoDiscountRates" << 50;
+        QTest::newRow("fixed holidays")
+            << "SELECT COUNT(*) FROM build_file.tbCoHolidays WHERE isFixed = 1" << 10;
+        QTest::newRow("dated holidays")
+            << "SELECT COUNT(*) FROM build_file.tbCoHolidays WHERE isFixed = 0" << 3;
+        QTest::newRow("mark-up percentages") << "SELECT COUNT(*) FROM patient_data.tbOPD_Settings WHERE "
+                                                "HolidayRate > 0 AND AfterFivePmRate > 0 "
+                                                "AND WeekendRate > 0 AND MaxMarkupRate > 0"
+                                             << 1;
+        QTest::newRow("patient-card setting")
+            << "SELECT COUNT(*) FROM billing.tbCardSettings WHERE PointsValue > 0" << 1;
+    }
+    void priceLists() {
+        QFETCH(QString, sql);
+        QFETCH(int, minimum);
+        const qint64 found = count(sql);
+        QVERIFY2(found >= minimum, qPrintable(QStringLiteral("%1 < %2").arg(found).arg(minimum)));
+    }
+
+    // The demo's price lists answer the look-ups of charge entry.
+    void priceListsAnswerLookUps() {
+        Connection& c = db->connection();
+        const auto page = opd::db::build_file::global_SearchCatalogue(c, QStringLiteral("C"), 20);
+        QCOMPARE(page.size(), 20);
+        for (const auto row : page)
+            QVERIFY2(row.text(QStringLiteral("Description")).startsWith(QLatin1Char('C')),
+                     qPrintable(row.text(QStringLiteral("Description"))));
+        const auto cbc =
+            opd::db::build_file::global_SearchExam(c, 18, QStringLiteral("COMPLETE BLOOD"), {}, 5);
+        QCOMPARE(cbc.size(), 1);
+        QCOMPARE(cbc.first().number(QStringLiteral("RateA")), 350.0);
+        QCOMPARE(opd::db::build_file::Check_If_Package(c, QStringLiteral("PK"), QStringLiteral("PK0001"))
+                     .isEmpty(),
+                 false);
+        const auto drugs = opd::db::inventory::ShowList(
+            c, QStringLiteral("PARACETAMOL TAB"), QStringLiteral("21"), opd::db::inventory::drugs, false, 50);
+        QVERIFY(drugs.size() >= 5);
+        const QString code = drugs.first().text(QStringLiteral("DrugCode"));
+        const auto found = opd::db::inventory::SearchDrug(c, code, QStringLiteral("21"));
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found.first().number(QStringLiteral("SellingPriceOut")) >
+                found.first().number(QStringLiteral("SellingPriceIn")));
     }
 
     // Admission numbers are year, a running number and "B", unique and without gaps; clinic visits

@@ -106,7 +106,8 @@ class TestFirstDay : public QObject {
                               QStringLiteral("import services"), QStringLiteral("import doctors"),
                               QStringLiteral("import towns"), QStringLiteral("import departments"),
                               QStringLiteral("import companies"), QStringLiteral("import company-rates"),
-                              QStringLiteral("import patients")}));
+                              QStringLiteral("import examinations"), QStringLiteral("import stock-items"),
+                              QStringLiteral("import packages"), QStringLiteral("import patients")}));
 
         // 2. A registration through the registration service, with what the files brought.
         auto connection = opd::db::Connection::open(url);

@@ -76,7 +76,7 @@ class TestImport : public QObject {
         QTest::newRow("towns") << "towns" << QStringList{} << "build_file.tbCoAddress" << 4
                                << "Town = 'CAPAS' AND Province = 'TARLAC' AND ZipCode = '2315'";
         QTest::newRow("departments")
-            << "departments" << QStringList{} << "build_file.tbCoRevenueCode" << 7
+            << "departments" << QStringList{} << "build_file.tbCoRevenueCode" << 8
             << "RevenueID = 'PH' AND LocationID = '21' AND StockCardRevenueID = 'PH' AND "
                "OPDActive = 'Y' AND Ispackage = 0";
         QTest::newRow("companies") << "companies" << QStringList{} << "build_file.tbCoCompany" << 3
@@ -87,6 +87,15 @@ class TestImport : public QObject {
             << 3
             << "AccountNum = 'C0001' AND RevenueID = 'LB' AND ItemID = 'LB0001' AND "
                "RateA = 1200";
+        QTest::newRow("examinations")
+            << "examinations" << QStringList{"departments"} << "billing.tbBillExamListing" << 5
+            << "RevenueID = 'OP' AND ItemID = 'OP0002' AND FixRate = 'N' AND IsPatientCard = 0";
+        QTest::newRow("stock-items") << "stock-items" << QStringList{"departments"} << "inventory.tbinvent"
+                                     << 4 << "ItemID = '100001' AND LocationID = '22' AND OnHand = 50";
+        QTest::newRow("packages") << "packages" << QStringList{"departments"} << "build_file.tbCoPackageItems"
+                                  << 4
+                                  << "PackageID = 'PK0001' AND RevenueID = 'CS' AND ItemID = '500001' AND "
+                                     "Quantity = 2 AND LocationID = '22'";
         QTest::newRow("patients") << "patients" << QStringList{} << "patient_data.tbMaster" << 3
                                   << "HospNum = '00000101' AND LastName = 'SANTOS' AND HouseStreet = "
                                      "'12 MABINI ST., PHASE 2' AND BirthDate = '1980-03-15 00:00:00'";
@@ -205,6 +214,26 @@ class TestImport : public QObject {
             << "company-rates" << QByteArray("AccountNum,RevenueID,ItemID,Rate\nH1,LB,X,-5\n")
             << "line 2, column Rate: \"-5\" is not an amount (digits with a decimal point, e.g. 1250.00)."
             << "build_file.tbCoCompanyItemRate";
+        QTest::newRow("examination of an unknown department")
+            << "examinations" << QByteArray("RevenueID,ItemID,Name,RateA\nZZ,Z1,X,10\n")
+            << "line 2, column RevenueID: department \"ZZ\" is not defined; import it with opd-admin import "
+               "departments first."
+            << "build_file.tbCoOtherRevenue";
+        QTest::newRow("laboratory examination without its section")
+            << "examinations" << QByteArray("RevenueID,ItemID,Name,RateA\nLB,LB1,CBC,350\n")
+            << "line 2, column LabSectionID: a laboratory examination needs its section."
+            << "build_file.tbCoLabExam";
+        QTest::newRow("stock at no stock location")
+            << "stock-items"
+            << QByteArray("ItemID,Name,Cost,SellingPriceIn,SellingPriceOut,LocationID\n1,X,1,1,1,99\n")
+            << "line 2, column LocationID: no department keeps its stock at location \"99\""
+            << "inventory.tbinvent";
+        QTest::newRow("package sold under no department of packages")
+            << "packages"
+            << QByteArray("PackageID,Package,PackageRevenueID,Amount,RevenueID,ItemID,Quantity,LocationID\n"
+                          "P1,A,PK,100,LB,LB1,1,21\n")
+            << "line 2, column PackageRevenueID: \"PK\" is no department of packages"
+            << "build_file.tbCoPackageItems";
         QTest::newRow("suffix in the last name")
             << "patients" << patientHeader + "P1,SANTOS JR,JUAN,,M,01/02/1990\n"
             << "line 2, column LastName: Please enter labels like Jr"
@@ -237,6 +266,21 @@ class TestImport : public QObject {
             found = found || p.startsWith(problem);
         QVERIFY2(found, qPrintable(problems.join(QLatin1Char('|'))));
         QCOMPARE(count(c(), table), before);
+    }
+
+    // A package's medicines and supplies come from their own department's stock location.
+    void packageComponentAtItsDepartmentsLocation() {
+        import(QStringLiteral("departments"), exampleFile(QStringLiteral("departments")));
+        const QStringList problems =
+            problemsOf(c(), QStringLiteral("packages"),
+                       "PackageID,Package,PackageRevenueID,Amount,RevenueID,ItemID,Quantity,LocationID\n"
+                       "P1,A,PK,100,LB,LB1,1,21\nP1,A,PK,100,PH,100001,1,22\nP1,A,PK,100,CS,500001,1,22\n");
+        QCOMPARE(problems,
+                 (QStringList{QStringLiteral("line 2, column LocationID: department LB keeps no stock at "
+                                             "location \"21\"."),
+                              QStringLiteral("line 3, column LocationID: department PH keeps no stock at "
+                                             "location \"22\".")}));
+        QCOMPARE(count(c(), QStringLiteral("build_file.tbCoPackageItems")), 0);
     }
 
     // A refused file writes nothing, even from its good lines, and every bad line is listed.

@@ -211,11 +211,11 @@ struct Revenue {
 };
 
 const Revenue revenues[] = {
-    {"LB", "LABORATORY", "10"},       {"XR", "X-RAY", "11"},          {"US", "ULTRASOUND", "12"},
-    {"CT", "CT-SCAN", "13"},          {"HS", "HEART STATION", "14"},  {"PT", "REHABILITATION MEDICINE", "15"},
-    {"NU", "NUCLEAR MEDICINE", "16"}, {"PU", "PULMONARY", "17"},      {"AU", "AUDIOMETRY", "18"},
-    {"EY", "EYE CARE CENTER", "19"},  {"WC", "WOMEN'S CENTER", "20"}, {"PH", "PHARMACY", "21"},
-    {"CS", "CENTRAL SUPPLY", "22"},   {"MD", "DOCTORS' FEES", "23"},  {"OP", "OUT-PATIENT DEPARTMENT", "24"},
+    {"LB", "LABORATORY", ""},       {"XR", "X-RAY", ""},          {"US", "ULTRASOUND", ""},
+    {"CT", "CT-SCAN", ""},          {"HS", "HEART STATION", ""},  {"PT", "REHABILITATION MEDICINE", ""},
+    {"NU", "NUCLEAR MEDICINE", ""}, {"PA", "PULMONARY", ""},      {"AU", "AUDIOMETRY", ""},
+    {"EY", "ENDOSCOPY", ""},        {"WC", "WOMEN'S CENTER", ""}, {"PH", "PHARMACY", "21"},
+    {"CS", "CENTRAL SUPPLY", "22"}, {"MD", "DOCTORS' FEES", ""},  {"OP", "OUT-PATIENT DEPARTMENT", ""},
 };
 
 struct Company {

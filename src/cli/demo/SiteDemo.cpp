@@ -3,6 +3,7 @@
 #include "app/NumberFormat.h"
 #include "app/PasswordHash.h"
 #include "cli/BatchInsert.h"
+#include "cli/demo/PricingDemo.h"
 #include "cli/import/CodeTables.h"
 #include "db/DbError.h"
 
@@ -195,17 +196,7 @@ void Generator::writeCodeTables() {
                                        QString::fromUtf8(co.address), co.hmo != 0, co.rateH != 0};
     }
     codetables::writeCompanies(c_, company, OnExisting::Keep);
-    QList<codetables::CompanyRate> rate;
-    for (const char* account : {"H0001", "H0002", "C0001"}) {
-        const QString a = QString::fromLatin1(account);
-        rate << codetables::CompanyRate{a, QStringLiteral("LB"), QStringLiteral("LB0001"),
-                                        QStringLiteral("250.00")}
-             << codetables::CompanyRate{a, QStringLiteral("LB"), QStringLiteral("LB0002"),
-                                        QStringLiteral("120.00")}
-             << codetables::CompanyRate{a, QStringLiteral("XR"), QStringLiteral("XR0001"),
-                                        QStringLiteral("450.00")};
-    }
-    codetables::writeCompanyRates(c_, rate, OnExisting::Keep);
+    writePricingDemo(c_, options_.seed, progress_);
 
     // Fixed holidays recur on their day every year; the movable ones are this year's.
     for (const FixedHoliday& h : fixedHolidays)

@@ -2,6 +2,7 @@
 #include "cli/import/CodeImport.h"
 #include "cli/import/CodeTables.h"
 #include "cli/import/PatientImport.h"
+#include "cli/import/PriceKinds.h"
 #include "db/Connection.h"
 
 #include <QSet>
@@ -221,13 +222,12 @@ class CompanyRates : public ImportKind {
 } // namespace
 
 const QList<std::shared_ptr<ImportKind>>& importKinds() {
-    static const QList<std::shared_ptr<ImportKind>> kinds = {std::make_shared<Services>(),
-                                                             std::make_shared<Doctors>(),
-                                                             std::make_shared<Towns>(),
-                                                             std::make_shared<Departments>(),
-                                                             std::make_shared<Companies>(),
-                                                             std::make_shared<CompanyRates>(),
-                                                             makePatientImport()};
+    static const QList<std::shared_ptr<ImportKind>> kinds = {
+        std::make_shared<Services>(),  std::make_shared<Doctors>(),
+        std::make_shared<Towns>(),     std::make_shared<Departments>(),
+        std::make_shared<Companies>(), std::make_shared<CompanyRates>(),
+        makeExaminationImport(),       makeStockItemImport(),
+        makePackageImport(),           makePatientImport()};
     return kinds;
 }
 

@@ -1,5 +1,6 @@
 #include "PatientData.h"
 
+#include "Catalogue.h"
 #include "db/DbError.h"
 
 #include <QRegularExpression>
@@ -260,6 +261,62 @@ int sp_aopd_change_name(Connection& c, const QString& lastName, const QString& f
                                     " WHERE HospNum = ?"),
                      {lastName.trimmed().toUpper(), firstName.trimmed().toUpper(), middleName.trimmed().toUpper(),
                       hospNum.trimmed()});
+}
+
+} // namespace opd::db::patient_data
+
+// --- what a visit's account changes in the price --------------------------------------------------------
+
+namespace opd::db::patient_data {
+
+ResultSet spOPD_Get_RateF(Connection& c, const QString& revenueId, const QString& itemId) {
+    const QString revenue = revenueId.trimmed().toUpper();
+    const QString item = itemId.trimmed().toUpper();
+    // A department's services may be kept among the other revenues; its own table comes first.
+    QString sql;
+    QVariantList params;
+    if (const catalogue::ExamTable* t = catalogue::examTableOfDepartment(revenue)) {
+        sql = QStringLiteral("SELECT RateF, 1 AS Source FROM build_file.%1 WHERE %2 = ?")
+                  .arg(QLatin1String(t->table), QLatin1String(t->idColumn));
+        params << item;
+        if (catalogue::hasOtherSection(*t)) {
+            sql += QStringLiteral(" AND OtherSectionID = ?");
+            params << revenue;
+        }
+        sql += QStringLiteral(" UNION ALL ");
+    }
+    sql += QStringLiteral("SELECT RateF, 2 AS Source FROM build_file.tbCoOtherRevenue WHERE OtherRevenueID = "
+                          "? AND OtherSectionID = ?");
+    params << item << revenue;
+    return c.query(QStringLiteral("SELECT RateF FROM (%1) AS rates ORDER BY Source LIMIT 1").arg(sql),
+                   params);
+}
+
+ResultSet spAOPD_CheckLearCompany(Connection& c, const QString& idNum, const QString& hospNum) {
+    return c.query(
+        QStringLiteral("SELECT AccountNum FROM patient_data.tbOPDCompanyTag WHERE IDNum = ? AND HospNum = ?"),
+        {idNum.trimmed(), hospNum.trimmed()});
+}
+
+ResultSet spAOPD_CheckVAAccount(Connection& c, const QString& accountNumber) {
+    return c.query(QStringLiteral("SELECT AccountNum FROM patient_data.tbVAAccount WHERE AccountNum = ?"),
+                   {accountNumber.trimmed()});
+}
+
+ResultSet spAOPD_GetVARate(Connection& c, const QString& accountNumber, const QString& revenueId,
+                           const QString& itemId, const QString& locationId) {
+    return c.query(
+        QStringLiteral("SELECT VARate FROM patient_data.tbVARate"
+                       " WHERE AccountNum = ? AND RevenueID = ? AND ItemID = ? AND LocationID = ?"),
+        // No location is an empty one, never NULL.
+        {accountNumber.trimmed(), revenueId.trimmed(), itemId.trimmed(),
+         QString(QLatin1String("")) + locationId.trimmed()});
+}
+
+ResultSet sp_AOPD_CheckIfInternational(Connection& c, const QString& idNum) {
+    return c.query(QStringLiteral("SELECT IDNum, COALESCE(Nationality, '') AS Nationality"
+                                  " FROM patient_data.tbOPDInternational WHERE IDNum = ?"),
+                   {idNum.trimmed()});
 }
 
 } // namespace opd::db::patient_data

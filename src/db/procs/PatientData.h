@@ -86,3 +86,22 @@ int sp_aopd_change_name(Connection& c, const QString& lastName, const QString& f
                         const QString& hospNum);
 
 } // namespace opd::db::patient_data
+
+namespace opd::db::patient_data {
+
+// What a visit's account changes in the price of an item.
+
+// The company rate of an item of a department (column RateF): the department's own examination, or
+// a service kept among the other revenues under that department. No row when the item is unknown.
+ResultSet spOPD_Get_RateF(Connection& c, const QString& revenueId, const QString& itemId);
+// A row (AccountNum) when the visit is tagged to a company, whose rates then apply.
+ResultSet spAOPD_CheckLearCompany(Connection& c, const QString& idNum, const QString& hospNum);
+// A row when the account is a VA account.
+ResultSet spAOPD_CheckVAAccount(Connection& c, const QString& accountNumber);
+// The VA account's rate of an item at a location (column VARate); no row when it has none.
+ResultSet spAOPD_GetVARate(Connection& c, const QString& accountNumber, const QString& revenueId,
+                           const QString& itemId, const QString& locationId);
+// A row when the visit is an international patient's.
+ResultSet sp_AOPD_CheckIfInternational(Connection& c, const QString& idNum);
+
+} // namespace opd::db::patient_data

@@ -1,0 +1,96 @@
+// Figures of the price lists that charge entry looks items up in: an examination or a medicine found by
+// its code, and the first page of the pick list for the first two letters of a name, over the whole
+// catalogue of examinations and services and over the pharmacy's items. The codes and names come from
+// items spread over the lists, one per sample.
+#include "Bench.h"
+
+#include "db/ResultSet.h"
+#include "db/procs/BuildFile.h"
+#include "db/procs/Catalogue.h"
+#include "db/procs/Inventory.h"
+
+namespace opd::bench {
+
+namespace {
+
+constexpr int defaultSamples = 50;
+constexpr int pageRows = 20;
+
+struct Sample {
+    int listing = 0; // 0: a medicine or supply
+    QString code;
+    QString name;
+};
+
+// Every step-th examination of the catalogue and every step-th pharmacy item.
+std::vector<Sample> samples(db::Connection& c, int count, const QString& pharmacy) {
+    std::vector<Sample> all;
+    for (const db::catalogue::ExamTable& t : db::catalogue::examTables) {
+        const auto rows =
+            c.query(QStringLiteral("SELECT %1 AS Code, %2 AS Name FROM build_file.%3 ORDER BY %1")
+                        .arg(QLatin1String(t.idColumn), QLatin1String(t.nameColumn), QLatin1String(t.table)));
+        for (const auto row : rows)
+            all.push_back({t.listing, row.text(QStringLiteral("Code")), row.text(QStringLiteral("Name"))});
+    }
+    const auto stock =
+        c.query(QStringLiteral("SELECT m.ItemID, m.ItemName FROM inventory.tbInvMaster m JOIN"
+                               " inventory.tbinvent i ON i.ItemID = m.ItemID AND i.LocationID = ?"
+                               " ORDER BY m.ItemID"),
+                {pharmacy});
+    const size_t exams = all.size();
+    for (const auto row : stock)
+        all.push_back({0, row.text(QStringLiteral("ItemID")), row.text(QStringLiteral("ItemName"))});
+    std::vector<Sample> chosen;
+    if (all.empty() || exams == 0 || exams == all.size())
+        return chosen;
+    // Half examinations, half stock items.
+    for (int i = 0; i < count; ++i) {
+        const size_t index = i % 2 == 0 ? exams * size_t(i) / size_t(count)
+                                        : exams + (all.size() - exams) * size_t(i) / size_t(count);
+        chosen.push_back(all[index]);
+    }
+    return chosen;
+}
+
+QString pharmacyLocation(db::Connection& c) {
+    const auto rows =
+        c.query(QStringLiteral("SELECT LocationID FROM build_file.tbCoRevenueCode WHERE RevenueID = 'PH'"));
+    return rows.isEmpty() ? QString() : rows.first().text(QStringLiteral("LocationID"));
+}
+
+Measurement measure(Context& context, bool byName) {
+    db::Connection& c = context.connection;
+    const int n = context.samples(defaultSamples);
+    const QString pharmacy = pharmacyLocation(c);
+    const std::vector<Sample> chosen = samples(c, n, pharmacy);
+    if (chosen.empty())
+        return Measurement::skip(
+            QStringLiteral("the database holds no price lists (opd-admin demo writes them)"));
+    Measurement m;
+    qint64 rows = 0;
+    for (int i = 0; i < n; ++i) {
+        const Sample& s = chosen[size_t(i) % chosen.size()];
+        m.samplesMs.push_back(timeMs([&] {
+            if (byName) {
+                const QString prefix = s.name.left(2);
+                rows += s.listing == 0
+                            ? db::inventory::ShowList(c, prefix, pharmacy, {}, false, pageRows).size()
+                            : db::build_file::global_SearchCatalogue(c, prefix, pageRows).size();
+            } else {
+                rows += s.listing == 0 ? db::inventory::SearchDrug(c, s.code, pharmacy).size()
+                                       : db::build_file::global_FindExam(c, s.listing, s.code, {}).size();
+            }
+        }));
+    }
+    context.note(QStringLiteral("%1 items looked up, %2 rows found on average").arg(n).arg(double(rows) / n));
+    return m;
+}
+
+// An examination by its code in its listing, or a medicine or supply by its code at the pharmacy.
+Registration byCode("catalogue.lookup_code", [](Context& context) { return measure(context, false); });
+// The first page of the pick list for the first two letters of an item's name.
+Registration byName("catalogue.lookup_name2", [](Context& context) { return measure(context, true); });
+
+} // namespace
+
+} // namespace opd::bench

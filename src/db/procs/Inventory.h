@@ -1,0 +1,29 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+
+// The inventory database's (INVENTORY) statements that pricing reads: medicines and supplies and their
+// stock per location.
+namespace opd::db::inventory {
+
+// Medicines ("D") or supplies ("S") in the item lists; empty: both.
+inline const QString drugs = QStringLiteral("D");
+inline const QString supplies = QStringLiteral("S");
+
+// The active item with exactly this code that the location stocks: DrugCode, DrugName, Status,
+// GenericName, ClassificationName, Unit, DrugsORCSR, SellingPriceIn, SellingPriceOut, StockOnHand (NULL
+// read as 0). No row when the code is unknown or the location does not keep it.
+ResultSet SearchDrug(Connection& c, const QString& code, const QString& locationId);
+
+// The active items the location stocks whose name (byGeneric: generic name) begins with text (regardless
+// of case; a prefix, not a pattern), by that name, at most limit rows; an empty text lists from the
+// beginning. kind narrows to medicines or supplies. Columns as SearchDrug.
+ResultSet ShowList(Connection& c, const QString& text, const QString& locationId, const QString& kind,
+                   bool byGeneric, int limit);
+
+// The stock of an item at a location; 0 when the location has no stock row for it.
+double GetOnHand(Connection& c, const QString& itemId, const QString& locationId);
+
+} // namespace opd::db::inventory
