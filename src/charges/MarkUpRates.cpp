@@ -24,7 +24,8 @@ MarkUpRates MarkUpRates::load(db::Connection& c) {
     const auto rows = c.query(QStringLiteral(
         "SELECT HolidayRate, AfterFivePmRate, WeekendRate, HolidayAndWeekend, HolidayAndAfterFivePmRate, "
         "WeekendAfterFive, MaxMarkupRate, OPDStatRate, StatAndWeekendRate, StatAndAfterFivePmRate, "
-        "dtWeekendStartMarkup, dtWeekendEndMarkup, dtWeekendStartMarkup2, dtWeekendEndMarkup2, dtAfterSixMarkup "
+        "dtWeekendStartMarkup, dtWeekendEndMarkup, dtWeekendStartMarkup2, dtWeekendEndMarkup2, "
+        "dtAfterSixMarkup "
         "FROM patient_data.tbOPD_Settings ORDER BY SettingID LIMIT 1"));
     if (rows.isEmpty())
         return r;

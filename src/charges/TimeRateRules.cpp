@@ -139,18 +139,26 @@ QString TimeRateRules::GetMarkUpCategory(const Moment& at, const MarkUpLine& lin
 double TimeRateRules::percentage(const QString& category, const MarkUpRates& r) {
     const int c = category.toInt();
     switch (c) {
-    case 1: return r.holiday;
+    case 1:
+        return r.holiday;
     case 2:
-    case 8: return r.afterFive;
-    case 3: return r.weekend;
+    case 8:
+        return r.afterFive;
+    case 3:
+        return r.weekend;
     case 4:
-    case 9: return r.weekendAfterFive;
-    case 5: return r.holidayAndWeekend;
+    case 9:
+        return r.weekendAfterFive;
+    case 5:
+        return r.holidayAndWeekend;
     case 6:
-    case 10: return r.holidayAndAfterFive;
+    case 10:
+        return r.holidayAndAfterFive;
     case 7:
-    case 11: return r.maximum;
-    default: return 0;
+    case 11:
+        return r.maximum;
+    default:
+        return 0;
     }
 }
 
@@ -179,7 +187,8 @@ double TimeRateRules::chargeUnitPrice(double base, bool laboratory, const Moment
     return ComputeMarkUpPrice(base, at, MarkUpLine{});
 }
 
-double TimeRateRules::chargeAmount(double quantity, double base, const Moment& at, const MarkUpLine& line) const {
+double TimeRateRules::chargeAmount(double quantity, double base, const Moment& at,
+                                   const MarkUpLine& line) const {
     const double unit = chargeEntryMarksUp() ? ComputeMarkUpPrice(base, at, line) : roundMoney(base);
     return roundMoney(quantity * unit);
 }
@@ -196,14 +205,22 @@ double TimeRateRules::assessmentAmount(double quantity, double price, bool stat,
 QString TimeRateRules::bannerMessage(const QString& category) {
     const int c = category.toInt();
     switch (c) {
-    case 7: return QStringLiteral("Holiday Rate, Weekend Rate, and After 5PM Rate are activated.");
-    case 6: return QStringLiteral("Holiday Rate and After 5PM Rate are activated.");
-    case 5: return QStringLiteral("Holiday Rate And Weekend Rate are activated.");
-    case 4: return QStringLiteral("Weekend Rate and After 5PM Rate are activated.");
-    case 3: return QStringLiteral("Weekend Rate is activated.");
-    case 2: return QStringLiteral("After 5PM Rate is activated.");
-    case 1: return QStringLiteral("Holiday Rate is activated.");
-    default: return {};
+    case 7:
+        return QStringLiteral("Holiday Rate, Weekend Rate, and After 5PM Rate are activated.");
+    case 6:
+        return QStringLiteral("Holiday Rate and After 5PM Rate are activated.");
+    case 5:
+        return QStringLiteral("Holiday Rate And Weekend Rate are activated.");
+    case 4:
+        return QStringLiteral("Weekend Rate and After 5PM Rate are activated.");
+    case 3:
+        return QStringLiteral("Weekend Rate is activated.");
+    case 2:
+        return QStringLiteral("After 5PM Rate is activated.");
+    case 1:
+        return QStringLiteral("Holiday Rate is activated.");
+    default:
+        return {};
     }
 }
 
@@ -236,6 +253,21 @@ bool TimeRateRules::automaticStat(const QDateTime& now, const QStringList& fixed
     const QTime end = timeOf(settings_.OPDWeekendStatTimeEnd);
     const QTime t = now.time();
     return (end.isValid() && t < end) || (start.isValid() && t >= start);
+}
+
+MarkUpLine markUpLineOf(db::Connection& c, const QString& revenueId, const QString& itemCode) {
+    MarkUpLine line;
+    if (revenueId.trimmed() != QLatin1String("LB"))
+        return line;
+    const auto section = db::build_file::GetLabSectionID(c, itemCode);
+    if (!section.isEmpty())
+        line.labSection = section.first().text(QStringLiteral("LabSectionID")).trimmed();
+    const auto automatic = db::build_file::spBuild_ValidateLabAutoMarkUp(c, itemCode);
+    line.autoMarkUp = !automatic.isEmpty() && automatic.first()
+                                                      .text(QStringLiteral("Automarkup"))
+                                                      .trimmed()
+                                                      .compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    return line;
 }
 
 QStringList fixedHolidays(db::Connection& c) {

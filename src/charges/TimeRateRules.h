@@ -72,7 +72,8 @@ class TimeRateRules {
     double chargeAmount(double quantity, double base, const Moment& at, const MarkUpLine& line) const;
 
     // Assessment: the amount of a line with or without "Stat", each unit marked up.
-    double assessmentAmount(double quantity, double price, bool stat, const Moment& at, const MarkUpLine& line) const;
+    double assessmentAmount(double quantity, double price, bool stat, const Moment& at,
+                            const MarkUpLine& line) const;
 
     // The assessment's rate banner: the message of a category, and the banner one tick later (it
     // types the message out one character at a time).
@@ -91,6 +92,10 @@ class TimeRateRules {
     const app::SiteSettings& settings_;
     Sources sources_;
 };
+
+// What the rules need of an item of a department: a laboratory examination's section and automatic
+// mark-up flag; nothing for other departments. An unknown examination is not marked up automatically.
+MarkUpLine markUpLineOf(db::Connection& connection, const QString& revenueId, const QString& itemCode);
 
 // The fixed holidays ("MM-dd") of the holiday table.
 QStringList fixedHolidays(db::Connection& connection);

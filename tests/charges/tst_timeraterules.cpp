@@ -14,7 +14,8 @@ namespace {
 
 // 2026-12-12 is a Saturday, 2026-12-13 a Sunday, 2026-12-14 a Monday.
 QDateTime at(int day, const char* time) {
-    return QDateTime(QDate(2026, 12, day), QTime::fromString(QString::fromLatin1(time), QStringLiteral("HH:mm:ss")));
+    return QDateTime(QDate(2026, 12, day),
+                     QTime::fromString(QString::fromLatin1(time), QStringLiteral("HH:mm:ss")));
 }
 
 MarkUpRates testRates() {
@@ -49,7 +50,8 @@ class TestTimeRateRules : public QObject {
     MarkUpRates rates = testRates();
 
     TimeRateRules rules() {
-        return TimeRateRules(settings, {[this] { return now; }, [this] { return holiday; }, [this] { return rates; }});
+        return TimeRateRules(settings,
+                             {[this] { return now; }, [this] { return holiday; }, [this] { return rates; }});
     }
     void setSwitches(int switches) {
         settings = opd::app::SiteSettings();
@@ -73,36 +75,50 @@ class TestTimeRateRules : public QObject {
         QTest::addColumn<QString>("category");
         const int all = Five | Six | Weekend | AllRevenues;
         const int lab = Five | Six | Weekend | LabOnly;
-        QTest::newRow("17:00:00 is not after five") << at(14, "17:00:00") << false << all << "" << false << "X";
+        QTest::newRow("17:00:00 is not after five")
+            << at(14, "17:00:00") << false << all << "" << false << "X";
         QTest::newRow("17:00:01 is after five") << at(14, "17:00:01") << false << all << "" << false << "2";
         QTest::newRow("midnight") << at(14, "00:00:00") << false << all << "" << false << "X";
-        QTest::newRow("after five switched off") << at(14, "17:30:00") << false << (all & ~Five) << "" << false << "X";
+        QTest::newRow("after five switched off")
+            << at(14, "17:30:00") << false << (all & ~Five) << "" << false << "X";
         // The "after six" rate for every revenue starts at six, not at four.
-        QTest::newRow("17:00 is not after six") << at(14, "17:00:00") << false << (Six | AllRevenues) << "" << false << "X";
-        QTest::newRow("18:00:00 still after five") << at(14, "18:00:00") << false << all << "" << false << "2";
+        QTest::newRow("17:00 is not after six")
+            << at(14, "17:00:00") << false << (Six | AllRevenues) << "" << false << "X";
+        QTest::newRow("18:00:00 still after five")
+            << at(14, "18:00:00") << false << all << "" << false << "2";
         QTest::newRow("18:00:01 is after six") << at(14, "18:00:01") << false << all << "" << false << "8";
         QTest::newRow("lab only: other line") << at(14, "19:00:00") << false << lab << "" << false << "X";
         QTest::newRow("lab only: section H") << at(14, "17:30:00") << false << lab << "H" << true << "2";
-        QTest::newRow("lab only: section 2 after six") << at(14, "18:00:01") << false << lab << "2" << true << "8";
-        QTest::newRow("lab only: no automatic mark-up") << at(14, "17:30:00") << false << lab << "H" << false << "X";
+        QTest::newRow("lab only: section 2 after six")
+            << at(14, "18:00:01") << false << lab << "2" << true << "8";
+        QTest::newRow("lab only: no automatic mark-up")
+            << at(14, "17:30:00") << false << lab << "H" << false << "X";
         QTest::newRow("lab only: other section") << at(14, "17:30:00") << false << lab << "5" << true << "X";
         // One window rule: inside when between start and end, across midnight when start > end.
-        QTest::newRow("Saturday before the window") << at(12, "10:00:00") << false << all << "" << false << "X";
-        QTest::newRow("Saturday inside the window") << at(12, "14:00:00") << false << all << "" << false << "3";
-        QTest::newRow("Saturday window, lab only, other line") << at(12, "14:00:00") << false << lab << "" << false << "X";
-        QTest::newRow("Saturday window, lab line") << at(12, "14:00:00") << false << lab << "H" << true << "3";
+        QTest::newRow("Saturday before the window")
+            << at(12, "10:00:00") << false << all << "" << false << "X";
+        QTest::newRow("Saturday inside the window")
+            << at(12, "14:00:00") << false << all << "" << false << "3";
+        QTest::newRow("Saturday window, lab only, other line")
+            << at(12, "14:00:00") << false << lab << "" << false << "X";
+        QTest::newRow("Saturday window, lab line")
+            << at(12, "14:00:00") << false << lab << "H" << true << "3";
         QTest::newRow("Sunday overnight window") << at(13, "22:00:00") << false << all << "" << false << "9";
-        QTest::newRow("Sunday morning in the window") << at(13, "05:59:59") << false << all << "" << false << "3";
-        QTest::newRow("Sunday outside the window") << at(13, "10:00:00") << false << all << "" << false << "X";
+        QTest::newRow("Sunday morning in the window")
+            << at(13, "05:59:59") << false << all << "" << false << "3";
+        QTest::newRow("Sunday outside the window")
+            << at(13, "10:00:00") << false << all << "" << false << "X";
         QTest::newRow("weekday is no weekend") << at(14, "14:00:00") << false << all << "" << false << "X";
         QTest::newRow("holiday") << at(14, "10:00:00") << true << all << "" << false << "1";
         QTest::newRow("holiday after five") << at(14, "17:30:00") << true << all << "" << false << "6";
         QTest::newRow("holiday weekend") << at(12, "14:00:00") << true << all << "" << false << "5";
         QTest::newRow("weekend after five") << at(12, "17:30:00") << false << all << "" << false << "4";
-        QTest::newRow("holiday weekend after five") << at(12, "17:30:00") << true << all << "" << false << "7";
+        QTest::newRow("holiday weekend after five")
+            << at(12, "17:30:00") << true << all << "" << false << "7";
         QTest::newRow("weekend after six") << at(12, "18:30:00") << false << all << "" << false << "9";
         QTest::newRow("holiday after six") << at(14, "18:30:00") << true << all << "" << false << "10";
-        QTest::newRow("holiday weekend after six") << at(12, "19:00:00") << true << all << "" << false << "11";
+        QTest::newRow("holiday weekend after six")
+            << at(12, "19:00:00") << true << all << "" << false << "11";
         QTest::newRow("all switches off") << at(12, "19:00:00") << false << 0 << "H" << true << "X";
     }
     void category() {
@@ -179,8 +195,8 @@ class TestTimeRateRules : public QObject {
         QCOMPARE(r.assessmentAmount(3, 100, false, r.moment(), {}), 330.0);
         holiday = false;
         now = at(14, "17:30:00");
-        QCOMPARE(r.assessmentAmount(3, 100, true, r.moment(), {}), 345.0);   // stat, no time mark-up: 15 %
-        QCOMPARE(r.assessmentAmount(3, 100, false, r.moment(), {}), 300.0);  // a non-lab line in lab-only mode
+        QCOMPARE(r.assessmentAmount(3, 100, true, r.moment(), {}), 345.0);  // stat, no time mark-up: 15 %
+        QCOMPARE(r.assessmentAmount(3, 100, false, r.moment(), {}), 300.0); // a non-lab line in lab-only mode
         QCOMPARE(r.assessmentAmount(3, 100, true, r.moment(), {QStringLiteral("2"), true}), 405.0); // 35 %
         QCOMPARE(r.assessmentAmount(3, 100, false, r.moment(), {QStringLiteral("2"), true}), 360.0);
     }
@@ -195,7 +211,8 @@ class TestTimeRateRules : public QObject {
             ++ticks;
         }
         QCOMPARE(ticks, message.size());
-        QCOMPARE(TimeRateRules::typedBanner(QStringLiteral("Weekend"), QStringLiteral("Holiday Rate is activated.")),
+        QCOMPARE(TimeRateRules::typedBanner(QStringLiteral("Weekend"),
+                                            QStringLiteral("Holiday Rate is activated.")),
                  QStringLiteral("H"));
         for (const char* none : {"X", "8", "9", "10", "11"})
             QVERIFY(TimeRateRules::bannerMessage(QString::fromLatin1(none)).isEmpty());
@@ -238,9 +255,11 @@ class TestTimeRateRules : public QObject {
         QCOMPARE(empty.holiday, 0.0);
         QCOMPARE(empty.saturdayEnd, QStringLiteral("12:00:00"));
         QCOMPARE(empty.afterSixAllRevenues, QStringLiteral("18:00:01"));
-        c.execute(QStringLiteral("INSERT INTO patient_data.tbOPD_Settings (SettingID, HolidayRate, MaxMarkupRate, "
-                                 "dtWeekendStartMarkup, dtWeekendEndMarkup, dtAfterSixMarkup) VALUES (1, 12.5, 80, ?, ?, ?)"),
-                  {QStringLiteral("13:00"), QStringLiteral("25:99:00"), QStringLiteral("16:00:01")});
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO patient_data.tbOPD_Settings (SettingID, HolidayRate, MaxMarkupRate, "
+                "dtWeekendStartMarkup, dtWeekendEndMarkup, dtAfterSixMarkup) VALUES (1, 12.5, 80, ?, ?, ?)"),
+            {QStringLiteral("13:00"), QStringLiteral("25:99:00"), QStringLiteral("16:00:01")});
         const MarkUpRates loaded = MarkUpRates::load(c);
         QCOMPARE(loaded.holiday, 12.5);
         QCOMPARE(loaded.maximum, 80.0);
@@ -253,13 +272,54 @@ class TestTimeRateRules : public QObject {
         QCOMPARE(rules().GetMarkUpCategory(rules().moment(), {}), QStringLiteral("8"));
         rates = testRates();
         // The database's own clock and holiday table.
-        c.execute(QStringLiteral("INSERT INTO build_file.tbCoHolidays (HolidayDate, HolidayMonthDay, HolidayName, "
-                                 "isFixed) VALUES ('2020-12-25 00:00:00', '12-25', 'Christmas Day', 1)"));
+        c.execute(
+            QStringLiteral("INSERT INTO build_file.tbCoHolidays (HolidayDate, HolidayMonthDay, HolidayName, "
+                           "isFixed) VALUES ('2020-12-25 00:00:00', '12-25', 'Christmas Day', 1)"));
         QCOMPARE(opd::charges::fixedHolidays(c), QStringList{QStringLiteral("12-25")});
         TimeRateRules live(settings, TimeRateRules::databaseSources(c));
         const auto m = live.moment();
         QVERIFY(qAbs(m.now.secsTo(QDateTime::currentDateTime())) < 60);
         QCOMPARE(m.rates.holiday, 12.5);
+    }
+
+    // A laboratory line brings its section and automatic mark-up from the examination; other
+    // departments and unknown examinations bring nothing.
+    void linesFromTheCatalogue_data() {
+        QTest::addColumn<QString>("revenue");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<bool>("autoMarkUp");
+        QTest::newRow("lab, automatic") << "LB"
+                                        << "LB0001"
+                                        << "H" << true;
+        QTest::newRow("lab, not automatic") << "LB"
+                                            << "LB0002"
+                                            << "2" << false;
+        QTest::newRow("unknown examination") << "LB"
+                                             << "LB9999"
+                                             << "" << false;
+        QTest::newRow("other department, same code") << "XR"
+                                                     << "LB0001"
+                                                     << "" << false;
+    }
+    void linesFromTheCatalogue() {
+        QFETCH(QString, revenue);
+        QFETCH(QString, item);
+        QFETCH(QString, section);
+        QFETCH(bool, autoMarkUp);
+        opd::test::TestDatabase db;
+        for (const auto& [id, sec, automatic] : QList<std::tuple<QString, QString, QString>>{
+                 {QStringLiteral("LB0001"), QStringLiteral("H"), QStringLiteral("Y")},
+                 {QStringLiteral("LB0002"), QStringLiteral("2"), QStringLiteral("N")}})
+            db.connection().insertRow(QStringLiteral("build_file.tbCoLabExam"),
+                                      {{QStringLiteral("LabExamID"), id},
+                                       {QStringLiteral("LabExam"), QStringLiteral("TEST ") + id},
+                                       {QStringLiteral("LabSectionID"), sec},
+                                       {QStringLiteral("Automarkup"), automatic},
+                                       {QStringLiteral("Status"), QStringLiteral("A")}});
+        const MarkUpLine line = opd::charges::markUpLineOf(db.connection(), revenue, item);
+        QCOMPARE(line.labSection, section);
+        QCOMPARE(line.autoMarkUp, autoMarkUp);
     }
 };
 
