@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "app/SiteSettings.h"
 #include "charges/ItemPricing.h"
+#include "db/DbError.h"
 #include "db/procs/BuildFile.h"
 
 #include <QtTest>
@@ -150,6 +151,21 @@ class TestItemPricing : public QObject {
             QCOMPARE(rules.chargeAmount(2, priced.basePrice, rules.moment(), priced.markUp),
                      holiday ? 1100.0 : 1000.0);
         }
+    }
+
+    // A company-tag check that fails is no "not tagged": nothing is priced.
+    void failedAccountCheckPricesNothing() {
+        opd::app::SiteSettings settings;
+        settings.isAllowOPDAssessmentCompanyRate = true;
+        TimeRateRules rules(settings, {[] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); },
+                                       [] { return false; }, [] { return MarkUpRates(); }});
+        ItemPricing pricing(db->connection(), settings, rules);
+        const ItemRecord picked = record(29, QStringLiteral("XR"), QStringLiteral("XR0001"), "XrayExam");
+        exec(QStringLiteral("DROP TABLE patient_data.tbOPDCompanyTag"));
+        VisitPricing visit;
+        visit.idNum = QStringLiteral("TAGGED");
+        visit.hospNum = QStringLiteral("H1");
+        QVERIFY_THROWS_EXCEPTION(opd::db::DbError, pricing.price(picked, visit, rules.moment()));
     }
 };
 
