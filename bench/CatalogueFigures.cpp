@@ -4,6 +4,9 @@
 // items spread over the lists, one per sample.
 #include "Bench.h"
 
+#include "app/SiteSettings.h"
+#include "charges/ItemPricing.h"
+#include "charges/StockPricing.h"
 #include "db/ResultSet.h"
 #include "db/procs/BuildFile.h"
 #include "db/procs/Catalogue.h"
@@ -58,7 +61,22 @@ QString pharmacyLocation(db::Connection& c) {
     return rows.isEmpty() ? QString() : rows.first().text(QStringLiteral("LocationID"));
 }
 
-Measurement measure(Context& context, bool byName) {
+// Every pricing rule on, so that a priced lookup reads all it may read.
+app::SiteSettings allRulesOn() {
+    app::SiteSettings s;
+    s.isAllowNewOPStatRate = s.isPostChargeMarkUp = s.isAllowAfterFivePMRate = s.isAllowAfterSixPMRate = true;
+    s.isAllowWeekendRate = s.isAllowAfterFiveAllRevenues = s.isAllowTamblor = true;
+    s.isAllowOPDAssessmentCompanyRate = s.IsAllowCheckIfInternational = s.AllowZeroOnHand = true;
+    return s;
+}
+
+// The description column of a listing's records.
+QString descriptionOf(int listing) {
+    const db::catalogue::ExamTable* t = db::catalogue::examTable(listing);
+    return t ? QString::fromLatin1(t->nameColumn) : QString();
+}
+
+Measurement measure(Context& context, bool byName, bool priced) {
     db::Connection& c = context.connection;
     const int n = context.samples(defaultSamples);
     const QString pharmacy = pharmacyLocation(c);
@@ -66,19 +84,46 @@ Measurement measure(Context& context, bool byName) {
     if (chosen.empty())
         return Measurement::skip(
             QStringLiteral("the database holds no price lists (opd-admin demo writes them)"));
+    const app::SiteSettings settings = allRulesOn();
+    const charges::TimeRateRules rules(settings, charges::TimeRateRules::databaseSources(c));
+    const charges::ItemPricing pricing(c, settings, rules);
+    const charges::StockPricing stock(c, settings);
+    charges::VisitPricing visit;
+    visit.tamblor = true;
+    visit.idNum = QStringLiteral("BENCH");
+    visit.accountNumber = QStringLiteral("BENCH");
     Measurement m;
     qint64 rows = 0;
     for (int i = 0; i < n; ++i) {
         const Sample& s = chosen[size_t(i) % chosen.size()];
         m.samplesMs.push_back(timeMs([&] {
+            db::ResultSet found;
             if (byName) {
                 const QString prefix = s.name.left(2);
-                rows += s.listing == 0
-                            ? db::inventory::ShowList(c, prefix, pharmacy, {}, false, pageRows).size()
-                            : db::build_file::global_SearchCatalogue(c, prefix, pageRows).size();
+                found = s.listing == 0 ? db::inventory::ShowList(c, prefix, pharmacy, {}, false, pageRows)
+                                       : db::build_file::global_SearchCatalogue(c, prefix, pageRows);
             } else {
-                rows += s.listing == 0 ? db::inventory::SearchDrug(c, s.code, pharmacy).size()
-                                       : db::build_file::global_FindExam(c, s.listing, s.code, {}).size();
+                found = s.listing == 0 ? db::inventory::SearchDrug(c, s.code, pharmacy)
+                                       : db::build_file::global_FindExam(c, s.listing, s.code, {});
+            }
+            rows += found.size();
+            if (!priced || found.isEmpty())
+                return;
+            // The first row is the one the clerk takes; it is priced as charge entry prices it.
+            if (s.listing == 0) {
+                if (const auto item = stock.find(s.code, pharmacy)) {
+                    (void)stock.unitPrice(*item, byName);
+                    (void)stock.refusalAtPick(*item);
+                }
+            } else if (!byName) {
+                const auto record = charges::ItemRecord::fromListing(s.listing, {}, descriptionOf(s.listing),
+                                                                     found.values(0), found.columns());
+                (void)pricing.price(record, visit, rules.moment());
+            } else {
+                const auto record = charges::ItemRecord::fromListing(
+                    0, found.first().text(QStringLiteral("RevenueID")), QStringLiteral("Description"),
+                    found.values(0), found.columns());
+                (void)pricing.price(record, visit, rules.moment());
             }
         }));
     }
@@ -87,9 +132,14 @@ Measurement measure(Context& context, bool byName) {
 }
 
 // An examination by its code in its listing, or a medicine or supply by its code at the pharmacy.
-Registration byCode("catalogue.lookup_code", [](Context& context) { return measure(context, false); });
+Registration byCode("catalogue.lookup_code", [](Context& context) { return measure(context, false, false); });
 // The first page of the pick list for the first two letters of an item's name.
-Registration byName("catalogue.lookup_name2", [](Context& context) { return measure(context, true); });
+Registration byName("catalogue.lookup_name2", [](Context& context) { return measure(context, true, false); });
+// The same, with the item priced as charge entry prices it, every rule on (the clock, holidays, rates,
+// company, VA and international checks).
+Registration pricedByCode("price.lookup_code",
+                          [](Context& context) { return measure(context, false, true); });
+Registration pricedByName("price.lookup_name", [](Context& context) { return measure(context, true, true); });
 
 } // namespace
 
