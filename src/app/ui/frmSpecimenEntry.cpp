@@ -50,9 +50,11 @@ frmSpecimenEntry::frmSpecimenEntry(db::Connection& connection, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(cmdEnter);
     auto* layout = new QVBoxLayout(this);
+    band->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(band);
     layout->addLayout(row);
     layout->addWidget(grdSpecimen_, 1);
+    layout->addStretch(0); // takes the list's room while the list is hidden
     layout->addLayout(buttons);
 
     connect(grdSpecimen_, &QTableWidget::cellDoubleClicked, this, [this](int r) { pick(r); });
