@@ -42,11 +42,7 @@ void RefreshServerDate(db::Connection* connection, GlobalValues& values) {
 }
 
 QDateTime GetServerNow(db::Connection& connection, GlobalValues& values) {
-    const QVariant value =
-        connection.scalar(QStringLiteral("SELECT %1 AS Tdate").arg(connection.dialect().now()));
-    const QDateTime now = db::ResultSet::toDateTime(value);
-    if (!now.isValid())
-        throw db::DbError(QStringLiteral("The server returned no valid date and time."));
+    const QDateTime now = connection.serverNow();
     values.ServerNow = now;
     return now;
 }

@@ -35,9 +35,7 @@ const QTime afterSixLaboratory(18, 0, 1);
 
 TimeRateRules::Sources TimeRateRules::databaseSources(db::Connection& c) {
     Sources s;
-    s.serverNow = [&c] {
-        return db::ResultSet::toDateTime(c.scalar(QStringLiteral("SELECT %1").arg(c.dialect().now())));
-    };
+    s.serverNow = [&c] { return c.serverNow(); };
     s.isHoliday = [&c] { return !db::build_file::Build_GetHolidayToday(c).isEmpty(); };
     s.rates = [&c] { return MarkUpRates::load(c); };
     return s;

@@ -21,7 +21,8 @@ QAtomicInt connectionCounter;
 const QString mainFileName = QStringLiteral("opd.sqlite");
 
 bool isIdentifier(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     return re.match(name).hasMatch();
 }
 
@@ -114,7 +115,8 @@ void Connection::openSqlite(const OpenOptions& options) {
     } catch (const DbError& e) {
         if (e.isBusy())
             throw;
-        throw DbError(QStringLiteral("The file %1 is not a database of this program (%2).").arg(mainFile, e.message()));
+        throw DbError(
+            QStringLiteral("The file %1 is not a database of this program (%2).").arg(mainFile, e.message()));
     }
     // Rollback journal, not WAL: only the rollback journal commits across attached files atomically.
     rawExec(QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -156,7 +158,8 @@ void Connection::openPostgres(const OpenOptions& options) {
     db_ = connectTo(url_.databaseName, name_);
     if (!db_.isOpen()) {
         const QString text = db_.lastError().text();
-        const bool missing = text.contains(QLatin1String("does not exist")) && text.contains(url_.databaseName);
+        const bool missing =
+            text.contains(QLatin1String("does not exist")) && text.contains(url_.databaseName);
         if (!(missing && options.createIfMissing && plainName.match(url_.databaseName).hasMatch()))
             throw DbError(QStringLiteral("Cannot connect to the database %1: %2")
                               .arg(url_.toString(), db_.lastError().databaseText().trimmed().isEmpty()
@@ -330,6 +333,13 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
     if (result.isEmpty() || result.columns().isEmpty())
         return {};
     return result.values(0).at(0);
+}
+
+QDateTime Connection::serverNow() {
+    const QDateTime now = ResultSet::toDateTime(scalar(QStringLiteral("SELECT %1").arg(dialect_.now())));
+    if (!now.isValid())
+        throw DbError(QStringLiteral("The server returned no valid date and time."));
+    return now;
 }
 
 int Connection::updateRow(const QString& table, const QVariantMap& key, const QVariantMap& values) {

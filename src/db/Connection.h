@@ -41,6 +41,8 @@ class Connection {
     ResultSet query(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or a null value when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // The database server's clock (every workstation agrees on it); throws DbError when it gives none.
+    QDateTime serverNow();
 
     // UPDATE table SET values WHERE key; names are fixed identifiers chosen by the caller's code.
     int updateRow(const QString& table, const QVariantMap& key, const QVariantMap& values);

@@ -85,10 +85,7 @@ NameEditing::Lookup NameEditing::lookup(const QString& hospNum) const {
     const auto visit = registrations.first();
     const QDateTime discharged = visit.dateTime(QStringLiteral("DcrDate"));
     const QDate day = discharged.isValid() ? discharged.date() : visit.date(QStringLiteral("AdmDate"));
-    const QDate today =
-        db::ResultSet::toDateTime(
-            connection_.scalar(QStringLiteral("SELECT %1 AS Today").arg(connection_.dialect().now())))
-            .date();
+    const QDate today = connection_.serverNow().date();
     if (day != today || visit.text(QStringLiteral("PatientType")) != QLatin1String("O")) {
         result.outcome = Lookup::Outcome::NotOutpatientOfToday;
         return result;

@@ -18,8 +18,9 @@ class TestConnection : public QObject {
         return db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM build_file.tbCoService")).toInt();
     }
     void addService(const QString& id, const QString& name) {
-        db->connection().execute(QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES (?, ?)"),
-                                 {id, name});
+        db->connection().execute(
+            QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES (?, ?)"),
+            {id, name});
     }
 
   private Q_SLOTS:
@@ -39,7 +40,8 @@ class TestConnection : public QObject {
         addService(QStringLiteral("S1"), QStringLiteral("GENERAL"));
         addService(QStringLiteral("S2"), name);
         const auto rows = db->connection().query(
-            QStringLiteral("SELECT ServiceID, Service FROM build_file.tbCoService WHERE Service = ?"), {name});
+            QStringLiteral("SELECT ServiceID, Service FROM build_file.tbCoService WHERE Service = ?"),
+            {name});
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().text(QStringLiteral("service")), name);
         QCOMPARE(serviceCount(), 2);
@@ -47,15 +49,18 @@ class TestConnection : public QObject {
 
     void fieldsByNameWithoutCase() {
         addService(QStringLiteral("S1"), QStringLiteral("PEDIA"));
-        const auto rows = db->connection().query(
-            QStringLiteral("SELECT ServiceID AS ServiceId, Service, NULL AS Blank FROM build_file.tbCoService"));
+        const auto rows = db->connection().query(QStringLiteral(
+            "SELECT ServiceID AS ServiceId, Service, NULL AS Blank FROM build_file.tbCoService"));
         const auto row = rows.first();
         QCOMPARE(row.text(QStringLiteral("SERVICEID")), QStringLiteral("S1"));
         QCOMPARE(row.text(QStringLiteral("serviceid")), QStringLiteral("S1"));
         QCOMPARE(row.text(QStringLiteral("Blank")), QString());
         QVERIFY(row.isNull(QStringLiteral("blank")));
         QVERIFY_THROWS_EXCEPTION(DbError, row.value(QStringLiteral("NoSuchField")));
-        QVERIFY_THROWS_EXCEPTION(DbError, db->connection().query(QStringLiteral("SELECT * FROM build_file.tbCoService WHERE 1 = 0")).first());
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, db->connection()
+                         .query(QStringLiteral("SELECT * FROM build_file.tbCoService WHERE 1 = 0"))
+                         .first());
     }
 
     void flagsConvert_data() {
@@ -80,26 +85,31 @@ class TestConnection : public QObject {
     // Timestamps are real times on both backends: stored, read back and ordered as time, not as text.
     void timestampsOrderAsTime() {
         auto& c = db->connection();
-        c.execute(QStringLiteral("INSERT INTO patient_data.tbMaster (HospNum, LastName) VALUES ('1', 'CRUZ')"));
+        c.execute(
+            QStringLiteral("INSERT INTO patient_data.tbMaster (HospNum, LastName) VALUES ('1', 'CRUZ')"));
         const QDateTime december(QDate(2025, 12, 31), QTime(23, 59, 59));
         const QDateTime january(QDate(2026, 1, 2), QTime(8, 5, 0));
-        c.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate) VALUES (?, ?, ?)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate) VALUES (?, ?, ?)"),
                   {QStringLiteral("A"), QStringLiteral("1"), december});
-        c.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate) VALUES (?, ?, ?)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate) VALUES (?, ?, ?)"),
                   {QStringLiteral("B"), QStringLiteral("1"), january});
-        const auto rows = c.query(QStringLiteral("SELECT IDNum, AdmDate FROM patient_data.tbOutPatient ORDER BY AdmDate DESC"));
+        const auto rows = c.query(
+            QStringLiteral("SELECT IDNum, AdmDate FROM patient_data.tbOutPatient ORDER BY AdmDate DESC"));
         QCOMPARE(rows.row(0).text(QStringLiteral("IDNum")), QStringLiteral("B"));
         QCOMPARE(rows.row(0).dateTime(QStringLiteral("AdmDate")), january);
         QCOMPARE(rows.row(1).dateTime(QStringLiteral("AdmDate")), december);
-        const auto inJanuary = c.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE AdmDate >= ? AND AdmDate < ?"),
-            {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDate(2026, 2, 1).startOfDay()});
+        const auto inJanuary =
+            c.scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE AdmDate >= ? AND AdmDate < ?"),
+                     {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDate(2026, 2, 1).startOfDay()});
         QCOMPARE(inJanuary.toInt(), 1);
     }
 
     void serverClockIsNow() {
         auto& c = db->connection();
-        const QDateTime server = opd::db::ResultSet::toDateTime(c.scalar(QStringLiteral("SELECT %1").arg(c.dialect().now())));
+        const QDateTime server = c.serverNow();
         QVERIFY(server.isValid());
         QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 60);
     }
@@ -139,22 +149,27 @@ class TestConnection : public QObject {
             transaction.commit();
         }
         auto other = db->openAnother();
-        QCOMPARE(other->scalar(QStringLiteral("SELECT Service FROM build_file.tbCoService WHERE ServiceID = ?"),
-                               {QStringLiteral("S1")})
-                     .toString(),
-                 QStringLiteral("SEEN"));
+        QCOMPARE(
+            other
+                ->scalar(QStringLiteral("SELECT Service FROM build_file.tbCoService WHERE ServiceID = ?"),
+                         {QStringLiteral("S1")})
+                .toString(),
+            QStringLiteral("SEEN"));
     }
 
     void updatesAndInsertsRows() {
         auto& c = db->connection();
         addService(QStringLiteral("S1"), QStringLiteral("OLD"));
-        QCOMPARE(c.updateRow(QStringLiteral("build_file.tbCoService"), {{QStringLiteral("ServiceID"), QStringLiteral("S1")}},
+        QCOMPARE(c.updateRow(QStringLiteral("build_file.tbCoService"),
+                             {{QStringLiteral("ServiceID"), QStringLiteral("S1")}},
                              {{QStringLiteral("Service"), QStringLiteral("NEW")}}),
                  1);
-        QCOMPARE(c.updateRow(QStringLiteral("build_file.tbCoService"), {{QStringLiteral("ServiceID"), QStringLiteral("S9")}},
+        QCOMPARE(c.updateRow(QStringLiteral("build_file.tbCoService"),
+                             {{QStringLiteral("ServiceID"), QStringLiteral("S9")}},
                              {{QStringLiteral("Service"), QStringLiteral("NONE")}}),
                  0);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT Service FROM build_file.tbCoService")).toString(), QStringLiteral("NEW"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Service FROM build_file.tbCoService")).toString(),
+                 QStringLiteral("NEW"));
         const QVariant id = c.insertRow(QStringLiteral("build_file.tbCoHolidays"),
                                         {{QStringLiteral("HolidayDate"), QDate(2026, 12, 25)},
                                          {QStringLiteral("HolidayMonthDay"), QStringLiteral("12-25")},
@@ -164,9 +179,10 @@ class TestConnection : public QObject {
         QVERIFY_THROWS_EXCEPTION(DbError, c.updateRow(QStringLiteral("build_file.tbCoService; DROP TABLE x"),
                                                       {{QStringLiteral("ServiceID"), 1}},
                                                       {{QStringLiteral("Service"), 2}}));
-        QVERIFY_THROWS_EXCEPTION(DbError, c.updateRow(QStringLiteral("build_file.tbCoService"),
-                                                      {{QStringLiteral("ServiceID = ServiceID OR 1=1 --"), 1}},
-                                                      {{QStringLiteral("Service"), 2}}));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 c.updateRow(QStringLiteral("build_file.tbCoService"),
+                                             {{QStringLiteral("ServiceID = ServiceID OR 1=1 --"), 1}},
+                                             {{QStringLiteral("Service"), 2}}));
     }
 
     void refusedStatementNamesTheProblem() {
@@ -174,7 +190,8 @@ class TestConnection : public QObject {
             db->connection().query(QStringLiteral("SELECT NoSuchColumn FROM build_file.tbCoService"));
             QFAIL("must throw");
         } catch (const DbError& e) {
-            QVERIFY2(e.message().contains(QLatin1String("nosuchcolumn"), Qt::CaseInsensitive), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QLatin1String("nosuchcolumn"), Qt::CaseInsensitive),
+                     qPrintable(e.message()));
         }
         // The connection stays usable after a failure.
         QCOMPARE(serviceCount(), 0);
@@ -184,10 +201,11 @@ class TestConnection : public QObject {
     void counterAdvancesAtomicallyAcrossConnections() {
         constexpr int workers = 4;
         constexpr int perWorker = 25;
-        const QString next = QStringLiteral(
-            "UPDATE patient_data.tbAdmNewLastNumber SET OPDIDNum = OPDIDNum + 1 WHERE CounterID = 1 RETURNING OPDIDNum");
+        const QString next = QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET OPDIDNum = OPDIDNum "
+                                            "+ 1 WHERE CounterID = 1 RETURNING OPDIDNum");
         const int start = db->connection()
-                              .scalar(QStringLiteral("SELECT OPDIDNum FROM patient_data.tbAdmNewLastNumber WHERE CounterID = 1"))
+                              .scalar(QStringLiteral(
+                                  "SELECT OPDIDNum FROM patient_data.tbAdmNewLastNumber WHERE CounterID = 1"))
                               .toInt();
         std::vector<QList<int>> taken(workers);
         std::vector<QString> errors(workers);
@@ -284,8 +302,9 @@ class TestConnection : public QObject {
         reader->execute(QStringLiteral("COMMIT"));
         {
             TransactionGuard other(*reader);
-            reader->execute(QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES (?, ?)"),
-                            {QStringLiteral("S2"), QStringLiteral("OTHER DESK")});
+            reader->execute(
+                QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES (?, ?)"),
+                {QStringLiteral("S2"), QStringLiteral("OTHER DESK")});
             other.commit();
         }
         {
@@ -302,7 +321,8 @@ class TestConnection : public QObject {
             QSKIP("SQLite only");
         auto holder = db->openAnother();
         holder->execute(QStringLiteral("BEGIN EXCLUSIVE"));
-        holder->execute(QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('S1', 'X')"));
+        holder->execute(
+            QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('S1', 'X')"));
         opd::db::OpenOptions options;
         options.busyTimeoutMs = 200;
         try {

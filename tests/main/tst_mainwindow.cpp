@@ -12,9 +12,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QPushButton>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QtTest>
 
 using opd::app::AppContext;
@@ -35,7 +35,8 @@ class TestMainWindow : public QObject {
 
     void grant(const QString& employee, const QString& menuId, const QVariant& status) {
         db->connection().execute(
-            QStringLiteral("INSERT INTO patient_data.tbOPDUserSetting (EmployeeID, menuid, Status) VALUES (?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO patient_data.tbOPDUserSetting (EmployeeID, menuid, Status) VALUES (?, ?, ?)"),
             {employee, menuId, status});
     }
     void login(const QString& employee = QStringLiteral("ADMIN")) {
@@ -47,9 +48,9 @@ class TestMainWindow : public QObject {
     FakeCurrentUser* user() { return static_cast<FakeCurrentUser*>(context->currentUser.get()); }
     void setSeaFarer(bool on) {
         db->connection().execute(QStringLiteral("DELETE FROM patient_data.tbHospitalInfo"));
-        db->connection().execute(
-            QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (HospitalID, Company, SeaFarer) VALUES ('H1', 'TEST', ?)"),
-            {on ? 1 : 0});
+        db->connection().execute(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (HospitalID, "
+                                                "Company, SeaFarer) VALUES ('H1', 'TEST', ?)"),
+                                 {on ? 1 : 0});
     }
 
   private Q_SLOTS:
@@ -71,19 +72,33 @@ class TestMainWindow : public QObject {
         QTest::addColumn<QString>("menu");     // a menu it switches, or empty
         QTest::addColumn<QString>("property"); // a property it sets, or empty
         QTest::addColumn<bool>("expected");
-        QTest::newRow("reports on") << "16" << QVariant(QStringLiteral("True")) << "mnuReports" << "" << true;
-        QTest::newRow("reports off") << "16" << QVariant(QStringLiteral("False")) << "mnuReports" << "" << false;
-        QTest::newRow("status null") << "16" << QVariant() << "mnuReports" << "" << false;
-        QTest::newRow("status other text") << "16" << QVariant(QStringLiteral("Yes")) << "mnuReports" << "" << false;
-        QTest::newRow("settings menu") << "61" << QVariant(QStringLiteral("True")) << "mnuOPDSettings" << "" << true;
-        QTest::newRow("file even when false") << "1" << QVariant(QStringLiteral("False")) << "mnuFile" << "" << true;
-        QTest::newRow("last of the reports") << "45" << QVariant(QStringLiteral("True")) << "mnuMonthlyPhysicianIndex" << "" << true;
-        QTest::newRow("transaction") << "52" << QVariant(QStringLiteral("True")) << "" << "AllowTransaction" << true;
-        QTest::newRow("new registration") << "62" << QVariant(QStringLiteral("True")) << "" << "NewRegistration" << true;
-        QTest::newRow("queue number") << "88" << QVariant(QStringLiteral("True")) << "" << "QueNumber" << true;
-        QTest::newRow("revalidate flag") << "82" << QVariant(QStringLiteral("True")) << "" << "RevalidateUser" << true;
-        QTest::newRow("cf4 without site switch") << "93" << QVariant(QStringLiteral("True")) << "" << "AllowCF4Entries" << false;
-        QTest::newRow("padded id") << " 62 " << QVariant(QStringLiteral("True")) << "" << "NewRegistration" << true;
+        QTest::newRow("reports on") << "16" << QVariant(QStringLiteral("True")) << "mnuReports"
+                                    << "" << true;
+        QTest::newRow("reports off") << "16" << QVariant(QStringLiteral("False")) << "mnuReports"
+                                     << "" << false;
+        QTest::newRow("status null") << "16" << QVariant() << "mnuReports"
+                                     << "" << false;
+        QTest::newRow("status other text") << "16" << QVariant(QStringLiteral("Yes")) << "mnuReports"
+                                           << "" << false;
+        QTest::newRow("settings menu") << "61" << QVariant(QStringLiteral("True")) << "mnuOPDSettings"
+                                       << "" << true;
+        QTest::newRow("file even when false") << "1" << QVariant(QStringLiteral("False")) << "mnuFile"
+                                              << "" << true;
+        QTest::newRow("last of the reports")
+            << "45" << QVariant(QStringLiteral("True")) << "mnuMonthlyPhysicianIndex"
+            << "" << true;
+        QTest::newRow("transaction") << "52" << QVariant(QStringLiteral("True")) << ""
+                                     << "AllowTransaction" << true;
+        QTest::newRow("new registration") << "62" << QVariant(QStringLiteral("True")) << ""
+                                          << "NewRegistration" << true;
+        QTest::newRow("queue number") << "88" << QVariant(QStringLiteral("True")) << ""
+                                      << "QueNumber" << true;
+        QTest::newRow("revalidate flag") << "82" << QVariant(QStringLiteral("True")) << ""
+                                         << "RevalidateUser" << true;
+        QTest::newRow("cf4 without site switch") << "93" << QVariant(QStringLiteral("True")) << ""
+                                                 << "AllowCF4Entries" << false;
+        QTest::newRow("padded id") << " 62 " << QVariant(QStringLiteral("True")) << ""
+                                   << "NewRegistration" << true;
     }
     void rightsApply() {
         QFETCH(QString, menuId);
@@ -92,18 +107,20 @@ class TestMainWindow : public QObject {
         QFETCH(QString, property);
         QFETCH(bool, expected);
         grant(QStringLiteral("CLERK"), menuId, status);
-        grant(QStringLiteral("OTHER"), QStringLiteral("16"), QStringLiteral("True")); // another employee's rows
+        grant(QStringLiteral("OTHER"), QStringLiteral("16"),
+              QStringLiteral("True")); // another employee's rows
         RecordedMenus menus;
         clsUserSetting::Initialize_Menu(menus);
         clsUserSetting rights;
         rights.Load_UserSetting(db->connection(), QStringLiteral("CLERK"), context->settings, menus);
         if (!menu.isEmpty())
             QCOMPARE(menus.state.value(menu), expected);
-        const QHash<QString, bool> properties = {{QStringLiteral("AllowTransaction"), rights.AllowTransaction},
-                                                 {QStringLiteral("NewRegistration"), rights.NewRegistration},
-                                                 {QStringLiteral("QueNumber"), rights.QueNumber},
-                                                 {QStringLiteral("RevalidateUser"), rights.RevalidateUser},
-                                                 {QStringLiteral("AllowCF4Entries"), rights.AllowCF4Entries}};
+        const QHash<QString, bool> properties = {
+            {QStringLiteral("AllowTransaction"), rights.AllowTransaction},
+            {QStringLiteral("NewRegistration"), rights.NewRegistration},
+            {QStringLiteral("QueNumber"), rights.QueNumber},
+            {QStringLiteral("RevalidateUser"), rights.RevalidateUser},
+            {QStringLiteral("AllowCF4Entries"), rights.AllowCF4Entries}};
         if (!property.isEmpty())
             QCOMPARE(properties.value(property), expected);
     }
@@ -131,7 +148,8 @@ class TestMainWindow : public QObject {
         clsUserSetting rights;
         QList<QString> handed;
         rights.handOver = [&](const QString& role, const char* property, const QVariant& value) {
-            handed << role + QLatin1Char('.') + QString::fromLatin1(property) + QLatin1Char('=') + value.toString();
+            handed << role + QLatin1Char('.') + QString::fromLatin1(property) + QLatin1Char('=') +
+                          value.toString();
         };
         rights.Load_UserSetting(db->connection(), QStringLiteral("CLERK"), context->settings, menus);
         QVERIFY(rights.AllowCF4Entries);
@@ -168,11 +186,15 @@ class TestMainWindow : public QObject {
         QVERIFY(!window.action(QStringLiteral("mnuPEME"))->isVisible());
         QVERIFY(!window.action(QStringLiteral("menuOMP"))->isVisible());
         QVERIFY(window.action(QStringLiteral("mnuAbout"))->isEnabled());
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblWelcome"))->text(), QStringLiteral("Test ADMIN"));
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblLocation_1"))->text(), QStringLiteral("OPD MAIN"));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblWelcome"))->text(),
+                 QStringLiteral("Test ADMIN"));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblLocation_1"))->text(),
+                 QStringLiteral("OPD MAIN"));
         QVERIFY(!window.findChild<QLabel*>(QStringLiteral("lblLocation_1"))->isHidden());
-        QVERIFY(window.findChild<QLabel*>(QStringLiteral("lblLocation_2"))->isHidden()); // classification switch off
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblRegistrationType"))->text(), QStringLiteral("On-Site"));
+        QVERIFY(window.findChild<QLabel*>(QStringLiteral("lblLocation_2"))
+                    ->isHidden()); // classification switch off
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblRegistrationType"))->text(),
+                 QStringLiteral("On-Site"));
 
         // The window reads the site's switch itself when it loads.
         setSeaFarer(true);
@@ -193,7 +215,8 @@ class TestMainWindow : public QObject {
     void menuNeedsRightAndScreen() {
         QFETCH(bool, right);
         QFETCH(bool, screen);
-        grant(QStringLiteral("ADMIN"), QStringLiteral("22"), right ? QStringLiteral("True") : QStringLiteral("False"));
+        grant(QStringLiteral("ADMIN"), QStringLiteral("22"),
+              right ? QStringLiteral("True") : QStringLiteral("False"));
         login();
         frmMain window(*context);
         int opened = 0;
@@ -213,7 +236,8 @@ class TestMainWindow : public QObject {
     }
     void receivableChargesFollowRightAndBox() {
         QFETCH(bool, right);
-        grant(QStringLiteral("ADMIN"), QStringLiteral("10"), right ? QStringLiteral("True") : QStringLiteral("False"));
+        grant(QStringLiteral("ADMIN"), QStringLiteral("10"),
+              right ? QStringLiteral("True") : QStringLiteral("False"));
         login();
         frmMain window(*context);
         window.wire(QStringLiteral("mnuReceivableCharges"), [] {});
@@ -264,8 +288,10 @@ class TestMainWindow : public QObject {
     void failingWindowIsReportedAndTheMainWindowGoesOn_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("table");
-        QTest::newRow("registration type") << "mnuRegistrationType" << "build_file.tbCoRegistrationType";
-        QTest::newRow("module location") << "mnuModuleLocation" << "build_file.tbcoOPDLocationClassification";
+        QTest::newRow("registration type") << "mnuRegistrationType"
+                                           << "build_file.tbCoRegistrationType";
+        QTest::newRow("module location") << "mnuModuleLocation"
+                                         << "build_file.tbcoOPDLocationClassification";
     }
     void failingWindowIsReportedAndTheMainWindowGoesOn() {
         QFETCH(QString, menu);
@@ -290,9 +316,11 @@ class TestMainWindow : public QObject {
 
     // Logging off ends the session and leaves the employee's charge-slip counter as it was.
     void logOffKeepsTheChargeSlipCounter() {
-        opd::app::CredentialVerifier(db->connection()).setPassword(QStringLiteral("NURSE"), QStringLiteral("demo-nurse"));
+        opd::app::CredentialVerifier(db->connection())
+            .setPassword(QStringLiteral("NURSE"), QStringLiteral("demo-nurse"));
         db->connection().execute(
-            QStringLiteral("INSERT INTO patient_data.tbOPDChargeSlip (EmpId, ChargeSlip, Counter) VALUES (?, 40, 5)"),
+            QStringLiteral(
+                "INSERT INTO patient_data.tbOPDChargeSlip (EmpId, ChargeSlip, Counter) VALUES (?, 40, 5)"),
             {QStringLiteral("NURSE")});
         login(QStringLiteral("NURSE"));
         frmMain window(*context);
@@ -303,18 +331,20 @@ class TestMainWindow : public QObject {
             if (!dialog)
                 return;
             dialog->findChild<QLineEdit*>(QStringLiteral("txtUserName"))->setText(QStringLiteral("nurse"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("demo-nurse"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"))
+                ->setText(QStringLiteral("demo-nurse"));
             dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
             answered = true;
         });
         window.action(QStringLiteral("mnuLogOff"))->trigger();
         QVERIFY(answered);
         QCOMPARE(user()->EmployeeCode, QStringLiteral("NURSE"));
-        QCOMPARE(db->connection()
-                     .scalar(QStringLiteral("SELECT Counter FROM patient_data.tbOPDChargeSlip WHERE EmpId = ?"),
-                             {QStringLiteral("NURSE")})
-                     .toInt(),
-                 5);
+        QCOMPARE(
+            db->connection()
+                .scalar(QStringLiteral("SELECT Counter FROM patient_data.tbOPDChargeSlip WHERE EmpId = ?"),
+                        {QStringLiteral("NURSE")})
+                .toInt(),
+            5);
     }
 
     // The status panel keeps its text when a menu shows its tip.
@@ -364,12 +394,11 @@ class TestMainWindow : public QObject {
     // The banner asks once a day and follows the date within a tick after midnight.
     void holidayBannerAcrossMidnight() {
         // The server's date decides the holiday: make the server's today one.
-        const QDate serverToday = opd::db::ResultSet::toDateTime(
-                                      db->connection().scalar(QStringLiteral("SELECT %1").arg(db->connection().dialect().now())))
-                                      .date();
+        const QDate serverToday = db->connection().serverNow().date();
         db->connection().execute(
-            QStringLiteral("INSERT INTO build_file.tbCoHolidays (HolidayDate, HolidayMonthDay, HolidayName, "
-                           "HolidayGreeting, isFixed) VALUES (?, ?, 'Founding Day', 'Happy Founding Day!', 1)"),
+            QStringLiteral(
+                "INSERT INTO build_file.tbCoHolidays (HolidayDate, HolidayMonthDay, HolidayName, "
+                "HolidayGreeting, isFixed) VALUES (?, ?, 'Founding Day', 'Happy Founding Day!', 1)"),
             {QDateTime(serverToday, QTime(0, 0)), serverToday.toString(QStringLiteral("MM-dd"))});
         login();
         frmMain window(*context);

@@ -136,8 +136,7 @@ class Patients : public ImportKind {
 
     // The registration screen's own checks, so that an imported patient could have been typed in.
     void check(db::Connection& c, const QList<ImportRow>& rows, QList<ImportProblem>& problems) override {
-        const QDate today =
-            db::ResultSet::toDateTime(c.scalar(QStringLiteral("SELECT %1").arg(c.dialect().now()))).date();
+        const QDate today = c.serverNow().date();
         components::RegistrationService registration(c);
         components::VisitRecord visit; // the visit's own checks do not apply to a master file
         visit.registrationType = 1;
@@ -331,8 +330,7 @@ class Patients : public ImportKind {
     // system already gave is passed over.
     static void numberNewPatients(db::Connection& c, QList<PatientRecord>& patients, int blanks,
                                   const QString& format, bool anyone) {
-        const QDate today =
-            db::ResultSet::toDateTime(c.scalar(QStringLiteral("SELECT %1").arg(c.dialect().now()))).date();
+        const QDate today = c.serverNow().date();
         const app::NumberFormat numberFormat(format);
         qint64 next =
             c.scalar(QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET HospNum = HospNum + ? WHERE "

@@ -47,7 +47,8 @@ QString RegistrationService::formatNumber(const QString& format, qint64 sequence
     return app::NumberFormat(format)(sequence, date);
 }
 
-QString RegistrationService::nextNumber(const char* counterColumn, const char* formatColumn, const QDate& date) {
+QString RegistrationService::nextNumber(const char* counterColumn, const char* formatColumn,
+                                        const QDate& date) {
     // One statement advances the counter and reads it: two workstations never share a number.
     const auto rows = connection_.query(
         QStringLiteral("UPDATE patient_data.tbAdmNewLastNumber SET %1 = %1 + 1 WHERE CounterID = 1 "
@@ -55,18 +56,20 @@ QString RegistrationService::nextNumber(const char* counterColumn, const char* f
             .arg(QString::fromLatin1(counterColumn), QString::fromLatin1(formatColumn)));
     if (rows.isEmpty())
         throw db::DbError(QStringLiteral("The number counters are missing (tbAdmNewLastNumber has no row)."));
-    return formatNumber(rows.first().text(QStringLiteral("Format")), rows.first().integer(QStringLiteral("Number")),
-                        date);
+    return formatNumber(rows.first().text(QStringLiteral("Format")),
+                        rows.first().integer(QStringLiteral("Number")), date);
 }
 
 RegistrationService::CodeLists RegistrationService::loadCodeLists() const {
     CodeLists lists;
     for (const auto row : connection_.query(QStringLiteral(
              "SELECT Code, COALESCE(Name, '') AS Name FROM build_file.tbCoRegistrationType ORDER BY Code")))
-        lists.registrationTypes << Code{row.text(QStringLiteral("Code")), row.text(QStringLiteral("Name")), {}, {}, {}};
+        lists.registrationTypes << Code{
+            row.text(QStringLiteral("Code")), row.text(QStringLiteral("Name")), {}, {}, {}};
     for (const auto row : connection_.query(QStringLiteral(
              "SELECT ServiceID, Service FROM build_file.tbCoService WHERE Status = 'A' ORDER BY Service")))
-        lists.services << Code{row.text(QStringLiteral("ServiceID")), row.text(QStringLiteral("Service")), {}, {}, {}};
+        lists.services << Code{
+            row.text(QStringLiteral("ServiceID")), row.text(QStringLiteral("Service")), {}, {}, {}};
     for (const auto row : connection_.query(QStringLiteral(
              "SELECT DoctorID, LastName, FirstName, MiddleName, DrClinic FROM build_file.tbCoDoctor"
              " WHERE Status = 'A' ORDER BY LastName, FirstName")))
@@ -75,17 +78,27 @@ RegistrationService::CodeLists RegistrationService::loadCodeLists() const {
                                row.text(QStringLiteral("FirstName")) + QLatin1Char(' ') +
                                row.text(QStringLiteral("MiddleName")))
                                   .simplified(),
-                              row.text(QStringLiteral("DrClinic")), {}, {}};
-    for (const auto row : connection_.query(QStringLiteral(
-             "SELECT Town, Province, COALESCE(ZipCode, '') AS ZipCode FROM build_file.tbCoAddress ORDER BY Town, Province")))
-        lists.addresses << Code{{}, row.text(QStringLiteral("Town")) + QStringLiteral(", ") + row.text(QStringLiteral("Province")),
-                                row.text(QStringLiteral("ZipCode")), row.text(QStringLiteral("Town")),
+                              row.text(QStringLiteral("DrClinic")),
+                              {},
+                              {}};
+    for (const auto row :
+         connection_.query(QStringLiteral("SELECT Town, Province, COALESCE(ZipCode, '') AS ZipCode FROM "
+                                          "build_file.tbCoAddress ORDER BY Town, Province")))
+        lists.addresses << Code{{},
+                                row.text(QStringLiteral("Town")) + QStringLiteral(", ") +
+                                    row.text(QStringLiteral("Province")),
+                                row.text(QStringLiteral("ZipCode")),
+                                row.text(QStringLiteral("Town")),
                                 row.text(QStringLiteral("Province"))};
-    for (const auto row : connection_.query(QStringLiteral(
-             "SELECT AccountNum, Company, IsHMO FROM build_file.tbCoCompany WHERE Status = 'A' ORDER BY Company")))
-        lists.accounts << Code{row.text(QStringLiteral("AccountNum")), row.text(QStringLiteral("Company")),
-                               row.flag(QStringLiteral("IsHMO")) ? QStringLiteral("HMO") : QStringLiteral("COMPANY"),
-                               {}, {}};
+    for (const auto row :
+         connection_.query(QStringLiteral("SELECT AccountNum, Company, IsHMO FROM build_file.tbCoCompany "
+                                          "WHERE Status = 'A' ORDER BY Company")))
+        lists.accounts << Code{row.text(QStringLiteral("AccountNum")),
+                               row.text(QStringLiteral("Company")),
+                               row.flag(QStringLiteral("IsHMO")) ? QStringLiteral("HMO")
+                                                                 : QStringLiteral("COMPANY"),
+                               {},
+                               {}};
     return lists;
 }
 
@@ -139,9 +152,10 @@ QStringList RegistrationService::validate(const PatientRecord& p, const VisitRec
         {QStringLiteral("Requesting Physician"), v.doctorIds.value(0)}};
     for (const auto& [entry, value] : entries)
         if (required.contains(entry) && value.trimmed().isEmpty())
-            problems << QStringLiteral("Please enter the %1.").arg(entry == QLatin1String("Whom to nofity incase of emergency")
-                                                                      ? QStringLiteral("person to notify in case of emergency")
-                                                                      : entry);
+            problems << QStringLiteral("Please enter the %1.")
+                            .arg(entry == QLatin1String("Whom to nofity incase of emergency")
+                                     ? QStringLiteral("person to notify in case of emergency")
+                                     : entry);
     problems << tooLong(p, v);
     return problems;
 }
@@ -221,44 +235,48 @@ void RegistrationService::writePatientDetails(const PatientRecord& p, bool isNew
                                  orNull(p.contactNumber),
                                  orNull(p.cardNumber)};
     if (isNew) {
-        connection_.execute(QStringLiteral("INSERT INTO patient_data.tbMaster (LastName, FirstName, MiddleName, Sex,"
-                                           " BirthDate, CivilStatus, HouseStreet, Barangay, Town, Province, ZipCode,"
-                                           " ContactNumber, CardNumber, HospNum, AccountNum)"
-                                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            values + QVariantList{p.hospNum, p.hospNum});
-        connection_.execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation, Nationality,"
-                                           " Religion, EmergencyContact, EmergencyContactNumber)"
-                                           " VALUES (?, ?, ?, ?, ?, ?)"),
-                            {p.hospNum, orNull(capitals(p.occupation)), orNull(capitals(p.nationality)),
-                             orNull(capitals(p.religion)), orNull(capitals(p.emergencyContact)),
-                             orNull(p.emergencyContactNumber)});
+        connection_.execute(
+            QStringLiteral("INSERT INTO patient_data.tbMaster (LastName, FirstName, MiddleName, Sex,"
+                           " BirthDate, CivilStatus, HouseStreet, Barangay, Town, Province, ZipCode,"
+                           " ContactNumber, CardNumber, HospNum, AccountNum)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values + QVariantList{p.hospNum, p.hospNum});
+        connection_.execute(
+            QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation, Nationality,"
+                           " Religion, EmergencyContact, EmergencyContactNumber)"
+                           " VALUES (?, ?, ?, ?, ?, ?)"),
+            {p.hospNum, orNull(capitals(p.occupation)), orNull(capitals(p.nationality)),
+             orNull(capitals(p.religion)), orNull(capitals(p.emergencyContact)),
+             orNull(p.emergencyContactNumber)});
         return;
     }
     const int changed = connection_.execute(
-        QStringLiteral("UPDATE patient_data.tbMaster SET LastName = ?, FirstName = ?, MiddleName = ?, Sex = ?,"
-                       " BirthDate = ?, CivilStatus = ?, HouseStreet = ?, Barangay = ?, Town = ?, Province = ?,"
-                       " ZipCode = ?, ContactNumber = ?, CardNumber = ? WHERE HospNum = ?"),
+        QStringLiteral(
+            "UPDATE patient_data.tbMaster SET LastName = ?, FirstName = ?, MiddleName = ?, Sex = ?,"
+            " BirthDate = ?, CivilStatus = ?, HouseStreet = ?, Barangay = ?, Town = ?, Province = ?,"
+            " ZipCode = ?, ContactNumber = ?, CardNumber = ? WHERE HospNum = ?"),
         values + QVariantList{p.hospNum});
     if (changed == 0)
-        throw std::invalid_argument(QStringLiteral("Hospital number %1 does not exist.").arg(p.hospNum).toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("Hospital number %1 does not exist.").arg(p.hospNum).toStdString());
     const int details = connection_.execute(
         QStringLiteral("UPDATE patient_data.tbMaster2 SET Occupation = ?, Nationality = ?, Religion = ?,"
                        " EmergencyContact = ?, EmergencyContactNumber = ? WHERE HospNum = ?"),
         {orNull(capitals(p.occupation)), orNull(capitals(p.nationality)), orNull(capitals(p.religion)),
          orNull(capitals(p.emergencyContact)), orNull(p.emergencyContactNumber), p.hospNum});
     if (details == 0)
-        connection_.execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation, Nationality,"
-                                           " Religion, EmergencyContact, EmergencyContactNumber)"
-                                           " VALUES (?, ?, ?, ?, ?, ?)"),
-                            {p.hospNum, orNull(capitals(p.occupation)), orNull(capitals(p.nationality)),
-                             orNull(capitals(p.religion)), orNull(capitals(p.emergencyContact)),
-                             orNull(p.emergencyContactNumber)});
+        connection_.execute(
+            QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation, Nationality,"
+                           " Religion, EmergencyContact, EmergencyContactNumber)"
+                           " VALUES (?, ?, ?, ?, ?, ?)"),
+            {p.hospNum, orNull(capitals(p.occupation)), orNull(capitals(p.nationality)),
+             orNull(capitals(p.religion)), orNull(capitals(p.emergencyContact)),
+             orNull(p.emergencyContactNumber)});
 }
 
 RegistrationService::Result RegistrationService::registerVisit(PatientRecord patient, VisitRecord visit) {
     db::TransactionGuard transaction(connection_);
-    const QDateTime now = db::ResultSet::toDateTime(
-        connection_.scalar(QStringLiteral("SELECT %1").arg(connection_.dialect().now())));
+    const QDateTime now = connection_.serverNow();
     const QStringList problems = validate(patient, visit, now.date(), requiredEntries());
     if (!problems.isEmpty())
         throw std::invalid_argument(problems.join(QLatin1Char('\n')).toStdString());
@@ -272,7 +290,8 @@ RegistrationService::Result RegistrationService::registerVisit(PatientRecord pat
     result.hospNum = patient.hospNum;
     result.idNum = nextNumber("OPDIDNum", "IDNumFormat", now.date());
     result.admDate = now;
-    const QString account = visit.account == VisitRecord::Account::Personal ? patient.hospNum : visit.accountNum.trimmed();
+    const QString account =
+        visit.account == VisitRecord::Account::Personal ? patient.hospNum : visit.accountNum.trimmed();
     const QString typeCombo = visit.account == VisitRecord::Account::Personal ? QStringLiteral("0")
                               : visit.account == VisitRecord::Account::HMO    ? QStringLiteral("1")
                                                                               : QStringLiteral("2");
@@ -294,16 +313,18 @@ RegistrationService::Result RegistrationService::registerVisit(PatientRecord pat
         values << orNull(visit.serviceIds.value(i));
     for (int i = 0; i < maxDoctors; ++i)
         values << orNull(visit.doctorIds.value(i));
-    connection_.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate,"
-                                       " RegistrationType, UserID, HostName, AccountNum, PatientTypeCombo,"
-                                       " HMOApprovalNum, Age, ChiefComplaint, ServiceID1, ServiceID2, ServiceID3,"
-                                       " ServiceID4, ServiceID5, DoctorID1, DoctorID2, DoctorID3, DoctorID4,"
-                                       " DoctorID5, OPDStatus)"
-                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A')"),
-                        values);
-    connection_.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatientHistory (IDNum, HospNum,"
-                                       " ChiefComplaints, UserID, Transdate) VALUES (?, ?, ?, ?, ?)"),
-                        {result.idNum, patient.hospNum, orNull(visit.chiefComplaint.trimmed()), orNull(visit.userId), now});
+    connection_.execute(
+        QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate,"
+                       " RegistrationType, UserID, HostName, AccountNum, PatientTypeCombo,"
+                       " HMOApprovalNum, Age, ChiefComplaint, ServiceID1, ServiceID2, ServiceID3,"
+                       " ServiceID4, ServiceID5, DoctorID1, DoctorID2, DoctorID3, DoctorID4,"
+                       " DoctorID5, OPDStatus)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A')"),
+        values);
+    connection_.execute(
+        QStringLiteral("INSERT INTO patient_data.tbOutPatientHistory (IDNum, HospNum,"
+                       " ChiefComplaints, UserID, Transdate) VALUES (?, ?, ?, ?, ?)"),
+        {result.idNum, patient.hospNum, orNull(visit.chiefComplaint.trimmed()), orNull(visit.userId), now});
     transaction.commit();
     return result;
 }
@@ -316,14 +337,17 @@ void RegistrationService::updateVisit(const PatientRecord& patient, const VisitR
         {visit.idNum});
     if (current.isEmpty())
         throw std::invalid_argument(QStringLiteral("No Records Found.").toStdString());
-    if (!mayEdit(current.first().date(QStringLiteral("AdmDate")), current.first().date(QStringLiteral("Today"))))
-        throw std::invalid_argument(QStringLiteral("You are not allowed to edit previous OPD consultation!").toStdString());
+    if (!mayEdit(current.first().date(QStringLiteral("AdmDate")),
+                 current.first().date(QStringLiteral("Today"))))
+        throw std::invalid_argument(
+            QStringLiteral("You are not allowed to edit previous OPD consultation!").toStdString());
     const QStringList problems =
         validate(patient, visit, current.first().date(QStringLiteral("Today")), requiredEntries());
     if (!problems.isEmpty())
         throw std::invalid_argument(problems.join(QLatin1Char('\n')).toStdString());
     writePatientDetails(patient, false);
-    const QString account = visit.account == VisitRecord::Account::Personal ? patient.hospNum : visit.accountNum.trimmed();
+    const QString account =
+        visit.account == VisitRecord::Account::Personal ? patient.hospNum : visit.accountNum.trimmed();
     QVariantList values = {visit.registrationType, account, orNull(visit.hmoApprovalNum),
                            orNull(visit.chiefComplaint.trimmed())};
     for (int i = 0; i < maxServices; ++i)
@@ -332,26 +356,26 @@ void RegistrationService::updateVisit(const PatientRecord& patient, const VisitR
         values << orNull(visit.doctorIds.value(i));
     values << visit.idNum << patient.hospNum;
     const int changed = connection_.execute(
-        QStringLiteral("UPDATE patient_data.tbOutPatient SET RegistrationType = ?, AccountNum = ?, HMOApprovalNum = ?,"
-                       " ChiefComplaint = ?, ServiceID1 = ?, ServiceID2 = ?, ServiceID3 = ?, ServiceID4 = ?,"
-                       " ServiceID5 = ?, DoctorID1 = ?, DoctorID2 = ?, DoctorID3 = ?, DoctorID4 = ?, DoctorID5 = ?"
-                       " WHERE IDNum = ? AND HospNum = ?"),
+        QStringLiteral(
+            "UPDATE patient_data.tbOutPatient SET RegistrationType = ?, AccountNum = ?, HMOApprovalNum = ?,"
+            " ChiefComplaint = ?, ServiceID1 = ?, ServiceID2 = ?, ServiceID3 = ?, ServiceID4 = ?,"
+            " ServiceID5 = ?, DoctorID1 = ?, DoctorID2 = ?, DoctorID3 = ?, DoctorID4 = ?, DoctorID5 = ?"
+            " WHERE IDNum = ? AND HospNum = ?"),
         values);
     if (changed != 1)
         throw std::invalid_argument(QStringLiteral("No Records Found.").toStdString());
-    connection_.execute(QStringLiteral("INSERT INTO patient_data.tbAdmpatientInfoupdate (Hospnum, IDNum, Transdate,"
-                                       " UserID, Remarks, Module, Version) VALUES (?, ?, %1, ?, ?, 'OPD Registration', ?)")
-                            .arg(connection_.dialect().now()),
-                        {patient.hospNum, visit.idNum, orNull(visit.userId), QStringLiteral("Registration edited"),
-                         QStringLiteral(OPD_VERSION)});
+    connection_.execute(
+        QStringLiteral("INSERT INTO patient_data.tbAdmpatientInfoupdate (Hospnum, IDNum, Transdate,"
+                       " UserID, Remarks, Module, Version) VALUES (?, ?, %1, ?, ?, 'OPD Registration', ?)")
+            .arg(connection_.dialect().now()),
+        {patient.hospNum, visit.idNum, orNull(visit.userId), QStringLiteral("Registration edited"),
+         QStringLiteral(OPD_VERSION)});
     transaction.commit();
 }
 
 std::optional<RegistrationService::OpenVisit>
 RegistrationService::openVisitToday(const QString& hospNum) const {
-    const QDate today = db::ResultSet::toDateTime(
-                            connection_.scalar(QStringLiteral("SELECT %1").arg(connection_.dialect().now())))
-                            .date();
+    const QDate today = connection_.serverNow().date();
     const auto rows = connection_.query(
         QStringLiteral(
             "SELECT IDNum, AdmDate FROM patient_data.tbOutPatient WHERE HospNum = ? AND OPDStatus <> 'R'"
