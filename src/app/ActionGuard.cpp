@@ -7,18 +7,19 @@
 
 namespace opd::app {
 
-void reportCurrentException(Messages& messages, const QString& module, const QString& procedure) {
+void reportCurrentException(Messages& messages, const QString& module, const QString& procedure, int line) {
     try {
         throw;
     } catch (const db::DbError& e) {
         if (e.isBusy())
             messages.exclamation(e.message(), QStringLiteral("Message"));
         else
-            messages.applicationError(e.message(), module, procedure, 1);
+            messages.applicationError(e.message(), module, procedure, line);
     } catch (const std::exception& e) {
-        messages.applicationError(QString::fromUtf8(e.what()), module, procedure, 1);
+        messages.applicationError(QString::fromUtf8(e.what()), module, procedure, line);
     } catch (...) {
-        messages.applicationError(QStringLiteral("An unexpected error stopped this action."), module, procedure, 1);
+        messages.applicationError(QStringLiteral("An unexpected error stopped this action."), module, procedure,
+                                  line);
     }
 }
 

@@ -13,7 +13,8 @@ class Messages;
 bool runAction(Messages& messages, const QString& module, const QString& procedure,
                const std::function<void()>& action);
 
-// Reports the exception being handled, as runAction does; for code that must catch it itself.
-void reportCurrentException(Messages& messages, const QString& module, const QString& procedure);
+// Reports the exception being handled, as runAction does; for code that must catch it itself. line is
+// the step the error report names.
+void reportCurrentException(Messages& messages, const QString& module, const QString& procedure, int line = 1);
 
 } // namespace opd::app

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "ActionGuard.h"
 #include "Messages.h"
 #include "SettingsStore.h"
 #include "SetupCheck.h"
@@ -59,11 +60,8 @@ bool Startup::step(int number, const std::function<void()>& body) {
         return true;
     } catch (const ComponentMissing&) {
         throw;
-    } catch (const db::DbError& e) {
-        context_.messages.applicationError(e.message(), QStringLiteral("Module1"), QStringLiteral("Main"), number);
-    } catch (const std::exception& e) {
-        context_.messages.applicationError(QString::fromUtf8(e.what()), QStringLiteral("Module1"), QStringLiteral("Main"),
-                                           number);
+    } catch (...) {
+        reportCurrentException(context_.messages, QStringLiteral("Module1"), QStringLiteral("Main"), number);
     }
     if (isMandatory(number))
         stopped_ = true;
