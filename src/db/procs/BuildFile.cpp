@@ -187,6 +187,20 @@ ResultSet LabSpecimensOfExam(Connection& c, const QString& labExamId) {
                    {labExamId.trimmed()});
 }
 
+bool CheckDepartment(Connection& c, const QString& revenueId) {
+    return !c.query(QStringLiteral("SELECT RevenueID FROM build_file.tbCoRevenueCode"
+                                   " WHERE OPDActive = 'Y' AND RevenueID = ?"),
+                    {revenueId.trimmed()})
+                .isEmpty();
+}
+
+bool IsPackageDepartment(Connection& c, const QString& revenueId) {
+    return !c.query(QStringLiteral("SELECT RevenueID FROM build_file.tbCoRevenueCode"
+                                   " WHERE RevenueID = ? AND Ispackage = 1"),
+                    {revenueId.trimmed()})
+                .isEmpty();
+}
+
 ResultSet Check_LocationID(Connection& c, const QString& revenueId) {
     return c.query(
         QStringLiteral("SELECT TRIM(COALESCE(LocationID, '')) AS LocationID FROM build_file.tbCoRevenueCode"

@@ -63,6 +63,11 @@ ResultSet LabExamIsSpecial(Connection& c, const QString& labExamId);
 // The specimens of a laboratory examination (columns SpecimenID, Specimen), by specimen.
 ResultSet LabSpecimensOfExam(Connection& c, const QString& labExamId);
 
+// Whether the code is an OPD-active revenue (department) code.
+bool CheckDepartment(Connection& c, const QString& revenueId);
+// Whether the department sells packages (its lines may carry package components).
+bool IsPackageDepartment(Connection& c, const QString& revenueId);
+
 // The stock location of a department (column LocationID, empty when it keeps no stock); no row for an
 // unknown department.
 ResultSet Check_LocationID(Connection& c, const QString& revenueId);
