@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "app/SiteSettings.h"
 #include "charges/ItemLookup.h"
+#include "charges/RevenueCode.h"
 #include "db/procs/BuildFile.h"
 #include "db/procs/Catalogue.h"
 
@@ -333,6 +334,50 @@ class TestItemLookup : public QObject {
         QCOMPARE(lines[0][UnitPriceColumn], QStringLiteral("500.00"));
         QCOMPARE(lines[0][AmountColumn], QStringLiteral("500.00"));
         QVERIFY(pickers->calls.contains(QStringLiteral("fee:D001:DR. JOSE SANTOS")));
+    }
+
+    // A typed department code: exact codes are taken, a part opens the department search (a cancel is
+    // invalid, whatever was picked before), nothing matching is refused.
+    void validateRevenue_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("picks"); // what the user picks in each search; "" cancels
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("described");
+        QTest::addColumn<QStringList>("searches");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("exact code") << "xr " << QStringList{} << true << "XR X-RAY 0 " << QStringList{}
+                                    << QStringList{};
+        QTest::newRow("stocked department")
+            << "PH" << QStringList{} << true << "PH PHARMACY 1 PHA" << QStringList{} << QStringList{};
+        QTest::newRow("part of a name, picked") << "PHAR" << QStringList{"PH"} << true << "PH PHARMACY 1 PHA"
+                                                << QStringList{"Revenue Codes:PHAR"} << QStringList{};
+        QTest::newRow("part of a name, cancelled")
+            << "X" << QStringList{""} << false << "" << QStringList{"Revenue Codes:X"} << QStringList{};
+        QTest::newRow("nothing like it")
+            << "QQ" << QStringList{} << false << "" << QStringList{} << QStringList{"Item does not exists."};
+    }
+    void validateRevenue() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, picks);
+        QStringList searches;
+        opd::charges::clsRevenueCode revenue(
+            db->connection(), messages,
+            [&](const QString& caption, const QString& criteria) -> std::optional<QString> {
+                searches << caption + QLatin1Char(':') + criteria;
+                const QString pick = picks.takeFirst();
+                return pick.isEmpty() ? std::nullopt : std::optional<QString>(pick);
+            });
+        QFETCH(bool, valid);
+        QFETCH(QString, described);
+        QCOMPARE(revenue.ValidateRevenue(typed), valid);
+        if (valid)
+            QCOMPARE(QStringLiteral("%1 %2 %3 %4")
+                         .arg(revenue.RevenueID(), revenue.Revenue())
+                         .arg(int(revenue.SearchInventory()))
+                         .arg(revenue.LocationID()),
+                     described);
+        QTEST(searches, "searches");
+        QTEST(messages.texts(), "shown");
     }
 };
 
