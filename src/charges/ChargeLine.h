@@ -28,7 +28,9 @@ enum ChargeColumn : int {
     MarkUpSectionColumn = 17, // laboratory section the time rules read
     AutoMarkUpColumn = 18,    // "Y" when the laboratory examination is marked up automatically
     ListingColumn = 19,       // the code search listing the item came from
-    ChargeColumnCount = 20
+    TypedAmountColumn = 20,   // "Y" when the amount was typed: no recomputation overwrites it
+    OpenRateColumn = 21,      // "Y" when the unit price of the item may be typed
+    ChargeColumnCount = 22
 };
 
 inline constexpr int shownChargeColumns = 16;

@@ -121,6 +121,9 @@ LookupOutcome ItemLookup::afterPick(QList<ChargeLine>& lines, int current, const
     line[CardOrSectionColumn] = priced.patientCard ? QStringLiteral("1") : QStringLiteral("0");
     line[SpecimenColumn].clear();
     line[LocationColumn].clear();
+    line[OpenRateColumn] = db::billing::IsOpenRateItem(connection_, item.revenueId, item.itemCode)
+                               ? QStringLiteral("Y")
+                               : QString();
     outcome.box = item.itemCode;
 
     if (item.listing == db::catalogue::labListing && settings_.IsAllowOPDShowLabSpecimen) {
@@ -154,6 +157,7 @@ LookupOutcome ItemLookup::lookUpDoctor(ChargeLine& line, const QString& typed) {
     line[ItemColumn] = doctor->code;
     line[DescriptionColumn] = name.left(35);
     line[CardOrSectionColumn] = QStringLiteral("0");
+    line[OpenRateColumn].clear();
     outcome.box = doctor->code;
     outcome.result = LookupOutcome::Result::Filled;
     if (!isClient(settings_, "VEK"))
@@ -223,6 +227,7 @@ LookupOutcome ItemLookup::lookUpStock(QList<ChargeLine>& lines, int current, con
     line[MarkUpSectionColumn].clear();
     line[AutoMarkUpColumn] = QStringLiteral("N");
     line[ListingColumn].clear();
+    line[OpenRateColumn].clear();
     line[CardOrSectionColumn] = db::billing::IsPatientCardItem(connection_, line.revenueId(), item->code)
                                     ? QStringLiteral("1")
                                     : QStringLiteral("0");

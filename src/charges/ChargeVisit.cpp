@@ -1,0 +1,96 @@
+#include "ChargeVisit.h"
+
+#include "app/AccountChecks.h"
+#include "app/SiteSettings.h"
+#include "components/mastersearch/clsOutPatient.h"
+#include "db/Connection.h"
+#include "db/procs/BuildFile.h"
+
+namespace opd::charges {
+
+namespace {
+
+QString dateText(const QDate& date) {
+    return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+QString doctorName(db::Connection& c, const QString& doctorId) {
+    if (doctorId.trimmed().isEmpty())
+        return {};
+    const auto rows =
+        c.query(QStringLiteral("SELECT COALESCE(LastName, '') AS LastName, COALESCE(FirstName, '') AS "
+                               "FirstName FROM build_file.tbCoDoctor WHERE DoctorID = ?"),
+                {doctorId.trimmed()});
+    if (rows.isEmpty())
+        return {};
+    return QStringLiteral("DR. ") + rows.first().text(QStringLiteral("FirstName")).trimmed() +
+           QLatin1Char(' ') + rows.first().text(QStringLiteral("LastName")).trimmed();
+}
+
+} // namespace
+
+std::optional<ChargeVisit> ChargeVisit::load(db::Connection& connection, const app::SiteSettings& settings,
+                                             app::AccountChecks& checks, const QString& idNum,
+                                             const QString& hospNum) {
+    components::clsOutPatient visit(connection);
+    if (!visit.OpenOutPatient(idNum, hospNum))
+        return std::nullopt;
+    ChargeVisit v;
+    v.idNum = visit.IDNum;
+    v.hospNum = visit.HospNum;
+    const components::MasterPatient& p = visit.Patient;
+    v.patientName = p.LastName.trimmed() + QStringLiteral(" ,") + p.FirstName.trimmed() + QLatin1Char(' ') +
+                    p.MiddleName.trimmed();
+    v.sex = p.Sex;
+    v.civilStatus = p.CivilStatus;
+    v.birthDate = dateText(p.BirthDate);
+    v.age = p.Age;
+    v.room = QStringLiteral("ER/OPD");
+    v.company = visit.Account.Company;
+    v.consultationDate = dateText(visit.AdmissionDate.date());
+    v.dischargeDate = visit.dischargeDate.isValid() ? dateText(visit.dischargeDate.date()) : QString();
+    v.daysSinceConsultation = visit.AdmissionDate.isValid()
+                                  ? int(visit.AdmissionDate.date().daysTo(connection.serverNow().date()))
+                                  : 0;
+    v.admittingDoctor = doctorName(connection, visit.Admission.AdmittingDoctor);
+    v.attendingDoctor = doctorName(connection, visit.Admission.AttendingDoctor1);
+
+    VisitPricing& pricing = v.pricing;
+    pricing.idNum = v.idNum;
+    pricing.hospNum = v.hospNum;
+    pricing.accountNumber = visit.Account.AccountNumber.trimmed();
+    pricing.rateClass = QStringLiteral("A");
+    switch (checks.CheckHMOAccount(pricing.accountNumber)) {
+    case app::AccountCheck::Yes:
+        pricing.rateClass = settings.isAllowSocializeHMORate ? QStringLiteral("SA") : QStringLiteral("H");
+        break;
+    case app::AccountCheck::Failed:
+        throw AccountCheckFailed();
+    case app::AccountCheck::No:
+        break;
+    }
+    pricing.specializedCompany =
+        settings.isAllowSpecializedCompanyRate && !pricing.accountNumber.isEmpty() &&
+        !db::build_file::spBuild_CanAddItems(connection, pricing.accountNumber).isEmpty();
+
+    const auto doctor = connection.query(
+        QStringLiteral(
+            "SELECT COALESCE(d.DoctorID, '') AS DoctorID, COALESCE(d.LastName, '') AS LastName,"
+            " COALESCE(d.FirstName, '') AS FirstName, COALESCE(d.MiddleName, '') AS MiddleName,"
+            " COALESCE(p.Tamblor, 0) AS Tamblor"
+            " FROM patient_data.tbOutPatient p LEFT JOIN build_file.tbCoDoctor d ON p.DoctorID1 = d.DoctorID"
+            " WHERE p.IDNum = ?"),
+        {v.idNum});
+    if (!doctor.isEmpty()) {
+        const auto row = doctor.first();
+        v.requestingDoctorId = row.text(QStringLiteral("DoctorID"));
+        if (!v.requestingDoctorId.isEmpty())
+            v.requestingDoctor = QStringLiteral("DR. ") + row.text(QStringLiteral("LastName")) +
+                                 QStringLiteral(", ") + row.text(QStringLiteral("FirstName")) +
+                                 QLatin1Char(' ') + row.text(QStringLiteral("MiddleName"));
+        pricing.tamblor = settings.isAllowTamblor && row.flag(QStringLiteral("Tamblor"));
+    }
+    return v;
+}
+
+} // namespace opd::charges
