@@ -23,7 +23,8 @@ namespace opd::app {
 // - Escape puts the cell's text back into the box. F3 deletes the current line for good (the lines
 //   after it are numbered again); the only line is cleared instead.
 // - Letters are typed as capitals; in numeric columns only digits, "." and "/" can be typed.
-// A click on a cell puts the box there (on the nearest open column of that line).
+// A click on a cell puts the box there (on the nearest open column of that line). F3 is read by the
+// box; a screen that wants it anywhere in its window gives the window a shortcut to deleteCurrentLine.
 class GridEntry : public QWidget {
     Q_OBJECT
   public:
