@@ -101,7 +101,9 @@ struct EntryRules {
     // Enter (or leaving a cell whose text was changed) on a cell: the screen checks the typed text and
     // may rewrite it (a code found from a name) or fill the line's other cells (description, price).
     // True: the cell takes `text` and the box moves on. False: the cell is left as it was and the box
-    // stays on it holding `text`. Without it every text is taken.
+    // stays on it holding `text`. Without it every text is taken. The check may also send the box
+    // elsewhere itself (GridEntry::setCurrent), and may add or remove other lines: the cell that takes
+    // the text is found on its line wherever that line went.
     std::function<bool(int line, int column, QString& text)> accept;
     // Typed length per column; a column not named is unlimited.
     QHash<int, int> maxLength;

@@ -22,10 +22,10 @@ struct Item {
 };
 
 const QHash<QString, Item> catalogue = {
-    {"AB", {"ALPHA BETA", "10.00"}},
-    {"CD", {"CHARLIE DELTA", "20.00"}},
-    {"EF", {"ECHO FOXTROT", "1,250.50"}},
-    {"OP", {"OPEN RATE", ""}},
+    {"AB", {"ALPHA BETA", "10.00"}},       {"CD", {"CHARLIE DELTA", "20.00"}},
+    {"EF", {"ECHO FOXTROT", "1,250.50"}},  {"OP", {"OPEN RATE", ""}},
+    {"NT", {"NOTE ONLY", "5.00"}},         // its check takes the box straight to Remarks
+    {"RM", {"REPLACES LINE ONE", "1.00"}}, // its check removes the first line (when it is another)
 };
 
 // A screen's worth of rules: the code is looked up, a quantity must be above zero, the amount follows.
@@ -88,6 +88,10 @@ class Slip {
             lines.setCell(line, Price, catalogue[code].price);
             lines.setCell(line, Qty, "");
             lines.setCell(line, Amount, "");
+            if (code == "NT")
+                grid->setCurrent(line, Remarks);
+            if (code == "RM" && line > 0)
+                lines.removeLine(0);
         } else if (column == Qty || column == Price) {
             const double value = leadingNumber(text);
             if (value <= 0) {
@@ -128,6 +132,10 @@ class TestGridEntry : public QObject {
     void boxLiesExactlyOverTheCurrentCell();
     void clickPutsTheBoxOnTheCell();
     void hiddenColumnIsHidden();
+    void theCheckMayPutTheBoxElsewhere();
+    void whatTheScreenWritesShowsInTheBox();
+    void aNewSlipStartsAtTheFirstColumn();
+    void linesMovedByTheScreenKeepTheBoxOnItsLine();
 };
 
 void TestGridEntry::keysTwoLinesWithoutTheMouse() {
@@ -429,6 +437,63 @@ void TestGridEntry::hiddenColumnIsHidden() {
     QVERIFY(slip.view()->isColumnHidden(Amount));
     QVERIFY(!slip.view()->isColumnHidden(Remarks));
     QCOMPARE(slip.view()->model()->headerData(Code, Qt::Horizontal).toString(), "Code");
+}
+
+void TestGridEntry::theCheckMayPutTheBoxElsewhere() {
+    Slip slip;
+    slip.enter("nt");
+    QCOMPARE(slip.at(), At(0, Remarks));
+    QCOMPARE(slip.lines.cell(0, Code), "NT");
+    QCOMPARE(slip.lines.cell(0, Name), "NOTE ONLY");
+}
+
+void TestGridEntry::whatTheScreenWritesShowsInTheBox() {
+    Slip slip;
+    slip.lines.setCell(0, Code, "AB");
+    QCOMPARE(slip.box()->text(), "AB");
+    slip.type("c"); // the clerk's typing is not overwritten
+    slip.lines.setCell(0, Code, "EF");
+    QCOMPARE(slip.box()->text(), "C");
+    slip.key(Qt::Key_Return);
+    QCOMPARE(slip.refused, QStringList({"no item C"}));
+    slip.lines.setCell(0, Code, "CD"); // a refused text is still the clerk's
+    QCOMPARE(slip.box()->text(), "C");
+}
+
+void TestGridEntry::aNewSlipStartsAtTheFirstColumn() {
+    Slip slip;
+    slip.keyLine("ab", "2");
+    slip.key(Qt::Key_Up);
+    slip.key(Qt::Key_End);
+    QCOMPARE(slip.at(), At(0, Remarks));
+    slip.lines.clear();
+    QCOMPARE(slip.lines.lineCount(), 1);
+    QCOMPARE(slip.at(), At(0, Code));
+    QCOMPARE(slip.box()->text(), "");
+    slip.keyLine("cd", "1");
+    QCOMPARE(slip.lines.line(0), QStringList({"1", "CD", "CHARLIE DELTA", "1", "20.00", "", "20.00"}));
+}
+
+void TestGridEntry::linesMovedByTheScreenKeepTheBoxOnItsLine() {
+    Slip slip;
+    slip.keyLine("ab", "1");
+    slip.keyLine("cd", "2");
+    // The check of line 3 removes line 1: the code still lands on its own line, now the second.
+    slip.enter("rm");
+    QCOMPARE(slip.lines.line(0).mid(0, 2), QStringList({"1", "CD"}));
+    QCOMPARE(slip.lines.line(1).mid(0, 3), QStringList({"2", "RM", "REPLACES LINE ONE"}));
+    QCOMPARE(slip.lines.lineCount(), 2);
+    QCOMPARE(slip.at(), At(1, Qty));
+
+    // A line the screen inserts above keeps the box, and the clerk's typing, on the same line.
+    slip.type("3");
+    slip.lines.insertLine(0);
+    QCOMPARE(slip.at(), At(2, Qty));
+    QCOMPARE(slip.box()->text(), "3");
+    slip.key(Qt::Key_Return);
+    QCOMPARE(slip.lines.cell(2, Qty), "3");
+    QCOMPARE(slip.lines.cell(2, Amount), "3.00");
+    QCOMPARE(slip.lines.cell(0, Qty), "");
 }
 
 QTEST_MAIN(TestGridEntry)

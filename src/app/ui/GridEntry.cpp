@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -56,6 +57,12 @@ GridEntry::GridEntry(EntryLines* lines, EntryRules rules, QWidget* parent)
 
     box_->setFrame(false);
     box_->setAutoFillBackground(true);
+    // Light cyan, so that the clerk sees at once which cell the keys go to.
+    QPalette colours = box_->palette();
+    colours.setColor(QPalette::Base, QColor(0xE0, 0xFF, 0xFF));
+    colours.setColor(QPalette::Text, Qt::black);
+    box_->setPalette(colours);
+    box_->setTextMargins(1, 0, 0, 0); // the typed text starts where the cell's own text does
     validator_ = new EntryValidator(box_);
     box_->setValidator(validator_);
     box_->installEventFilter(this);
@@ -69,18 +76,36 @@ GridEntry::GridEntry(EntryLines* lines, EntryRules rules, QWidget* parent)
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridEntry::placeBox);
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, &GridEntry::placeBox);
     connect(view_->verticalHeader(), &QHeaderView::sectionResized, this, &GridEntry::placeBox);
-    connect(lines_, &QAbstractItemModel::dataChanged, this, &GridEntry::linesChanged);
-    connect(lines_, &QAbstractItemModel::rowsInserted, this, [this] {
+    connect(lines_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                // The box shows what the screen wrote into its cell, unless the clerk is typing there.
+                const bool current = line_ >= from.row() && line_ <= to.row() && column_ >= from.column() &&
+                                     column_ <= to.column();
+                if (current && box_->text() == shown_)
+                    loadBox();
+                Q_EMIT linesChanged();
+            });
+    // Lines added or removed by the screen (even from inside its check) keep the box on its own line.
+    connect(lines_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (line_ >= first)
+            line_ += last - first + 1;
         placeBox();
         Q_EMIT linesChanged();
     });
-    connect(lines_, &QAbstractItemModel::rowsRemoved, this, [this] {
-        placeBox();
+    connect(lines_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (line_ > last) {
+            line_ -= last - first + 1;
+            placeBox();
+        } else if (line_ >= first) {
+            line_ = qMin(first, lines_->lineCount() - 1);
+            refresh();
+        } else {
+            placeBox();
+        }
         Q_EMIT linesChanged();
     });
     connect(lines_, &QAbstractItemModel::modelReset, this, [this] {
-        line_ = 0;
-        refresh();
+        setCurrent(0, 0); // a new slip starts at the first line's first open column
         Q_EMIT linesChanged();
     });
 
@@ -110,6 +135,8 @@ bool GridEntry::setCurrent(int line, int column) {
 }
 
 void GridEntry::refresh() {
+    for (int column = 0; column < lines_->columnCount(); ++column)
+        view_->setColumnHidden(column, lines_->isHidden(column));
     line_ = qBound(0, line_, lines_->lineCount() - 1);
     const int open = moves_.nearestOpen(line_, column_);
     if (open >= 0 && open != column_) {
@@ -169,11 +196,12 @@ bool GridEntry::handleKey(int key) {
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down: {
-        const int line = line_ + (key == Qt::Key_Up ? -1 : 1);
-        if (moves_.nearestOpen(line, column_) >= 0 && leaveCell()) {
-            const int open = moves_.nearestOpen(line, column_); // the check may have changed the line
+        const int step = key == Qt::Key_Up ? -1 : 1;
+        if (moves_.nearestOpen(line_ + step, column_) >= 0 && leaveCell()) {
+            // From where the line is now: the check may have added or removed lines.
+            const int open = moves_.nearestOpen(line_ + step, column_);
             if (open >= 0)
-                moveTo(line, open);
+                moveTo(line_ + step, open);
         }
         return true;
     }
@@ -201,14 +229,10 @@ bool GridEntry::handleKey(int key) {
 }
 
 void GridEntry::enter() {
-    const int line = line_;
+    if (!acceptText(line_, column_, box_->text()) || moved_)
+        return;             // refused, or the screen's check put the box somewhere itself
+    const int line = line_; // where the accepted cell is now, should the check have moved lines
     const int column = column_;
-    if (!acceptText(line, column, box_->text()) || moved_)
-        return; // refused, or the screen's check put the box somewhere itself
-    if (line >= lines_->lineCount()) {
-        refresh(); // the screen's check removed the line
-        return;
-    }
     const int next = moves_.nextOpen(line, column, 1);
     if (column < moves_.lastColumn(line) && next >= 0) {
         moveTo(line, next);
@@ -229,7 +253,11 @@ bool GridEntry::leaveCell() {
 
 bool GridEntry::acceptText(int line, int column, QString text) {
     moved_ = false;
+    const QPersistentModelIndex cell = lines_->index(line, column); // follows the line should lines move
     const bool taken = !rules_.accept || rules_.accept(line, column, text);
+    if (!cell.isValid())
+        return false; // the check removed the line itself: there is no cell to take the text
+    line = cell.row();
     if (!taken) {
         if (!moved_) {
             box_->setText(text);
@@ -265,6 +293,7 @@ void GridEntry::loadBox() {
     const int limit = rules_.maxLength.value(column_, 0);
     box_->setMaxLength(limit > 0 ? qMax(limit, int(text.size())) : unlimitedLength);
     box_->setText(text);
+    shown_ = text;
     box_->selectAll();
     placeBox();
 }
@@ -288,8 +317,9 @@ void GridEntry::cellPressed(int row, int column) {
     const int open = moves_.nearestOpen(row, column);
     if (open < 0 || (row == line_ && open == column_))
         return;
-    if (leaveCell())
-        moveTo(row, open);
+    const QPersistentModelIndex clicked = lines_->index(row, open); // follows the line should lines move
+    if (leaveCell() && clicked.isValid())
+        moveTo(clicked.row(), open);
 }
 
 } // namespace opd::app

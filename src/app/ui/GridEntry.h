@@ -23,7 +23,8 @@ namespace opd::app {
 // - Escape puts the cell's text back into the box. F3 deletes the current line for good (the lines
 //   after it are numbered again); the only line is cleared instead.
 // - Letters are typed as capitals; in numeric columns only digits, "." and "/" can be typed.
-// A click on a cell puts the box there (on the nearest open column of that line).
+// A click on a cell puts the box there (on the nearest open column of that line). F3 is read by the
+// box; a screen that wants it anywhere in its window gives the window a shortcut to deleteCurrentLine.
 class GridEntry : public QWidget {
     Q_OBJECT
   public:
@@ -51,8 +52,8 @@ class GridEntry : public QWidget {
     bool commit();
     // F3: removes the current line for good, or clears it when it is the only one.
     void deleteCurrentLine();
-    // Lays the box again over the current cell with that cell's text, after the screen changed the
-    // lines or what is locked.
+    // Lays the box again over the current cell after the screen changed what is locked or hidden.
+    // (A cell the screen writes shows in the box by itself, unless the clerk is typing there.)
     void refresh();
 
   Q_SIGNALS:
@@ -89,6 +90,7 @@ class GridEntry : public QWidget {
     int line_ = 0;
     int column_ = 0;
     bool moved_ = false;
+    QString shown_; // the cell's text as the box took it: anything else in the box is the clerk's
 };
 
 } // namespace opd::app
