@@ -22,6 +22,8 @@ struct GlobalValues {
     QDateTime ServerNow;
     QString MTSServerName;
     QString ClientName;
+    // How many charge entry windows are open: no registration starts while one is.
+    int chargeWindowsOpen = 0;
 };
 
 } // namespace opd::app

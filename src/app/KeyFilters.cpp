@@ -22,6 +22,10 @@ char16_t AllowOnlyKeys(const QString& allowed, char16_t key) {
     return capital != 0 && allowed.contains(QChar(capital)) ? capital : 0;
 }
 
+char16_t AllUppers(char16_t key) {
+    return QChar(key).toUpper().unicode();
+}
+
 char16_t NameKeyFilter(char16_t key) {
     if (key < 32)
         return key;

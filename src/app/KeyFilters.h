@@ -31,6 +31,9 @@ char16_t SafeQuoteKey(char16_t key);
 // The name editor's boxes: the letter folded as names keep it, then the name editor's set.
 char16_t NameEditorKeyFilter(char16_t key);
 
+// Every letter typed as a capital (a to z, and letters beyond ASCII by their own upper case).
+char16_t AllUppers(char16_t key);
+
 // A pasted text as the filter lets it be typed: each character filtered, control characters dropped.
 QString FilterText(const QString& text, const std::function<char16_t(char16_t)>& filter);
 

@@ -62,6 +62,11 @@ class RegistryInstallation : public QObject {
 
     // "&New Registration": the master search, then the registration; the list shows the new visit's numbers.
     void newRegistration() {
+        if (context_.globals.chargeWindowsOpen > 0) {
+            context_.messages.information(QStringLiteral("Invalid command! Please close first the existing form!"),
+                                          QStringLiteral("Warning"));
+            return;
+        }
         components::clsRegistration* module = registration();
         if (!module)
             return;

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "charges/ChargeEntry.h"
+#include "charges/ChargeVisit.h"
+#include "charges/ItemLookup.h"
+#include "charges/RevenueCode.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace opd::app {
+struct AppContext;
+class AccountChecks;
+class EntryLines;
+class GridEntry;
+} // namespace opd::app
+
+namespace opd::charges {
+
+// The dialogs the charge window opens, handed over by whoever opens it (the desktop's own, or a test's).
+struct ChargeDialogs {
+    LookupPickers* pickers = nullptr; // code search, doctors, drug list, specimens, doctors' fees
+    clsRevenueCode::DepartmentSearch departmentSearch;
+    // The discount type for a typed text: its code and description; nothing when none was chosen.
+    std::function<std::optional<std::pair<QString, QString>>(const QString& text)> discountType;
+};
+
+// "Post Charges": the services, examinations, doctors' fees, medicines and supplies charged to one
+// out-patient visit, keyed line by line on one slip. The window is opened for one visit and keeps it,
+// with its rate class and account, for its whole life.
+class frmCharge : public QWidget {
+    Q_OBJECT
+  public:
+    frmCharge(app::AppContext& context, db::Connection& connection, ChargeDialogs dialogs,
+              QWidget* parent = nullptr);
+    ~frmCharge() override;
+
+    // The requesting doctor, set by the opener before Form_Load.
+    QString DoctorID;
+    QString Doctor;
+
+    // Opens the window for a visit; false (after telling the user) when the visit cannot be opened.
+    bool Form_Load(const QString& idNum, const QString& hospNum);
+    // Totals the complete lines again and shows the total.
+    void GetTotalCharges();
+
+    const ChargeVisit& visit() const { return *visit_; }
+    QList<ChargeLine> chargeLines() const;
+    const QList<PackageComponent>& packageItems() const { return packageItems_; }
+    // The discount rate chosen (the frame saved with "Discount" ticked); nothing without one.
+    std::optional<double> discountRate() const { return discountRate_; }
+    app::GridEntry& grid() const { return *mshflexEntry_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildControls();
+    QWidget* buildHeader();
+    QWidget* buildEntry();
+    QWidget* buildFooter();
+    void LoadChargingCodes();
+
+    // Enter (or leaving a changed cell) on a column of a line.
+    bool accept(int line, int column, QString& text);
+    bool acceptDepartment(int line, QString& text);
+    bool acceptItem(int line, QString& text);
+    bool acceptQuantity(int line, QString& text);
+    bool acceptUnitPrice(int line, QString& text);
+    bool acceptAmount(int line, QString& text);
+
+    ChargeLine lineAt(int line) const;
+    void store(int line, const ChargeLine& charge);
+    bool isOpenRate(int line) const;
+    void recompute();
+    void removePackageItems(const QString& revenueId, const QString& itemId);
+    void lineDeleted(const QStringList& cells);
+
+    void Command14_Click(); // "&Delete"
+    void Command12_Click(); // "E&xit"
+    void chkDiscount_Click();
+    void cmdDiscSearch_Click();
+    void cmdDiscount_Click();
+    void cmdDoctor_Click();
+    void swapPicture();
+
+    app::AppContext& context_;
+    db::Connection& connection_;
+    ChargeDialogs dialogs_;
+    std::unique_ptr<app::AccountChecks> checks_;
+    std::unique_ptr<TimeRateRules> rules_;
+    std::unique_ptr<ChargeEntry> entry_;
+    std::unique_ptr<ItemLookup> lookup_;
+    std::optional<ChargeVisit> visit_;
+    std::optional<double> discountRate_;
+    QList<PackageComponent> packageItems_;
+    bool counted_ = false;
+
+    app::EntryLines* lines_ = nullptr;
+    app::GridEntry* mshflexEntry_ = nullptr;
+    QLabel* lblDeptCode_ = nullptr;
+    QLineEdit* txtPatient_ = nullptr;
+    QLineEdit* txtId_ = nullptr;
+    QLineEdit* txtPno_ = nullptr;
+    QLineEdit* txtDateAdmitted_ = nullptr;
+    QLineEdit* txtDob_ = nullptr;
+    QLineEdit* txtRoom_ = nullptr;
+    QLineEdit* txtDateDischarged_ = nullptr;
+    QLineEdit* txtSex_ = nullptr;
+    QLineEdit* txtStatus_ = nullptr;
+    QLineEdit* txtAge_ = nullptr;
+    QLineEdit* txtCompanyName_ = nullptr;
+    QLineEdit* txtDoctor1_ = nullptr;
+    QLineEdit* txtDoctor2_ = nullptr;
+    QLineEdit* txtDoctor3_ = nullptr;
+    QLineEdit* txtDoctorID_ = nullptr;
+    QPushButton* cmdDoctor_ = nullptr;
+    QLineEdit* txtDoctor_ = nullptr;
+    QPlainTextEdit* txtRemarks_ = nullptr;
+    QLabel* lblTotalCharge_ = nullptr;
+    QCheckBox* chkDiscount_ = nullptr;
+    QGroupBox* fraDiscount_ = nullptr;
+    QLineEdit* txtDiscType_ = nullptr;
+    QPushButton* cmdDiscSearch_ = nullptr;
+    QLineEdit* txtDiscTypeDesc_ = nullptr;
+    QLineEdit* txtDiscountRate_ = nullptr;
+    QPushButton* cmdDiscount_ = nullptr;
+    QPushButton* Command14_ = nullptr;
+    QPushButton* Command10_ = nullptr;
+    QPushButton* Command12_ = nullptr;
+    QPushButton* Command15_ = nullptr;
+    QGroupBox* fraList_ = nullptr;
+    QTableWidget* mshflexList_ = nullptr;
+    QLabel* txtMessage_ = nullptr;
+    QPushButton* Command13_ = nullptr;
+    QPushButton* cmdOption0_ = nullptr;
+    QPushButton* cmdOption1_ = nullptr;
+    QTableWidget* grdRevenue_ = nullptr;
+    QLabel* lblMessage_ = nullptr;
+    QLabel* Picture1_ = nullptr;
+    QTimer Timer1_;
+    bool pictureOn_ = false;
+};
+
+} // namespace opd::charges
