@@ -2,12 +2,16 @@
 
 #include "app/ActionGuard.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -44,14 +48,20 @@ PickListDialog::PickListDialog(const QString& caption, const QList<PickListColum
 
     grdList_ = new QTableWidget(0, int(columns.size()), this);
     grdList_->setObjectName(QStringLiteral("grdList"));
+    // Widths from the font: the texts listed are in capitals and digits.
+    const QFontMetrics metrics = grdList_->fontMetrics();
+    const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
+    const double perCharacter = double(metrics.horizontalAdvance(sample)) / sample.size();
     QStringList headings;
     int width = 0;
     int widest = 0;
     for (int c = 0; c < columns.size(); ++c) {
         headings << columns[c].heading;
-        grdList_->setColumnWidth(c, columns[c].width);
-        width += columns[c].width;
-        if (!columns[c].amount && columns[c].width > columns[widest].width)
+        const int characters = std::max<int>(columns[c].characters, int(columns[c].heading.size()) + 2);
+        const int pixels = int(characters * perCharacter) + 12;
+        grdList_->setColumnWidth(c, pixels);
+        width += pixels;
+        if (!columns[c].amount && columns[c].characters > columns[widest].characters)
             widest = c;
     }
     grdList_->setHorizontalHeaderLabels(headings);
@@ -60,14 +70,18 @@ PickListDialog::PickListDialog(const QString& caption, const QList<PickListColum
             grdList_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grdList_->horizontalHeader()->setSectionResizeMode(widest, QHeaderView::Stretch);
     grdList_->verticalHeader()->hide();
-    grdList_->verticalHeader()->setDefaultSectionSize(grdList_->fontMetrics().height() + 6);
+    grdList_->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
     grdList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdList_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdList_->setTabKeyNavigation(false);
     grdList_->setWordWrap(false);
     grdList_->installEventFilter(this);
-    grdList_->setMinimumSize(width + grdList_->verticalScrollBar()->sizeHint().width() + 4, 320);
+    // Every column in view, as far as the screen allows.
+    width += grdList_->verticalScrollBar()->sizeHint().width() + 4;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width() - 60);
+    grdList_->setMinimumSize(width, 320);
 
     cmdSelect_ = new QPushButton(QStringLiteral("&Select"), this);
     cmdSelect_->setObjectName(QStringLiteral("cmdSelect"));

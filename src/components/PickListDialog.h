@@ -18,7 +18,7 @@ namespace opd::components {
 // A column of a pick list.
 struct PickListColumn {
     QString heading;
-    int width;           // pixels; the widest text column stretches
+    int characters;      // room for this many capitals or digits; the widest text column stretches
     bool amount = false; // right-aligned
 };
 

@@ -40,47 +40,37 @@ const PlainList* plainList(int kind) {
     return nullptr;
 }
 
-QList<CodeColumn> examColumns(const char* nameProperty, const QString& heading) {
-    QList<CodeColumn> columns{{QString::fromLatin1(nameProperty), heading}};
+CodeColumn column(const char* property, const char* heading, int characters, bool amount = false) {
+    return {QString::fromLatin1(property), QString::fromLatin1(heading), characters, amount};
+}
+
+QList<CodeColumn> examColumns(const char* nameProperty, const char* heading) {
+    QList<CodeColumn> columns{column(nameProperty, heading, 40)};
     for (const char* rate : {"RateA", "RateB", "RateC", "RateD", "RateE", "RateH", "RateI", "RateSA"})
-        columns << CodeColumn{QString::fromLatin1(rate), QStringLiteral("Rate ") + QLatin1String(rate + 4),
+        columns << CodeColumn{QString::fromLatin1(rate), QStringLiteral("Rate ") + QLatin1String(rate + 4), 9,
                               true};
     return columns;
 }
 
+CodeKind plainKind(int number, const char* caption, const char* record, const char* nameProperty,
+                   const QList<CodeColumn>& columns) {
+    return {number, QString::fromLatin1(caption), QString::fromLatin1(record),
+            QString::fromLatin1(nameProperty), columns};
+}
+
 QList<CodeKind> makeKinds() {
     QList<CodeKind> kinds{
-        {0,
-         QStringLiteral("Addresses"),
-         QStringLiteral("AddressRecord"),
-         QStringLiteral("Town"),
-         {{QStringLiteral("Town"), QStringLiteral("Town / City")},
-          {QStringLiteral("Province"), QStringLiteral("Province")},
-          {QStringLiteral("ZipCode"), QStringLiteral("Zip Code")}}},
-        {1,
-         QStringLiteral("Doctors"),
-         QStringLiteral("DoctorRecord"),
-         QStringLiteral("LastName"),
-         {{QStringLiteral("LastName"), QStringLiteral("Last Name")},
-          {QStringLiteral("FirstName"), QStringLiteral("First Name")},
-          {QStringLiteral("MiddleName"), QStringLiteral("Middle Name")},
-          {QStringLiteral("Specialization"), QStringLiteral("Specialization")}}},
-        {9,
-         QStringLiteral("Services"),
-         QStringLiteral("ServiceRecord"),
-         QStringLiteral("Service"),
-         {{QStringLiteral("Service"), QStringLiteral("Service")}}},
-        {13,
-         QStringLiteral("Civil Status"),
-         QStringLiteral("CivilStatusRecord"),
-         QStringLiteral("CivilStatus"),
-         {{QStringLiteral("CivilStatus"), QStringLiteral("Civil Status")}}},
-        {16,
-         QStringLiteral("Dosage"),
-         QStringLiteral("DosageRecord"),
-         QStringLiteral("Dosage"),
-         {{QStringLiteral("Dosage"), QStringLiteral("Dosage")},
-          {QStringLiteral("Frequency"), QStringLiteral("A Day")}}},
+        plainKind(0, "Addresses", "AddressRecord", "Town",
+                  {column("Town", "Town / City", 26), column("Province", "Province", 22),
+                   column("ZipCode", "Zip Code", 8)}),
+        plainKind(1, "Doctors", "DoctorRecord", "LastName",
+                  {column("LastName", "Last Name", 18), column("FirstName", "First Name", 18),
+                   column("MiddleName", "Middle Name", 16), column("Specialization", "Specialization", 28)}),
+        plainKind(9, "Services", "ServiceRecord", "Service", {column("Service", "Service", 40)}),
+        plainKind(13, "Civil Status", "CivilStatusRecord", "CivilStatus",
+                  {column("CivilStatus", "Civil Status", 20)}),
+        plainKind(16, "Dosage", "DosageRecord", "Dosage",
+                  {column("Dosage", "Dosage", 30), column("Frequency", "A Day", 6)}),
     };
     struct Exam {
         int number;
@@ -103,10 +93,9 @@ QList<CodeKind> makeKinds() {
         const db::catalogue::ExamTable& t = *db::catalogue::examTable(e.number);
         CodeKind k{e.number, QString::fromLatin1(e.caption), QString::fromLatin1(e.record),
                    QString::fromLatin1(t.nameColumn),
-                   examColumns(t.nameColumn, e.number == 21 ? QStringLiteral("Description")
-                                                            : QStringLiteral("Examination"))};
+                   examColumns(t.nameColumn, e.number == 21 ? "Description" : "Examination")};
         if (e.number == db::catalogue::labListing)
-            k.columns.insert(1, CodeColumn{QStringLiteral("LabSectionID"), QStringLiteral("Section")});
+            k.columns.insert(1, column("LabSectionID", "Section", 5));
         k.narrowsBySection = db::catalogue::hasOtherSection(t);
         kinds << k;
     }

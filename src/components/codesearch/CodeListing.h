@@ -16,6 +16,7 @@ namespace opd::components {
 struct CodeColumn {
     QString property;
     QString heading;
+    int characters = 12; // the room its values take
     bool amount = false; // a price: shown with two decimals, on the right
 };
 

@@ -17,13 +17,9 @@ const CodeKind& kindOf(int number) {
 }
 
 QList<PickListColumn> columnsOf(const CodeKind& kind) {
-    QList<PickListColumn> columns{{QStringLiteral("Code"), 90}};
+    QList<PickListColumn> columns{{QStringLiteral("Code"), 8}};
     for (const CodeColumn& c : kind.columns)
-        columns << PickListColumn{c.heading,
-                                  c.amount                          ? 76
-                                  : c.property == kind.nameProperty ? 300
-                                                                    : 130,
-                                  c.amount};
+        columns << PickListColumn{c.heading, c.characters, c.amount};
     return columns;
 }
 

@@ -15,14 +15,13 @@ QString captionOf(const DrugListRequest& r) {
 }
 
 QList<PickListColumn> columnsOf(const DrugListRequest& r) {
-    const PickListColumn brand{QStringLiteral("Item Name"), 280};
-    const PickListColumn generic{QStringLiteral("Generic Name"), 200};
-    QList<PickListColumn> columns{{QStringLiteral("Code"), 90}};
+    const PickListColumn brand{QStringLiteral("Item Name"), 66};
+    const PickListColumn generic{QStringLiteral("Generic Name"), 32};
+    QList<PickListColumn> columns{{QStringLiteral("Code"), 7}};
     columns << (r.byGeneric ? generic : brand) << (r.byGeneric ? brand : generic);
-    columns << PickListColumn{QStringLiteral("Unit"), 70}
-            << PickListColumn{QStringLiteral("On Hand"), 80, true}
-            << PickListColumn{QStringLiteral("Price In"), 85, true}
-            << PickListColumn{QStringLiteral("Price Out"), 85, true};
+    columns << PickListColumn{QStringLiteral("Unit"), 7} << PickListColumn{QStringLiteral("On Hand"), 8, true}
+            << PickListColumn{QStringLiteral("Price In"), 9, true}
+            << PickListColumn{QStringLiteral("Price Out"), 9, true};
     return columns;
 }
 
