@@ -43,7 +43,7 @@ Measurement measure(Context& context) {
     const QString pharmacy =
         location.isEmpty() ? QString() : location.first().text(QStringLiteral("LocationID"));
     const std::vector<Opening> chosen = openings(c, pharmacy);
-    if (chosen.empty())
+    if (components::CodeListing(c).list(18, QString(), QString(), 1).isEmpty())
         return Measurement::skip(
             QStringLiteral("the database holds no code lists (opd-admin demo writes them)"));
     const components::CodeListing listing(c);
