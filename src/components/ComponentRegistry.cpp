@@ -13,7 +13,7 @@ std::unique_ptr<Component> ComponentRegistry::create(const QString& programId) c
     }
 }
 
-ComponentRegistry ComponentRegistry::standard() {
+ComponentRegistry ComponentRegistry::plainModules() {
     ComponentRegistry registry;
     for (const char* id :
          {"CodeSearchForm.clsCodeSearch", "CodeSearchform.clsCodeSearch", "ICD10.ICDCodeSearch",

@@ -18,8 +18,11 @@ class ComponentRegistry {
     // nullptr when no module answers to the identifier or it cannot be made.
     std::unique_ptr<Component> create(const QString& programId) const;
 
-    // Every identifier start-up asks for, answered by a plain module that keeps what it is given;
-    // modules with behaviour of their own are added over these.
+    // Every identifier start-up asks for, answered by a plain module that keeps what it is given.
+    static ComponentRegistry plainModules();
+    // The plain modules, with the modules of behaviour of their own that need no caller's wiring added
+    // over them (the code search, the drug and the drug lists). Defined with the modules' dialogs, in
+    // opd_components_ui.
     static ComponentRegistry standard();
 
   private:

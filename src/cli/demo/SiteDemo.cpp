@@ -3,6 +3,7 @@
 #include "app/NumberFormat.h"
 #include "app/PasswordHash.h"
 #include "cli/BatchInsert.h"
+#include "cli/demo/DosageDemo.h"
 #include "cli/demo/PricingDemo.h"
 #include "cli/import/CodeTables.h"
 #include "db/DbError.h"
@@ -197,6 +198,7 @@ void Generator::writeCodeTables() {
     }
     codetables::writeCompanies(c_, company, OnExisting::Keep);
     writePricingDemo(c_, options_.seed, progress_);
+    writeDosageDemo(c_);
 
     // Fixed holidays recur on their day every year; the movable ones are this year's.
     for (const FixedHoliday& h : fixedHolidays)

@@ -24,7 +24,7 @@ ResultSet SearchDrug(Connection& c, const QString& code, const QString& location
 }
 
 ResultSet ShowList(Connection& c, const QString& text, const QString& locationId, const QString& kind,
-                   bool byGeneric, int limit) {
+                   bool byGeneric, int limit, bool inStockOnly) {
     const QString name = byGeneric ? QStringLiteral("m.GenericName") : QStringLiteral("m.ItemName");
     QVariantList params{locationId.trimmed()};
     QString sql = QStringLiteral("SELECT ") + columns +
@@ -37,6 +37,8 @@ ResultSet ShowList(Connection& c, const QString& text, const QString& locationId
         sql += QStringLiteral(" AND m.DrugsORCSR = ?");
         params << kind;
     }
+    if (inStockOnly)
+        sql += QStringLiteral(" AND COALESCE(i.OnHand, 0) > 0");
     sql += QStringLiteral(" ORDER BY %1, m.ItemName, m.ItemID LIMIT ?")
                .arg(catalogue::nameKey(c.dialect(), name));
     params << std::max(limit, 0);

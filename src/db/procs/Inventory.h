@@ -19,9 +19,10 @@ ResultSet SearchDrug(Connection& c, const QString& code, const QString& location
 
 // The active items the location stocks whose name (byGeneric: generic name) begins with text (regardless
 // of case; a prefix, not a pattern), by that name, at most limit rows; an empty text lists from the
-// beginning. kind narrows to medicines or supplies. Columns as SearchDrug.
+// beginning. kind narrows to medicines or supplies; inStockOnly to the items with stock on hand. Columns
+// as SearchDrug.
 ResultSet ShowList(Connection& c, const QString& text, const QString& locationId, const QString& kind,
-                   bool byGeneric, int limit);
+                   bool byGeneric, int limit, bool inStockOnly = false);
 
 // The stock of an item at a location; 0 when the location has no stock row for it.
 double GetOnHand(Connection& c, const QString& itemId, const QString& locationId);

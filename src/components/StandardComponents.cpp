@@ -1,0 +1,20 @@
+#include "ComponentRegistry.h"
+#include "app/ui/QtMessages.h"
+#include "codesearch/frmCodeSearch.h"
+#include "drugs/clsDrug.h"
+#include "drugs/frmListDrugs.h"
+
+namespace opd::components {
+
+ComponentRegistry ComponentRegistry::standard() {
+    // The pick lists report a failing database read through the program's message boxes.
+    static app::QtMessages messages;
+    ComponentRegistry registry = plainModules();
+    clsCodeSearch::addTo(registry, frmCodeSearch::picker(messages));
+    clsDrug::addTo(registry);
+    clsListDrugs::addTo(registry, frmListDrugs::picker(messages));
+    clsListGeneric::addTo(registry, frmListDrugs::picker(messages));
+    return registry;
+}
+
+} // namespace opd::components
