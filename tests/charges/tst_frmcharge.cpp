@@ -64,7 +64,7 @@ class TestFrmCharge : public QObject {
     ScriptedMessages messages;
     opd::app::MemorySettingsStore store;
     std::unique_ptr<AppContext> context;
-    std::unique_ptr<Pickers> pickers;
+    std::shared_ptr<Pickers> pickers;
     QStringList departmentSearches;
     std::optional<QString> departmentPick;
 
@@ -72,7 +72,7 @@ class TestFrmCharge : public QObject {
 
     std::unique_ptr<frmCharge> open() {
         ChargeDialogs dialogs;
-        dialogs.pickers = pickers.get();
+        dialogs.pickers = pickers;
         dialogs.departmentSearch = [this](const QString& caption, const QString&) {
             departmentSearches << caption;
             return departmentPick;
@@ -117,7 +117,7 @@ class TestFrmCharge : public QObject {
         context->settings.IsAllowOPDShowLabSpecimen = true;
         context->settings.AllowZeroOnHand = true;
         context->settings.IsAllowOPDShowDiscount = true;
-        pickers = std::make_unique<Pickers>(db->connection());
+        pickers = std::make_shared<Pickers>(db->connection());
         pickers->specimen = QStringLiteral("SER");
         departmentSearches.clear();
         departmentPick.reset();
@@ -149,8 +149,8 @@ class TestFrmCharge : public QObject {
             "VALUES ('100', 'PARACETAMOL 500MG TAB', 10, 12.5)"));
         exec(QStringLiteral(
             "INSERT INTO inventory.tbinvent (ItemID, LocationID, OnHand) VALUES ('100', 'PHA', 50)"));
-        exec(QStringLiteral("INSERT INTO build_file.tbCoDiscountType (DiscountType, Description) VALUES "
-                            "('SC', 'SENIOR CITIZEN')"));
+        exec(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, DRCR, LGRP) VALUES "
+                            "('SC', 'SENIOR CITIZEN', 'C', 'D')"));
         db->connection().insertRow(QStringLiteral("patient_data.tbMaster"),
                                    {{QStringLiteral("HospNum"), QStringLiteral("100")},
                                     {QStringLiteral("LastName"), QStringLiteral("SANTOS")},
@@ -325,7 +325,7 @@ class TestFrmCharge : public QObject {
 
     void unknownVisit() {
         ChargeDialogs dialogs;
-        dialogs.pickers = pickers.get();
+        dialogs.pickers = pickers;
         frmCharge form(*context, db->connection(), dialogs);
         QVERIFY(!form.Form_Load(QStringLiteral("NOPE"), QStringLiteral("100")));
         QCOMPARE(messages.shown.size(), 1);

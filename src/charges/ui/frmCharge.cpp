@@ -617,25 +617,29 @@ void frmCharge::chkDiscount_Click() {
 }
 
 void frmCharge::cmdDiscSearch_Click() {
-    const QString typed = txtDiscType_->text().trimmed();
-    const auto exact = db::build_file::DiscountTypes(connection_, typed);
+    // A discount type is a credit revenue code of the discount group: a code typed in full is taken, anything
+    // else opens the list of discount types.
+    const QString typed = txtDiscType_->text().trimmed().toUpper();
+    const auto found = db::build_file::DiscountTypeCodes(connection_, typed);
     std::optional<std::pair<QString, QString>> chosen;
-    for (int i = 0; i < exact.size(); ++i)
-        if (exact.row(i).text(QStringLiteral("DiscountType")).compare(typed, Qt::CaseInsensitive) == 0)
-            chosen = std::make_pair(exact.row(i).text(QStringLiteral("DiscountType")),
-                                    exact.row(i).text(QStringLiteral("Description")));
+    for (int i = 0; i < found.size() && !typed.isEmpty(); ++i)
+        if (found.row(i).text(QStringLiteral("RevenueID")).compare(typed, Qt::CaseInsensitive) == 0)
+            chosen = std::make_pair(found.row(i).text(QStringLiteral("RevenueID")),
+                                    found.row(i).text(QStringLiteral("ItemDesc")));
     if (!chosen && dialogs_.discountType)
         chosen = dialogs_.discountType(typed);
     if (chosen) {
         txtDiscType_->setText(chosen->first);
         txtDiscTypeDesc_->setText(chosen->second);
+    } else {
+        txtDiscTypeDesc_->clear();
     }
     txtDiscountRate_->setFocus();
     txtDiscountRate_->selectAll();
 }
 
 void frmCharge::cmdDiscount_Click() {
-    if (txtDiscType_->text().trimmed().isEmpty()) {
+    if (txtDiscType_->text().trimmed().isEmpty() || txtDiscTypeDesc_->text().trimmed().isEmpty()) {
         context_.messages.plain(QStringLiteral("Please specify Discount Type!"));
         txtDiscType_->setFocus();
         return;

@@ -30,7 +30,7 @@ namespace opd::charges {
 
 // The dialogs the charge window opens, handed over by whoever opens it (the desktop's own, or a test's).
 struct ChargeDialogs {
-    LookupPickers* pickers = nullptr; // code search, doctors, drug list, specimens, doctors' fees
+    std::shared_ptr<LookupPickers> pickers; // code search, doctors, drug list, specimens, doctors' fees
     clsRevenueCode::DepartmentSearch departmentSearch;
     // The discount type for a typed text: its code and description; nothing when none was chosen.
     std::function<std::optional<std::pair<QString, QString>>(const QString& text)> discountType;

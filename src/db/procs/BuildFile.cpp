@@ -237,6 +237,20 @@ ResultSet DiscountTypes(Connection& c, const QString& text) {
     return c.query(sql + QStringLiteral(" ORDER BY Description, DiscountType"), params);
 }
 
+ResultSet DiscountTypeCodes(Connection& c, const QString& text) {
+    const QString prefix = text.trimmed().toUpper();
+    QString sql =
+        QStringLiteral("SELECT RevenueID, TRIM(ItemName) AS ItemDesc FROM build_file.tbCoRevenueCode"
+                       " WHERE DRCR = 'C' AND LGRP = 'D' AND RecordStatus = 'A'");
+    QVariantList params;
+    if (!prefix.isEmpty()) {
+        sql += QStringLiteral(
+            " AND (substr(UPPER(RevenueID), 1, ?) = ? OR substr(UPPER(TRIM(ItemName)), 1, ?) = ?)");
+        params << int(prefix.size()) << prefix << int(prefix.size()) << prefix;
+    }
+    return c.query(sql + QStringLiteral(" ORDER BY ItemName, RevenueID"), params);
+}
+
 ResultSet DoctorFees(Connection& c, const QString& doctorId) {
     return c.query(QStringLiteral("SELECT Description, Amount FROM build_file.tbCoDoctorBill"
                                   " WHERE DoctorID = ? AND Status = 1 ORDER BY Description"),

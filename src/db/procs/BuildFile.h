@@ -79,6 +79,9 @@ ResultSet Check_If_Package(Connection& c, const QString& revenueId, const QStrin
 ResultSet DiscountRate(Connection& c, const QString& discountType, const QString& revenueId);
 // The discount types whose type or description begins with text: DiscountType, Description.
 ResultSet DiscountTypes(Connection& c, const QString& text);
+// The discount types: the credit revenue codes of the discount group (columns RevenueID, ItemDesc), by
+// name; a non-empty text keeps those whose code or name begins with it.
+ResultSet DiscountTypeCodes(Connection& c, const QString& text);
 // The doctor's active fees (columns Description, Amount) by description.
 ResultSet DoctorFees(Connection& c, const QString& doctorId);
 
