@@ -76,9 +76,12 @@ class TestImport : public QObject {
         QTest::newRow("towns") << "towns" << QStringList{} << "build_file.tbCoAddress" << 4
                                << "Town = 'CAPAS' AND Province = 'TARLAC' AND ZipCode = '2315'";
         QTest::newRow("departments")
-            << "departments" << QStringList{} << "build_file.tbCoRevenueCode" << 8
+            << "departments" << QStringList{} << "build_file.tbCoRevenueCode" << 9
             << "RevenueID = 'PH' AND LocationID = '21' AND StockCardRevenueID = 'PH' AND "
                "OPDActive = 'Y' AND Ispackage = 0";
+        QTest::newRow("departments, a discount type")
+            << "departments" << QStringList{} << "build_file.tbCoRevenueCode" << 9
+            << "RevenueID = 'SC' AND DRCR = 'C' AND LGRP = 'D' AND OPDActive = 'N'";
         QTest::newRow("companies") << "companies" << QStringList{} << "build_file.tbCoCompany" << 3
                                    << "AccountNum = 'H0001' AND Company = 'KALINGA HEALTH PLANS, INC.' AND "
                                       "Address = 'ORTIGAS CENTER, PASIG CITY' AND IsHMO = 1 AND IsRateH = 1";

@@ -81,6 +81,18 @@ class Writer {
             department.isPackage = department.id == QLatin1String("PK");
             extra << department;
         }
+        // The discount types a slip's discount is posted under: credit codes, not departments to charge.
+        for (const auto& [id, name] :
+             {std::pair{"SC", "SENIOR CITIZEN DISCOUNT"}, std::pair{"PWD", "PWD DISCOUNT"},
+              std::pair{"EMP", "EMPLOYEE DISCOUNT"}}) {
+            codetables::Department discount;
+            discount.id = QString::fromLatin1(id);
+            discount.name = QString::fromLatin1(name);
+            discount.opdActive = false;
+            discount.drcr = QStringLiteral("C");
+            discount.lgrp = QStringLiteral("D");
+            extra << discount;
+        }
         codetables::writeDepartments(c_, extra, codetables::OnExisting::Keep);
         for (const auto& [revenue, location] :
              {std::pair{"PH", &pharmacy_}, std::pair{"CS", &centralSupply_}}) {

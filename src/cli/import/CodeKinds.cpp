@@ -166,6 +166,9 @@ class Departments : public ImportKind {
                 {QStringLiteral("StockCardRevenueID"), Type::Code, 10, false, {}},
                 {QStringLiteral("Package"), Type::Flag, 1, false,
                  QStringLiteral("Y for a department of packages")},
+                {QStringLiteral("Discount"), Type::Flag, 1, false,
+                 QStringLiteral(
+                     "Y for a discount type (a credit code the charge slip's discount is posted under)")},
                 activeColumn};
     }
     QStringList key() const override { return {QStringLiteral("RevenueID")}; }
@@ -179,6 +182,10 @@ class Departments : public ImportKind {
             d.locationId = r[QStringLiteral("LocationID")];
             d.stockCardRevenueId = r[QStringLiteral("StockCardRevenueID")];
             d.isPackage = flagOr(r, QStringLiteral("Package"), false);
+            if (flagOr(r, QStringLiteral("Discount"), false)) {
+                d.drcr = QStringLiteral("C");
+                d.lgrp = QStringLiteral("D");
+            }
             d.status = status(r);
             list << d;
         }

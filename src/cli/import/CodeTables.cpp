@@ -129,17 +129,20 @@ Written writeDepartments(db::Connection& c, const QList<Department>& rows, OnExi
                                      d.isPackage ? 1 : 0,
                                      orNull(d.stockCardRevenueId),
                                      d.drcr,
+                                     orNull(d.lgrp),
                                      d.status,
                                      d.id};
         upsert(c, written, existing,
                QStringLiteral("SELECT 1 FROM build_file.tbCoRevenueCode WHERE RevenueID = ?"), {d.id},
                QStringLiteral(
                    "UPDATE build_file.tbCoRevenueCode SET ItemName = ?, OPDActive = ?, LocationID = ?, "
-                   "Ispackage = ?, StockCardRevenueID = ?, DRCR = ?, RecordStatus = ? WHERE RevenueID = ?"),
+                   "Ispackage = ?, StockCardRevenueID = ?, DRCR = ?, LGRP = ?, RecordStatus = ? WHERE "
+                   "RevenueID = ?"),
                values,
                QStringLiteral(
                    "INSERT INTO build_file.tbCoRevenueCode (ItemName, OPDActive, LocationID, Ispackage, "
-                   "StockCardRevenueID, DRCR, RecordStatus, RevenueID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   "StockCardRevenueID, DRCR, LGRP, RecordStatus, RevenueID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?)"),
                values);
     }
     return written;

@@ -73,6 +73,7 @@ struct Department {
     QString stockCardRevenueId;
     bool isPackage = false;
     QString drcr = QStringLiteral("D");
+    QString lgrp; // "D": a discount type (with DRCR "C")
     QString status = QStringLiteral("A");
 };
 Written writeDepartments(db::Connection& c, const QList<Department>& rows, OnExisting existing);
