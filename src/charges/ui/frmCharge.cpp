@@ -397,6 +397,7 @@ bool frmCharge::Form_Load(const QString& idNum, const QString& hospNum) {
     chkDiscount_->setVisible(!vek && context_.settings.IsAllowOPDShowDiscount);
     GetTotalCharges();
     mshflexEntry_->setCurrent(0, RevenueColumn);
+    lblMessage_->setText(mshflexEntry_->hint());
     return true;
 }
 
