@@ -1,5 +1,6 @@
 #include "ComponentRegistry.h"
 #include "app/ui/QtMessages.h"
+#include "cf4/Cf4Entry.h"
 #include "codesearch/frmCodeSearch.h"
 #include "drugs/clsDrug.h"
 #include "drugs/frmListDrugs.h"
@@ -14,6 +15,7 @@ ComponentRegistry ComponentRegistry::standard() {
     clsDrug::addTo(registry);
     clsListDrugs::addTo(registry, frmListDrugs::picker(messages));
     clsListGeneric::addTo(registry, frmListDrugs::picker(messages));
+    Cf4Entry::addTo(registry, messages);
     return registry;
 }
 

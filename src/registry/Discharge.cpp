@@ -5,6 +5,8 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 
+#include <tuple>
+
 namespace opd::registry {
 
 const QString DischargeService::invalidDischargeDate = QStringLiteral("Invalid discharge date!");
@@ -141,6 +143,23 @@ bool DischargeService::refuses(const DischargeRecord& r) {
     if (r.lastName.trimmed().isEmpty()) {
         messages_.plain(QStringLiteral("Can't Save Incomplete Data!!!"));
         return true;
+    }
+    for (const auto& [ids, table, column, message] :
+         {std::tuple{&r.doctorIds, "build_file.tbCoDoctor", "DoctorID", "Doctor Code Not Exist!!"},
+          std::tuple{&r.serviceIds, "build_file.tbCoService", "ServiceID", "Service Code Not Exist!!"}}) {
+        for (const QString& id : *ids) {
+            if (id.trimmed().isEmpty())
+                continue;
+            if (connection_
+                    .query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                               .arg(QLatin1String(table), QLatin1String(column)),
+                           {id.trimmed()})
+                    .isEmpty()) {
+                messages_.plain(QString::fromLatin1(message) + QStringLiteral(" (") + id.trimmed() +
+                                QLatin1Char(')'));
+                return true;
+            }
+        }
     }
     if (r.classification < 0 || r.classification > 12) {
         messages_.plain(QStringLiteral("Please Indicate the OPD Classification of the Patient !"));

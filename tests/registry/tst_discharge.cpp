@@ -139,6 +139,10 @@ class TestDischarge : public QObject {
                 "INSERT INTO billing.tbCashAssessment (IDNum, DepartmentID) VALUES ('V1', 'OP')"));
         else if (change == "noName")
             r.lastName.clear();
+        else if (change == "doctor")
+            r.doctorIds[3] = QStringLiteral("D9");
+        else if (change == "service")
+            r.serviceIds[4] = QStringLiteral("X'1");
         QVERIFY(!service().save(r, QStringLiteral("NURSE")));
         QTEST(messages.texts().value(0), "message");
         QCOMPARE(count(QStringLiteral(

@@ -1,12 +1,16 @@
 #include "RegistryInstaller.h"
 
+#include "app/ActionGuard.h"
 #include "app/Messages.h"
 #include "app/ServerClock.h"
-#include "components/mastersearch/clsPatientSearch.h"
+#include "components/cf4/Cf4Entry.h"
+#include "components/codesearch/clsCodeSearch.h"
 #include "components/mastersearch/clsOutPatient.h"
+#include "components/mastersearch/clsPatientSearch.h"
 #include "components/registration/RegistrationService.h"
 #include "components/registration/clsRegistration.h"
 #include "db/DbError.h"
+#include "frmDischargeEntry.h"
 #include "frmEditName.h"
 #include "frmSearchOPD.h"
 #include "main/frmMain.h"
@@ -52,8 +56,9 @@ class RegistryInstallation : public QObject {
     }
 
     frmSearchOPD* openList() const {
-        return window_ && main_.mdiArea()->subWindowList().contains(window_) ? qobject_cast<frmSearchOPD*>(window_->widget())
-                                                                             : nullptr;
+        return window_ && main_.mdiArea()->subWindowList().contains(window_)
+                   ? qobject_cast<frmSearchOPD*>(window_->widget())
+                   : nullptr;
     }
 
     components::clsRegistration* registration() const {
@@ -63,8 +68,9 @@ class RegistryInstallation : public QObject {
     // "&New Registration": the master search, then the registration; the list shows the new visit's numbers.
     void newRegistration() {
         if (context_.globals.chargeWindowsOpen > 0) {
-            context_.messages.information(QStringLiteral("Invalid command! Please close first the existing form!"),
-                                          QStringLiteral("Warning"));
+            context_.messages.information(
+                QStringLiteral("Invalid command! Please close first the existing form!"),
+                QStringLiteral("Warning"));
             return;
         }
         components::clsRegistration* module = registration();
@@ -78,10 +84,46 @@ class RegistryInstallation : public QObject {
         module->OwnerForm = nullptr;
     }
 
+    components::Cf4Entry* claimForm(const OutPatientVisit& visit) const {
+        auto* cf4 = qobject_cast<components::Cf4Entry*>(context_.module(QStringLiteral("CF4")));
+        if (!cf4)
+            throw db::DbError(QStringLiteral("The claim-form module is not available; restart the program."));
+        cf4->IdNum = visit.idNum;
+        cf4->StationID = context_.globals.StationCode;
+        cf4->Title = QStringLiteral("CF4 Entries");
+        cf4->EmployeeCode = context_.currentUser ? context_.currentUser->EmployeeCode : QString();
+        return cf4;
+    }
+
+    // "&Discharge": the claim form first where the user keeps them, then the discharge entry.
+    void discharge(const OutPatientVisit& visit) {
+        db::Connection* connection = context_.connection();
+        auto* search =
+            qobject_cast<components::clsCodeSearch*>(context_.module(QStringLiteral("CodeSearch")));
+        if (!connection || !search)
+            throw db::DbError(
+                QStringLiteral("The code search module is not available; restart the program."));
+        const mainwindow::clsUserSetting& rights = main_.userSettings();
+        frmDischargeEntry dialog(context_, *connection, *search, &main_);
+        dialog.EditAdmDateDcrDate = rights.EditAdmDateDcrDate;
+        if (rights.AllowCF4Entries) {
+            components::Cf4Entry* cf4 = claimForm(visit);
+            if (rights.AllowCF4RequireFieldsUponDischarge && !cf4->ValidateRequirements())
+                return;
+            dialog.ValidateRequirements = [cf4] { return cf4->ValidateRequirements(); };
+        }
+        if (!dialog.Form_Load(visit.hospNum, visit.idNum))
+            return;
+        if (dialog.exec() == QDialog::Accepted)
+            if (frmSearchOPD* list = openList())
+                list->dischargeSaved();
+    }
+
     // "&Edit Registration": on the visit's own day and the day after.
     void editRegistration(const OutPatientVisit& visit) {
         components::clsRegistration* module = registration();
-        auto* search = qobject_cast<components::clsPatientSearch*>(context_.module(QStringLiteral("MasterSearch")));
+        auto* search =
+            qobject_cast<components::clsPatientSearch*>(context_.module(QStringLiteral("MasterSearch")));
         if (!module || !search)
             return;
         try {
@@ -95,9 +137,11 @@ class RegistryInstallation : public QObject {
             return;
         }
         app::RefreshServerDate(context_.connection(), context_.globals);
-        if (!components::RegistrationService::mayEdit(visit.admDateTime.date(), context_.globals.ServerDate.date())) {
-            context_.messages.information(QStringLiteral("You are not allowed to edit previous OPD consultation!"),
-                                          QStringLiteral("Notification"));
+        if (!components::RegistrationService::mayEdit(visit.admDateTime.date(),
+                                                      context_.globals.ServerDate.date())) {
+            context_.messages.information(
+                QStringLiteral("You are not allowed to edit previous OPD consultation!"),
+                QStringLiteral("Notification"));
             return;
         }
         module->mvarRegistrationTypeIDnum = visit.idNum;
@@ -123,7 +167,8 @@ class RegistryInstallation : public QObject {
         } catch (const reports::ReportError& e) {
             context_.messages.exclamation(e.message(), QStringLiteral("Report"));
         } catch (const db::DbError& e) {
-            context_.messages.applicationError(e.message(), QStringLiteral("frmSearchOPD"), QStringLiteral("cmdCommand_Click"), 4);
+            context_.messages.applicationError(e.message(), QStringLiteral("frmSearchOPD"),
+                                               QStringLiteral("cmdCommand_Click"), 4);
         }
     }
 
@@ -131,7 +176,8 @@ class RegistryInstallation : public QObject {
         db::Connection* connection = context_.connection();
         if (!connection || !context_.currentUser)
             return;
-        frmEditName dialog(*connection, context_.messages, *context_.currentUser, main_.userSettings().RevalidateUser, &main_);
+        frmEditName dialog(*connection, context_.messages, *context_.currentUser,
+                           main_.userSettings().RevalidateUser, &main_);
         dialog.exec();
     }
 
@@ -149,21 +195,35 @@ RegistryHub& installRegistry(mainwindow::frmMain& main, app::AppContext& context
     main.wire(QStringLiteral("mnuEditName"), [installation] { installation->editNames(); });
     RegistryHub& hub = installation->hub;
     hub.commands.setNewRegistration([installation] { installation->newRegistration(); });
-    hub.commands.setOpener(PanelCommand::EditRegistration,
-                           [installation](const OutPatientVisit& visit) { installation->editRegistration(visit); });
+    hub.commands.setDischarge([installation, &context](const OutPatientVisit& visit) {
+        app::runAction(context.messages, QStringLiteral("frmSearchOPD"), QStringLiteral("cmdDischarge_Click"),
+                       [&] { installation->discharge(visit); });
+    });
+    hub.commands.setOpener(PanelCommand::CF4Entries, [installation, &context,
+                                                      &main](const OutPatientVisit& visit) {
+        app::runAction(context.messages, QStringLiteral("frmSearchOPD"), QStringLiteral("cmdCommand_Click"),
+                       [&] { installation->claimForm(visit)->showEntry(&main); });
+    });
+    hub.commands.setOpener(PanelCommand::EditRegistration, [installation](const OutPatientVisit& visit) {
+        installation->editRegistration(visit);
+    });
     hub.commands.setOpener(PanelCommand::DataSheet, [installation, &context](const OutPatientVisit& visit) {
-        installation->printReport(QStringLiteral("DataSheet"),
-                                  {visit.idNum.trimmed(), context.globals.HospitalName, context.globals.HospitalAddress},
-                                  QStringLiteral("Out-Patient & Emergency Room Record"));
+        installation->printReport(
+            QStringLiteral("DataSheet"),
+            {visit.idNum.trimmed(), context.globals.HospitalName, context.globals.HospitalAddress},
+            QStringLiteral("Out-Patient & Emergency Room Record"));
     });
-    hub.commands.setOpener(PanelCommand::MedicalCertificate, [installation, &context](const OutPatientVisit& visit) {
-        const bool letterHead = context.messages.question(QStringLiteral("Are you using a paper with letter head?")) ==
-                                app::Messages::Answer::Yes;
-        installation->printReport(letterHead ? QStringLiteral("CertificateOutPatient_NoHeading")
-                                             : QStringLiteral("CertificateOutPatient"),
-                                  {visit.idNum, context.globals.EmployeeCode, context.globals.HospitalAddress},
-                                  QStringLiteral("Medical Certificate"));
-    });
+    hub.commands.setOpener(
+        PanelCommand::MedicalCertificate, [installation, &context](const OutPatientVisit& visit) {
+            const bool letterHead =
+                context.messages.question(QStringLiteral("Are you using a paper with letter head?")) ==
+                app::Messages::Answer::Yes;
+            installation->printReport(
+                letterHead ? QStringLiteral("CertificateOutPatient_NoHeading")
+                           : QStringLiteral("CertificateOutPatient"),
+                {visit.idNum, context.globals.EmployeeCode, context.globals.HospitalAddress},
+                QStringLiteral("Medical Certificate"));
+        });
     return hub;
 }
 

@@ -681,6 +681,16 @@ void frmSearchOPD::cmdDischarge_Click() {
     hub_.commands.openDischarge(picked_);
 }
 
+void frmSearchOPD::dischargeSaved() {
+    for (QLineEdit* box : txtSearch_)
+        box->clear();
+    chkDischarged_->setChecked(false);
+    chkView_->setChecked(false);
+    hidePatientPanel();
+    picked_ = OutPatientVisit();
+    search();
+}
+
 void frmSearchOPD::reportError(const QString& description, const QString& procedure, int line) {
     context_.messages.applicationError(description, formName, procedure, line);
 }

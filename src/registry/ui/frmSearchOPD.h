@@ -59,6 +59,8 @@ class frmSearchOPD : public QWidget, public components::RegistrationOwner {
     // picked.
     void setRegisteredVisit(const QString& hospNum, const QString& admissionNumber) override;
     void Load_Patient();
+    // After a discharge was saved: the search emptied, the active visits listed again, the panel hidden.
+    void dischargeSaved();
     void PopulateAddresses();
     void PopulateService();
     void Load_DefaultListViewOrder();

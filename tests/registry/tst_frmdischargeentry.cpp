@@ -1,0 +1,179 @@
+// The discharge entry used by keys, and the claim form it may ask for first.
+#include "FakeCurrentUser.h"
+#include "RegistryFixture.h"
+#include "ScriptedMessages.h"
+#include "TestDatabase.h"
+#include "app/AppContext.h"
+#include "app/SettingsStore.h"
+#include "components/cf4/Cf4Entry.h"
+#include "components/cf4/frmCF4Entry.h"
+#include "components/codesearch/clsCodeSearch.h"
+#include "registry/ui/frmDischargeEntry.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using opd::app::AppContext;
+using opd::registry::frmDischargeEntry;
+using opd::test::FakeCurrentUser;
+using opd::test::RegistryFixture;
+using opd::test::ScriptedMessages;
+using opd::test::TestDatabase;
+
+class TestFrmDischargeEntry : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db;
+    ScriptedMessages messages;
+    opd::app::MemorySettingsStore store;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<opd::components::clsCodeSearch> search;
+    FakeCurrentUser* user = nullptr;
+
+    std::unique_ptr<frmDischargeEntry> open(bool editDates = true) {
+        auto form = std::make_unique<frmDischargeEntry>(*context, *context->connection(), *search);
+        form->EditAdmDateDcrDate = editDates;
+        if (!form->Form_Load(QStringLiteral("100"), QStringLiteral("V1")))
+            return nullptr;
+        form->show();
+        return form;
+    }
+    template <typename T> static T* child(QWidget& w, const char* name) {
+        return w.findChild<T*>(QString::fromLatin1(name));
+    }
+    static void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    int discharged() {
+        return context->connection()
+            ->scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE IDNum = 'V1' AND DcrDate IS NOT NULL"))
+            .toInt();
+    }
+
+  private Q_SLOTS:
+    void init() {
+        db = std::make_unique<TestDatabase>();
+        messages = ScriptedMessages();
+        store = opd::app::MemorySettingsStore();
+        context = std::make_unique<AppContext>(messages, store);
+        auto fake = std::make_unique<FakeCurrentUser>(db->url(), QStringLiteral("NURSE"));
+        fake->showmain();
+        user = fake.get();
+        context->currentUser = std::move(fake);
+        search = std::make_unique<opd::components::clsCodeSearch>();
+        search->InitConnection(context->connection());
+        auto& c = *context->connection();
+        RegistryFixture f(c);
+        f.patient(QStringLiteral("100"), QStringLiteral("SANTOS"), QStringLiteral("ANA"),
+                  {{QStringLiteral("Sex"), QStringLiteral("F")}});
+        f.service(QStringLiteral("IM"), QStringLiteral("INTERNAL MEDICINE"));
+        c.execute(QStringLiteral("INSERT INTO build_file.tbCoDoctor (DoctorID, LastName, FirstName) VALUES "
+                                 "('D7', 'CRUZ', 'JUAN')"));
+        f.visit(QStringLiteral("V1"), QStringLiteral("100"), c.serverNow().addDays(-1));
+    }
+    void cleanup() {
+        search.reset();
+        context.reset();
+        db.reset();
+    }
+
+    // Codes by keys, the referral frames following the classification, a date after now refused, the
+    // save by keys.
+    void dischargesByKeys() {
+        auto form = open();
+        QVERIFY(form);
+        QVERIFY(child<QRadioButton>(*form, "optPatient_0")->isChecked());
+        QVERIFY(child<QRadioButton>(*form, "optSex_1")->isChecked());
+
+        type(child<QLineEdit>(*form, "txtDoctor_0"), QStringLiteral("d7"));
+        QCOMPARE(child<QLineEdit>(*form, "txtDoctor_0")->text(), QStringLiteral("D7"));
+        QCOMPARE(child<QLineEdit>(*form, "txtDoctor_5")->text(), QStringLiteral("CRUZ ,JUAN"));
+        type(child<QLineEdit>(*form, "txtService_0"), QStringLiteral("ZZ"));
+        QCOMPARE(messages.texts(), QStringList{"Service Code Not Exist!!"});
+        type(child<QLineEdit>(*form, "txtService_0"), QStringLiteral("IM"));
+        QCOMPARE(child<QLineEdit>(*form, "txtService_5")->text(), QStringLiteral("INTERNAL MEDICINE"));
+
+        child<QRadioButton>(*form, "OptERClass_7")->click();
+        QVERIFY(child<QGroupBox>(*form, "fraReason")->isEnabled());
+        QTest::keyClicks(child<QLineEdit>(*form, "txtReasonofRefferal"), QStringLiteral("FOR CT"));
+        child<QRadioButton>(*form, "OptERClass_8")->click();
+        QVERIFY(!child<QGroupBox>(*form, "fraReason")->isEnabled());
+        QCOMPARE(child<QLineEdit>(*form, "txtReasonofRefferal")->text(), QString());
+
+        messages = ScriptedMessages();
+        auto* date = child<QLineEdit>(*form, "mskDcrDate");
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QDate::currentDate().addDays(3).toString(QStringLiteral("MMddyyyy")));
+        QCOMPARE(messages.texts(), QStringList{"Invalid discharge date!"});
+        QCOMPARE(QString(date->text()).remove(QLatin1Char('/')).trimmed(), QString());
+        QTest::keyClicks(date, QDate::currentDate().addDays(-1).toString(QStringLiteral("MMddyyyy")));
+
+        QTest::keyClicks(child<QPlainTextEdit>(*form, "txtFindings"), QStringLiteral("URTI"));
+        messages = ScriptedMessages();
+        child<QPushButton>(*form, "cmdSave")->click();
+        QCOMPARE(messages.texts(), QStringList{"OPD Record was successfully discharged!"});
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        QCOMPARE(discharged(), 1);
+        QCOMPARE(user->validateCalls, 1);
+    }
+
+    // Someone else at the desk, or an incomplete claim form: nothing is saved.
+    void saveStopsBeforeWriting() {
+        auto form = open();
+        child<QRadioButton>(*form, "OptERClass_1")->click();
+        user->validate = [](const QString&) { return QStringLiteral("OTHER"); };
+        child<QPushButton>(*form, "cmdSave")->click();
+        QCOMPARE(discharged(), 0);
+        QVERIFY(messages.shown.isEmpty());
+
+        user->validate = {};
+        opd::components::Cf4Entry cf4(messages);
+        cf4.InitConnection(context->connection());
+        cf4.IdNum = QStringLiteral("V1");
+        form->ValidateRequirements = [&cf4] { return cf4.ValidateRequirements(); };
+        child<QPushButton>(*form, "cmdSave")->click();
+        QCOMPARE(discharged(), 0);
+        QVERIFY(messages.texts().value(0).contains(
+            QStringLiteral("Chief Complaint, History of Present Illness")));
+    }
+
+    // The claim form typed and saved; complete, it lets the discharge through.
+    void claimForm() {
+        opd::components::Cf4Entry cf4(messages);
+        cf4.InitConnection(context->connection());
+        cf4.IdNum = QStringLiteral("V1");
+        QVERIFY(!cf4.ValidateRequirements());
+        opd::components::frmCF4Entry form(*context->connection(), messages, QStringLiteral("V1"));
+        form.show();
+        QTest::keyClicks(child<QPlainTextEdit>(form, "txtChiefComplaint"), QStringLiteral("FEVER"));
+        QTest::keyClicks(child<QPlainTextEdit>(form, "txtPresentIllness"), QStringLiteral("3 DAYS FEVER"));
+        QTest::keyClicks(child<QPlainTextEdit>(form, "txtPhysicalExamination"), QStringLiteral("T 38.5"));
+        child<QComboBox>(form, "cboOutcome")->setCurrentText(QStringLiteral("IMPROVED"));
+        child<QPushButton>(form, "cmdSave")->click();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        messages = ScriptedMessages();
+        QVERIFY(cf4.ValidateRequirements());
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // Without the right the dates stay as the server gave them.
+    void datesLockedWithoutTheRight() {
+        auto form = open(false);
+        QVERIFY(!child<QLineEdit>(*form, "mskDcrDate")->isEnabled());
+        QCOMPARE(child<QLineEdit>(*form, "mskDcrDate")->text(),
+                 QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    }
+};
+
+QTEST_MAIN(TestFrmDischargeEntry)
+#include "tst_frmdischargeentry.moc"
