@@ -9,6 +9,7 @@
 #include "components/cf4/frmCF4Entry.h"
 #include "components/codesearch/clsCodeSearch.h"
 #include "registry/ui/frmDischargeEntry.h"
+#include "registry/ui/frmHBPS.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -172,6 +173,54 @@ class TestFrmDischargeEntry : public QObject {
         QVERIFY(!child<QLineEdit>(*form, "mskDcrDate")->isEnabled());
         QCOMPARE(child<QLineEdit>(*form, "mskDcrDate")->text(),
                  QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    }
+
+    // The discharge order by its buttons: saved, sent as final (then no longer offered), revoked with a
+    // reason.
+    void dischargeOrder() {
+        const auto open = [this] {
+            auto form = std::make_unique<opd::registry::frmHBPS>(*context, *context->connection());
+            form->strHospnum = QStringLiteral("100");
+            form->strIDNum = QStringLiteral("V1");
+            form->strPxName = QStringLiteral("SANTOS, ANA");
+            form->Form_Load();
+            form->show();
+            return form;
+        };
+        const auto status = [this] {
+            return context->connection()
+                ->scalar(QStringLiteral(
+                    "SELECT RecordStatus FROM station.tbNurseDischargeNotice ORDER BY NoticeID DESC"))
+                .toString();
+        };
+        auto form = open();
+        QTest::keyClicks(child<QPlainTextEdit>(*form, "txtMedDiagnosis"), QStringLiteral("PNEUMONIA"));
+        messages.answer(opd::app::Messages::Answer::Yes);
+        child<QPushButton>(*form, "Command1_0")->click();
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        QCOMPARE(status(), QStringLiteral("S"));
+
+        form = open();
+        QCOMPARE(child<QPlainTextEdit>(*form, "txtMedDiagnosis")->toPlainText(), QStringLiteral("PNEUMONIA"));
+        QVERIFY(child<QPushButton>(*form, "Command1_1")->isEnabled());
+        messages.answer(opd::app::Messages::Answer::Yes);
+        child<QPushButton>(*form, "Command1_1")->click();
+        QCOMPARE(status(), QStringLiteral("F"));
+
+        form = open();
+        QVERIFY(!child<QPushButton>(*form, "Command1_1")->isEnabled());
+        child<QPushButton>(*form, "Command1_3")->click();
+        QVERIFY(child<QGroupBox>(*form, "fraReason")->isVisible());
+        messages = ScriptedMessages();
+        QTest::keyClick(child<QLineEdit>(*form, "txtReason"), Qt::Key_Return);
+        QCOMPARE(messages.texts(),
+                 QStringList{"Please provide a reason for cancelling/revoking this Discharge Notice."});
+        messages.answer(opd::app::Messages::Answer::Yes);
+        QTest::keyClicks(child<QLineEdit>(*form, "txtReason"), QStringLiteral("WRONG PATIENT"));
+        QTest::keyClick(child<QLineEdit>(*form, "txtReason"), Qt::Key_Return);
+        QCOMPARE(status(), QStringLiteral("R"));
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        QVERIFY(messages.unexpected.isEmpty());
     }
 };
 
