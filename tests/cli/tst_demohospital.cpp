@@ -136,8 +136,14 @@ class TestDemoHospital : public QObject {
                                                      "BillingDate IS NOT NULL AND DcrDate IS NULL";
         QTest::newRow("revoked and discharged")
             << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE OPDStatus = 'R' AND DcrDate IS NOT NULL";
-        QTest::newRow("status other than A or R")
-            << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE OPDStatus NOT IN ('A', 'R')";
+        QTest::newRow("open visit with a status other than A or R")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE DcrDate IS NULL AND OPDStatus NOT IN ('A', 'R')";
+        QTest::newRow("discharged visit without its category and classification")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE DcrDate IS NOT NULL AND "
+               "(OPDStatus NOT IN ('E', 'A', 'M', 'D') OR OPClassification IS NULL)";
+        QTest::newRow("referred without a reason")
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE OPClassification = '7' AND "
+               "(ReasonOfReferral IS NULL OR ReferredFrom IS NULL)";
         QTest::newRow("visit before the patient was registered")
             << "SELECT COUNT(*) FROM patient_data.tbOutPatient v JOIN patient_data.tbMaster m "
                "ON m.HospNum = v.HospNum WHERE v.AdmDate < m.CreatedDate OR m.BirthDate > m.CreatedDate";

@@ -286,6 +286,15 @@ void Generator::writeVisits() {
     for (int i = 1; i <= 2; ++i)
         erHosts.emplace_back(QStringLiteral("ER-WS0%1").arg(i));
     const QVariant nurseInitials = QStringLiteral("ARS");
+    // How consultations end: E consultation, A for admission, M DAMA/HAMA or for ER, D dead on arrival;
+    // and their classification (8 sent home, 0 admitted and discharged, 10 medical certificate, 12 referral,
+    // 1 stayed over 24 hours, 7 referred — only visits that came referred).
+    const Weighted outcome({930, 40, 25, 5});
+    const QVariant outcomeCodes[] = {QStringLiteral("E"), QStringLiteral("A"), QStringLiteral("M"),
+                                     QStringLiteral("D")};
+    const Weighted classification({700, 100, 80, 50, 20});
+    const QVariant classificationCodes[] = {QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("10"),
+                                            QStringLiteral("12"), QStringLiteral("1")};
 
     BatchInsert visit(c_, QStringLiteral("patient_data.tbOutPatient"),
                       {QStringLiteral("IDNum"),
@@ -310,6 +319,7 @@ void Generator::writeVisits() {
                        QStringLiteral("ChiefComplaint"),
                        QStringLiteral("ReasonOfReferral"),
                        QStringLiteral("ReferredFrom"),
+                       QStringLiteral("OPClassification"),
                        QStringLiteral("Tamblor"),
                        QStringLiteral("ListLastName"),
                        QStringLiteral("ListZipCode")});
@@ -367,6 +377,14 @@ void Generator::writeVisits() {
         }
         // Emergency patients register at the desk: On-Site.
         const int registration = v.er ? 2 : registrationType.pick(random) + 1;
+        QVariant status = isRevoked ? revoked : active;
+        QVariant classified = null;
+        if (discharged) {
+            status = outcomeCodes[outcome.pick(random)];
+            classified = registration == 3 && random.chance(0.5)
+                             ? QVariant(QStringLiteral("7"))
+                             : classificationCodes[classification.pick(random)];
+        }
         const auto& complaints = complaints_[static_cast<size_t>(service)];
 
         visit.add({id,
@@ -374,7 +392,7 @@ void Generator::writeVisits() {
                    stampText(v.at),
                    discharged ? QVariant(stampText(discharged)) : null,
                    billed ? QVariant(stampText(billed)) : null,
-                   isRevoked ? revoked : active,
+                   status,
                    v.er ? QVariant(formatNumber(*erNumFormat_, ++lastErNum_, visitDay)) : null,
                    registration,
                    clerk_,
@@ -393,6 +411,7 @@ void Generator::writeVisits() {
                    random.pick(complaints),
                    registration == 3 ? random.pick(reason) : null,
                    registration == 3 ? random.pick(referrer) : null,
+                   classified,
                    zero,
                    p.listLastName,
                    p.listZipCode});
