@@ -22,7 +22,7 @@ void PrintChargeSlip(app::AppContext& context, const QString& refNum, const QStr
     reports::ReportSession& session = reports::ReportSession::of(context);
     session.PrepareReport(session.templatePath(chargeSlipTemplate(reprint, withCredit, discountFlag)), {},
                           {{QStringLiteral("RefNum"), refNum.trimmed()},
-                           {QStringLiteral("IdNum"), idNum.trimmed()},
+                           {QStringLiteral("IDNum"), idNum.trimmed()},
                            {QStringLiteral("Title"), title},
                            {QStringLiteral("HospName"), globals.HospitalName},
                            {QStringLiteral("HospAddress"), globals.HospitalAddress}});
