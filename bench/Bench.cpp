@@ -79,6 +79,8 @@ QString resultLine(const QString& name, const Measurement& m) {
                        .arg(percentile(m.samplesMs, 95), 0, 'f', 2);
     if (m.bareMs)
         line += QStringLiteral(" bare_ms=%1").arg(*m.bareMs, 0, 'f', 2);
+    if (!m.extra.isEmpty())
+        line += QLatin1Char(' ') + m.extra;
     return line;
 }
 

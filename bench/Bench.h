@@ -33,6 +33,7 @@ struct Measurement {
     std::vector<double> samplesMs;
     std::optional<double> bareMs;
     QString skipped; // not empty: why the figure could not be measured
+    QString extra;   // more of the figure's findings, printed at the end of its line ("dup=0 lost=0")
 
     static Measurement skip(const QString& why) {
         Measurement m;
@@ -71,7 +72,7 @@ std::vector<double> repeat(int n, const std::function<void()>& work, const std::
 double median(std::vector<double> values);
 // Nearest-rank percentile, p in 0..100.
 double percentile(std::vector<double> values, double p);
-// "NAME median_ms=X p95_ms=Y [bare_ms=Z]", or "NAME skipped: why".
+// "NAME median_ms=X p95_ms=Y [bare_ms=Z] [extra]", or "NAME skipped: why".
 QString resultLine(const QString& name, const Measurement& m);
 
 // An empty database at the latest schema for a figure that writes: a temporary folder for SQLite, or

@@ -17,6 +17,7 @@ std::vector<Migration> visitListKeyMigrations(); // migrations/VisitListKeys.cpp
 std::vector<Migration> pricingCatalogueMigrations(); // migrations/PricingCatalogue.cpp
 std::vector<Migration> codeListMigrations(); // migrations/CodeLists.cpp
 std::vector<Migration> dischargeRecordMigrations(); // migrations/DischargeRecords.cpp
+std::vector<Migration> chargePostingMigrations(); // migrations/ChargePosting.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -42,6 +43,8 @@ const std::vector<Migration>& Schema::migrations() {
         for (auto& m : codeListMigrations())
             list.push_back(std::move(m));
         for (auto& m : dischargeRecordMigrations())
+            list.push_back(std::move(m));
+        for (auto& m : chargePostingMigrations())
             list.push_back(std::move(m));
         // Steps come from several files; they run in the order of their numbers.
         std::sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

@@ -80,6 +80,31 @@ class TestBenchFigures : public QObject {
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster WHERE LastName = 'BENCHMARK'")).toInt(),
                  0);
     }
+
+    // The posting figures write on a scratch database only, and count what concurrent desks did: every
+    // slip number once, every line written.
+    void postingFiguresCountDuplicatesAndLostLines() {
+        const auto figures = opd::bench::Registry::all();
+        auto& c = db->connection();
+        for (const char* name : {"post.slip20", "post.concurrent8"}) {
+            const auto figure = std::find_if(figures.begin(), figures.end(),
+                                             [&](const auto& f) { return f.name == QLatin1String(name); });
+            QVERIFY2(figure != figures.end(), name);
+            opd::bench::Context context{db->url(), c, 0, 0, 5};
+            const auto measured = figure->run(context);
+            QVERIFY2(measured.skipped.isEmpty(), qPrintable(measured.skipped));
+            const int desks = QLatin1String(name) == QLatin1String("post.slip20")
+                                  ? 1
+                                  : (TestDatabase::backend() == opd::db::Backend::Sqlite ? 4 : 8);
+            QCOMPARE(int(measured.samplesMs.size()), 5 * desks);
+            if (desks > 1)
+                QVERIFY2(measured.extra.contains(QStringLiteral("slips=%1 ").arg(5 * desks)) &&
+                             measured.extra.contains(QStringLiteral(" dup=0 lost=0 failed=0")),
+                         qPrintable(measured.extra));
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillOPDailyOut")).toInt(), 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT ChargeSlip FROM patient_data.tbOPDChargeSlip")).toInt(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBenchFigures)

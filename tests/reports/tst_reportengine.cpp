@@ -107,6 +107,11 @@ class TestReportEngine : public QObject {
         hospital->addHistory(visit, QStringLiteral("FEVER"), QStringLiteral("DENGUE FEVER"),
                              QStringLiteral("PARACETAMOL"));
         hospital->addVitals(visit, QStringLiteral("120/80"), QStringLiteral("38.5"));
+        // A charge slip posted for the visit.
+        db->connection().execute(
+            QStringLiteral("INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, "
+                           "RevenueID, DRCR, RefNum) VALUES (?, ?, 'CBC', 300, 1, ?, 'LB', 'D', 'C1V')"),
+            {patient, visit.idNum, at(reportDay, 9)});
         Q_UNUSED(earlier);
         const QHash<QString, QVariant> byName = {
             {QStringLiteral("ReportDate"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},
@@ -116,6 +121,7 @@ class TestReportEngine : public QObject {
             {QStringLiteral("HospNumber"), patient},
             {QStringLiteral("HighlightIDNum"), visit.idNum},
             {QStringLiteral("EmployeeCode"), ReportFixture::employee},
+            {QStringLiteral("RefNum"), QStringLiteral("C1V")},
         };
         Report r(TemplateReader::read(templatePath(name)), db->connection());
         for (const ParameterField& f : r.definition().parameters)

@@ -10,6 +10,7 @@
 #include "db/Connection.h"
 #include "db/procs/BuildFile.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -33,7 +34,6 @@ namespace opd::charges {
 namespace {
 
 const QString messageCaption = QStringLiteral("MESSAGE");
-const QString notYetPosting = QStringLiteral("Posting the slip is not available in this version yet.");
 const QString notYetPackages = QStringLiteral("The package list is not available in this version yet.");
 const QString notYetList = QStringLiteral("The list of posted charges comes with posting.");
 
@@ -286,10 +286,11 @@ QWidget* frmCharge::buildFooter() {
     Command12_ = button(footer, "Command12", QStringLiteral("E&xit"));
     Command15_ = button(footer, "Command15", QStringLiteral("&View Packages"));
     Command13_ = button(footer, "Command13", QStringLiteral("&List of Charges Entered"));
-    notYet(Command10_, notYetPosting);
+    Command10_->setEnabled(false); // until a line is complete
     notYet(Command15_, notYetPackages);
     notYet(Command13_, notYetList);
     connect(Command14_, &QPushButton::clicked, this, &frmCharge::Command14_Click);
+    connect(Command10_, &QPushButton::clicked, this, &frmCharge::Command10_Click);
     connect(Command12_, &QPushButton::clicked, this, &frmCharge::Command12_Click);
 
     fraList_ = new QGroupBox(QStringLiteral("List of Charges Entered"), footer);
@@ -449,7 +450,10 @@ void frmCharge::recompute() {
 }
 
 void frmCharge::GetTotalCharges() {
-    lblTotalCharge_->setText(totalText(ChargeEntry::total(chargeLines(), discountRate_)));
+    const QList<ChargeLine> all = chargeLines();
+    lblTotalCharge_->setText(totalText(ChargeEntry::total(all, discountRate_)));
+    // "&Save / Print" is there once a line is complete.
+    Command10_->setEnabled(std::any_of(all.begin(), all.end(), [](const ChargeLine& l) { return l.isComplete(); }));
 }
 
 bool frmCharge::accept(int line, int column, QString& text) {

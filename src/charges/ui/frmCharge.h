@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charges/ChargeEntry.h"
+#include "charges/ChargePosting.h"
 #include "charges/ChargeVisit.h"
 #include "charges/ItemLookup.h"
 #include "charges/RevenueCode.h"
@@ -34,6 +35,12 @@ struct ChargeDialogs {
     clsRevenueCode::DepartmentSearch departmentSearch;
     // The discount type for a typed text: its code and description; nothing when none was chosen.
     std::function<std::optional<std::pair<QString, QString>>(const QString& text)> discountType;
+    // The approval number prompt ("Approval Number") with the visit's current number; nothing when
+    // cancelled. Unset: an input box.
+    std::function<std::optional<QString>(const QString& current)> approvalNumber;
+    // The patient card dialog, asked when the patient holds a card: the card accepted, or nothing.
+    // Unset: the slip earns no card points.
+    std::function<std::optional<CardAnswer>()> patientCard;
 };
 
 // "Post Charges": the services, examinations, doctors' fees, medicines and supplies charged to one
@@ -49,6 +56,8 @@ class frmCharge : public QWidget {
     // The requesting doctor, set by the opener before Form_Load.
     QString DoctorID;
     QString Doctor;
+    // Whether saving asks the person at the desk to confirm being the logged-in user (the user's rights).
+    bool RevalidateUser = false;
 
     // Opens the window for a visit; false (after telling the user) when the visit cannot be opened.
     bool Form_Load(const QString& idNum, const QString& hospNum);
@@ -89,6 +98,8 @@ class frmCharge : public QWidget {
     void removePackageItems(const QString& revenueId, const QString& itemId);
     void lineDeleted(const QStringList& cells);
 
+    void Command10_Click(); // "&Save / Print" (frmChargeSave.cpp)
+    bool SaveCharges(ChargePosting& posting, const std::optional<QString>& approvalNumber);
     void Command14_Click(); // "&Delete"
     void Command12_Click(); // "E&xit"
     void chkDiscount_Click();
@@ -108,6 +119,7 @@ class frmCharge : public QWidget {
     std::optional<double> discountRate_;
     QList<PackageComponent> packageItems_;
     bool counted_ = false;
+    QString slipNumber_; // the slip this window posted
 
     app::EntryLines* lines_ = nullptr;
     app::GridEntry* mshflexEntry_ = nullptr;

@@ -1,5 +1,7 @@
 #include "Billing.h"
 
+#include "OutCharge.h"
+
 namespace opd::db::billing {
 
 bool IsOpenRateItem(Connection& c, const QString& revenueId, const QString& itemId) {
@@ -24,6 +26,32 @@ double CardPointsValue(Connection& c) {
     const ResultSet rows =
         c.query(QStringLiteral("SELECT PointsValue FROM billing.tbCardSettings ORDER BY SettingID LIMIT 1"));
     return rows.isEmpty() ? 0.0 : rows.first().number(QStringLiteral("PointsValue"));
+}
+
+void spCash_Insert_CardTransactionNew(Connection& c, const CardTransaction& t) {
+    c.execute(QStringLiteral("INSERT INTO billing.tbCardTransaction (HospNum, IDNum, UserID, Amount, RefNum, "
+                             "CardNumber, Points, RevenueID, ItemID, OddPoints, TransDate) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {t.hospNum.trimmed(), t.idNum.trimmed(), t.userId, centavos(t.amount), t.refNum,
+               t.cardNumber.trimmed(), t.points, t.revenueId.trimmed(), t.itemId.trimmed(),
+               centavos(t.oddPoints), t.transDate});
+}
+
+std::optional<double> LockCardOddPoints(Connection& c, const QString& cardNumber) {
+    // SQLite's writer already holds the whole database; PostgreSQL locks the one row.
+    const QString sql = QStringLiteral("SELECT COALESCE(OddPoints, 0) AS OddPoints FROM billing.tbCardHeader "
+                                       "WHERE CardNumber = ?") +
+                        (c.backend() == Backend::Postgres ? QStringLiteral(" FOR UPDATE") : QString());
+    const ResultSet rows = c.query(sql, {cardNumber.trimmed()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().number(QStringLiteral("OddPoints"));
+}
+
+void UpdateCardPoints(Connection& c, const QString& cardNumber, qint64 pointsEarned, double oddPoints) {
+    c.execute(QStringLiteral(
+                  "UPDATE billing.tbCardHeader SET Points = Points + ?, OddPoints = ? WHERE CardNumber = ?"),
+              {pointsEarned, centavos(oddPoints), cardNumber.trimmed()});
 }
 
 } // namespace opd::db::billing

@@ -2,6 +2,9 @@
 
 #include "db/Connection.h"
 
+#include <QDateTime>
+#include <optional>
+
 #include <QString>
 
 // The billing database's (BILLING) statements that pricing reads: each item's billing flags and the
@@ -15,5 +18,27 @@ bool IsOpenRateItem(Connection& c, const QString& revenueId, const QString& item
 bool IsPatientCardItem(Connection& c, const QString& revenueId, const QString& itemId);
 // The amount that earns one patient-card point (0 when the hospital has set none).
 double CardPointsValue(Connection& c);
+
+// The points a patient card earned on one line of a slip, with the odd points carried to the next.
+struct CardTransaction {
+    QString hospNum;
+    QString idNum;
+    QString userId;
+    double amount = 0;
+    QString refNum;
+    QString cardNumber;
+    qint64 points = 0;
+    QString revenueId;
+    QString itemId;
+    double oddPoints = 0;
+    QDateTime transDate;
+};
+void spCash_Insert_CardTransactionNew(Connection& c, const CardTransaction& t);
+
+// A card's header held for the rest of the transaction (another desk posting to the same card waits):
+// its odd points, or nothing when the card has no header row.
+std::optional<double> LockCardOddPoints(Connection& c, const QString& cardNumber);
+// Adds the points earned to the card and keeps the odd points left over.
+void UpdateCardPoints(Connection& c, const QString& cardNumber, qint64 pointsEarned, double oddPoints);
 
 } // namespace opd::db::billing

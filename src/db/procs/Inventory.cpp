@@ -1,5 +1,7 @@
 #include "Inventory.h"
 
+#include "OutCharge.h"
+
 #include "Catalogue.h"
 
 #include <algorithm>
@@ -50,6 +52,39 @@ double GetOnHand(Connection& c, const QString& itemId, const QString& locationId
                                                   "inventory.tbinvent WHERE ItemID = ? AND LocationID = ?"),
                                    {itemId.trimmed(), locationId.trimmed()});
     return rows.isEmpty() ? 0.0 : rows.first().number(QStringLiteral("OnHand"));
+}
+
+std::optional<qint64> AppendStockCard(Connection& c, const StockIssue& s, bool allowBelowZero) {
+    // One statement checks and lowers the stock, so two desks cannot both take the last box.
+    const ResultSet stock = c.query(
+        QStringLiteral("UPDATE inventory.tbinvent SET OnHand = COALESCE(OnHand, 0) - ? WHERE ItemID = ? AND "
+                       "LocationID = ? AND (? = 1 OR COALESCE(OnHand, 0) >= ?) RETURNING OnHand"),
+        {s.quantity, s.itemId.trimmed(), s.locationId.trimmed(), allowBelowZero ? 1 : 0, s.quantity});
+    if (stock.isEmpty() && !allowBelowZero)
+        return std::nullopt;
+    const QVariant sequence = c.insertRow(
+        QStringLiteral("inventory.tbInvStockCard"),
+        {{QStringLiteral("HospNum"), s.hospNum.trimmed()},
+         {QStringLiteral("IDNum"), s.idNum.trimmed()},
+         {QStringLiteral("ItemID"), s.itemId.trimmed()},
+         {QStringLiteral("TransDate"), s.transDate},
+         {QStringLiteral("RefNum"), s.refNum},
+         {QStringLiteral("Quantity"), s.quantity},
+         {QStringLiteral("UnitCost"), 0},
+         {QStringLiteral("Amount"), centavos(s.amount)},
+         {QStringLiteral("UserID"), s.userId},
+         {QStringLiteral("LocationID"), s.locationId.trimmed()},
+         {QStringLiteral("RoomID"), s.roomId.trimmed()},
+         {QStringLiteral("RevenueID"), s.revenueId.trimmed()},
+         {QStringLiteral("StockRevenueID"), s.stockRevenueId},
+         {QStringLiteral("StockRevenueID2"), s.stockRevenueId},
+         {QStringLiteral("PatientType"), s.patientType},
+         {QStringLiteral("Description"), s.description.trimmed()},
+         {QStringLiteral("PackageID"),
+          s.packageId.trimmed().isEmpty() ? QVariant() : QVariant(s.packageId.trimmed())},
+         {QStringLiteral("DiscountRate"), s.discountRate ? QVariant(*s.discountRate) : QVariant()}},
+        QStringLiteral("SequenceNumber"));
+    return sequence.toLongLong();
 }
 
 } // namespace opd::db::inventory

@@ -2,7 +2,9 @@
 
 #include "db/Connection.h"
 
+#include <QDateTime>
 #include <QString>
+#include <optional>
 
 // The inventory database's (INVENTORY) statements that pricing reads: medicines and supplies and their
 // stock per location.
@@ -26,5 +28,30 @@ ResultSet ShowList(Connection& c, const QString& text, const QString& locationId
 
 // The stock of an item at a location; 0 when the location has no stock row for it.
 double GetOnHand(Connection& c, const QString& itemId, const QString& locationId);
+
+// One issue of a medicine or supply to a visit, as the stock card keeps it.
+struct StockIssue {
+    QString hospNum;
+    QString idNum;
+    QString itemId;
+    QDateTime transDate;
+    QString refNum;
+    double quantity = 0;
+    double amount = 0;
+    QString userId;
+    QString locationId;
+    QString roomId;
+    QString revenueId;      // the line's department
+    QString stockRevenueId; // the department's stock-card revenue code (both of the card's codes)
+    QString patientType = QStringLiteral("O");
+    QString description;
+    QString packageId;
+    std::optional<double> discountRate;
+};
+
+// The drug component's AppendStockCard: lowers the stock on hand of the item at the location by the
+// quantity and writes the stock card row; its SequenceNumber. Nothing is written, and nothing comes back,
+// when the location holds less than the quantity (or no stock row) and allowBelowZero is off.
+std::optional<qint64> AppendStockCard(Connection& c, const StockIssue& issue, bool allowBelowZero);
 
 } // namespace opd::db::inventory

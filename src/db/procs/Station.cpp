@@ -1,6 +1,7 @@
 #include "Station.h"
 
 #include "Catalogue.h"
+#include "OutCharge.h"
 #include "db/DbError.h"
 
 namespace opd::db::station {
@@ -31,6 +32,70 @@ ResultSet sp_AOPD_SearchRevenue(Connection& c, const QString& kind, const QStrin
     return c.query(QStringLiteral("SELECT ItemName AS Revenue, RevenueID FROM build_file.tbCoRevenueCode") +
                        where + QStringLiteral(" ORDER BY ItemName, RevenueID"),
                    params);
+}
+
+qint64 sp_OPD_AppendCharging(Connection& c, const ChargingLine& l) {
+    return c
+        .scalar(QStringLiteral(
+                    "INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, "
+                    "TransDate, RevenueID, ChargeFlag, UserID, Description, PatientType, DRCR, RoomID, "
+                    "ChargeStation, DoctorID, RefNum, MemoCode, PackageID) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING LineID"),
+                {l.hospNum.trimmed(), l.idNum.trimmed(), textOf(l.itemId), centavos(l.amount), l.quantity,
+                 l.transDate, l.revenueId.trimmed(), l.chargeFlag, l.userId, l.description.trimmed(),
+                 l.patientType, l.drcr, l.roomId.trimmed(), l.chargeStation.trimmed(), l.doctorId.trimmed(),
+                 l.refNum, textOf(l.memoCode), textOf(l.packageId)})
+        .toLongLong();
+}
+
+ResultSet Opd_List_AllCharges(Connection& c, const QString& hospNum, const QString& idNum,
+                              const QString& stationCode) {
+    const QString hosp = hospNum.trimmed();
+    const QString id = idNum.trimmed();
+    // The imaging and women's-centre charges have no billing line of their own.
+    const QString imaging = QStringLiteral(
+        " UNION ALL SELECT 'R' || %1 AS LineKey, r.RevenueID, r.ItemID, COALESCE(r.Description, '') AS "
+        "Description,"
+        " r.Quantity, r.Amount, r.RefNum, r.PackageID AS PackageCode, r.TransDate, '' AS LocationID,"
+        " '0' AS StockLine, 'D' AS DRCR, COALESCE(r.UserID, '') AS UserID, COALESCE(r.RoomID, '') AS RoomID,"
+        " COALESCE(r.DoctorID, '') AS DoctorID, r.PackageID FROM %2 r"
+        " WHERE r.HospNum = ? AND r.IDNum = ?");
+    const QString sql =
+        QStringLiteral(
+            "SELECT * FROM (SELECT 'B' || %1 AS LineKey, b.RevenueID, b.ItemID, COALESCE(b.Description, '') "
+            "AS "
+            "Description, b.Quantity, CASE WHEN b.DRCR = 'C' THEN -b.Amount ELSE b.Amount END AS Amount, "
+            "b.RefNum,"
+            " b.PackageID AS PackageCode, b.TransDate, '' AS LocationID, '0' AS StockLine, b.DRCR,"
+            " COALESCE(b.UserID, '') AS UserID, COALESCE(b.RoomID, '') AS RoomID, COALESCE(b.DoctorID, '') AS"
+            " DoctorID, b.PackageID FROM billing.tbBillOPDailyOut b"
+            " WHERE b.HospNum = ? AND b.IDNum = ? AND COALESCE(b.ChargeStation, '') = ?"
+            " UNION ALL SELECT 'S' || %2 AS LineKey, s.RevenueID, s.ItemID, COALESCE(s.Description, '') AS"
+            " Description, s.Quantity, s.Amount, s.RefNum, COALESCE(s.PackageID, '') AS PackageCode, "
+            "s.TransDate,"
+            " s.LocationID, '1' AS StockLine, 'D' AS DRCR, COALESCE(s.UserID, '') AS UserID,"
+            " COALESCE(s.RoomID, '') AS RoomID, '' AS DoctorID, COALESCE(s.PackageID, '') AS PackageID"
+            " FROM inventory.tbInvStockCard s WHERE s.HospNum = ? AND s.IDNum = ?")
+            .arg(c.dialect().asText(QStringLiteral("b.LineID")),
+                 c.dialect().asText(QStringLiteral("s.SequenceNumber"))) +
+        imaging.arg(c.dialect().asText(QStringLiteral("r.ChargeID")),
+                    QStringLiteral("radiology.tbRadioOutCharge")) +
+        imaging.arg(c.dialect().asText(QStringLiteral("r.ChargeID")),
+                    QStringLiteral("radiology.tbOBOutCharge")) +
+        QStringLiteral(") l ORDER BY RefNum, TransDate, LineKey");
+    return c.query(sql, {hosp, id, stationCode.trimmed(), hosp, id, hosp, id, hosp, id});
+}
+
+void sp_Save_PackageItems_Unused(Connection& c, const QString& idNum, const QString& packageId,
+                                 const QString& revenueId, const QString& summaryCode, const QString& itemId,
+                                 double quantity, double amount, const QString& locationId,
+                                 const QString& userId, const QString& refNum) {
+    c.execute(
+        QStringLiteral("INSERT INTO station.tbPackageItemsUnused (IDNum, PackageID, RevenueID, SummaryCode, "
+                       "ItemID, Quantity, Amount, LocationID, UserID, RefNum) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {idNum.trimmed(), packageId.trimmed(), revenueId.trimmed(), summaryCode.trimmed(), itemId.trimmed(),
+         quantity, centavos(amount), locationId.trimmed(), userId, refNum});
 }
 
 } // namespace opd::db::station

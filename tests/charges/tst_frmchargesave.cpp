@@ -1,0 +1,246 @@
+// "&Save / Print" of "Post Charges": a keyed slip posted, printed and the window closed; the refusals at
+// the desk (requesting doctor, approval number, a line without amount, stock that ran out) leave nothing
+// posted and the lines in place; and the slip number dialog.
+#include "FakeCurrentUser.h"
+#include "ScriptedMessages.h"
+#include "TestDatabase.h"
+#include "app/AppContext.h"
+#include "app/EntryLines.h"
+#include "app/SettingsStore.h"
+#include "app/ui/GridEntry.h"
+#include "charges/ui/frmCharge.h"
+#include "charges/ui/frmChargeSlipNo.h"
+#include "db/procs/BuildFile.h"
+#include "db/procs/Catalogue.h"
+#include "reports/ReportSession.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace opd::charges;
+using opd::app::AppContext;
+using opd::test::FakeCurrentUser;
+using opd::test::ScriptedMessages;
+using opd::test::TestDatabase;
+
+namespace {
+
+class Pickers : public LookupPickers {
+  public:
+    explicit Pickers(opd::db::Connection& c) : c_(c) {}
+    std::optional<ItemRecord> searchListing(int listing, const QString& text,
+                                            const QString& section) override {
+        const auto rows = opd::db::build_file::global_FindExam(c_, listing, text, section);
+        if (rows.isEmpty())
+            return std::nullopt;
+        return ItemRecord::fromListing(
+            listing, QString(), QString::fromLatin1(opd::db::catalogue::examTable(listing)->nameColumn),
+            rows.values(0), rows.columns());
+    }
+    std::optional<DoctorPick> searchDoctor(const QString&) override { return std::nullopt; }
+    std::optional<QString> showDrugList(const QString&, const QString&) override { return std::nullopt; }
+    QString pickSpecimen(const QString&) override { return {}; }
+    std::optional<double> pickDoctorFee(const QString&, const QString&) override { return std::nullopt; }
+
+  private:
+    opd::db::Connection& c_;
+};
+
+} // namespace
+
+class TestFrmChargeSave : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db;
+    ScriptedMessages messages;
+    opd::app::MemorySettingsStore store;
+    std::unique_ptr<AppContext> context;
+    std::shared_ptr<Pickers> pickers;
+    QList<opd::reports::ViewerRequest> viewed;
+    QStringList approvalsAsked;
+    std::optional<QString> approvalAnswer;
+
+    opd::db::Connection& c() { return db->connection(); }
+    int count(const QString& table) {
+        return c().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+
+    std::unique_ptr<frmCharge> open() {
+        ChargeDialogs dialogs;
+        dialogs.pickers = pickers;
+        dialogs.departmentSearch = [](const QString&, const QString&) { return std::optional<QString>(); };
+        dialogs.approvalNumber = [this](const QString& current) {
+            approvalsAsked << current;
+            return approvalAnswer;
+        };
+        auto form = std::make_unique<frmCharge>(*context, c(), dialogs);
+        form->DoctorID = QStringLiteral("D01");
+        if (!form->Form_Load(QStringLiteral("V1"), QStringLiteral("100")))
+            return nullptr;
+        form->show();
+        return form;
+    }
+    void enter(frmCharge& form, const QString& text) {
+        auto* b = form.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+        b->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(b, Qt::Key_Delete);
+        else
+            QTest::keyClicks(b, text);
+        QTest::keyClick(b, Qt::Key_Return);
+    }
+    // An X-ray and a medicine, keyed.
+    void keySlip(frmCharge& form, const QString& quantity = QStringLiteral("2")) {
+        enter(form, QStringLiteral("XR"));
+        enter(form, QStringLiteral("XR0001"));
+        enter(form, QStringLiteral("1"));
+        enter(form, QStringLiteral("PH"));
+        enter(form, QStringLiteral("100"));
+        enter(form, quantity);
+    }
+    QPushButton* saveButton(frmCharge& form) {
+        return form.findChild<QPushButton*>(QStringLiteral("Command10"));
+    }
+
+  private Q_SLOTS:
+    void init() {
+        db = std::make_unique<TestDatabase>();
+        messages = ScriptedMessages();
+        context = std::make_unique<AppContext>(messages, store);
+        auto user = std::make_unique<FakeCurrentUser>(db->url(), QStringLiteral("E100"));
+        user->showmain();
+        context->currentUser = std::move(user);
+        context->globals.HospitalName = QStringLiteral("SAN ROQUE GENERAL HOSPITAL");
+        pickers = std::make_shared<Pickers>(c());
+        viewed.clear();
+        approvalsAsked.clear();
+        approvalAnswer.reset();
+        opd::reports::ReportSession::of(*context).setViewer(
+            [this](const opd::reports::ViewerRequest& r) { viewed << r; });
+        c().execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, OPDActive, "
+                                   "LocationID, StockCardRevenueID) VALUES ('XR', 'X-RAY', 'Y', NULL, NULL), "
+                                   "('PH', 'PHARMACY', 'Y', 'PHA', 'PH')"));
+        c().execute(QStringLiteral("INSERT INTO build_file.tbCoXrayExam (XRayExamID, XrayExam, RateA) VALUES "
+                                   "('XR0001', 'CHEST PA', 1000)"));
+        c().execute(QStringLiteral(
+            "INSERT INTO inventory.tbInvLocation (LocationID, Location) VALUES ('PHA', 'PH')"));
+        c().execute(QStringLiteral("INSERT INTO inventory.tbInvMaster (ItemID, ItemName, SellingPriceIn, "
+                                   "SellingPriceOut) VALUES ('100', 'PARACETAMOL 500MG TAB', 10, 12.5)"));
+        c().execute(QStringLiteral(
+            "INSERT INTO inventory.tbinvent (ItemID, LocationID, OnHand) VALUES ('100', 'PHA', 50)"));
+        c().execute(QStringLiteral("INSERT INTO build_file.tbCoDoctor (DoctorID, LastName, FirstName) VALUES "
+                                   "('D01', 'SANTOS', 'JOSE')"));
+        c().execute(QStringLiteral("INSERT INTO patient_data.tbMaster (HospNum, LastName, FirstName) VALUES "
+                                   "('100', 'SANTOS', 'ANA')"));
+        c().execute(
+            QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate, DoctorID1, "
+                           "HMOApprovalNum) VALUES ('V1', '100', '2026-12-13 09:00:00', 'D01', 'OLD-1')"));
+    }
+    void cleanup() {
+        pickers.reset();
+        context.reset();
+        db.reset();
+    }
+
+    void savesPrintsAndCloses() {
+        auto form = open();
+        QVERIFY(form);
+        QVERIFY(!saveButton(*form)->isEnabled()); // nothing to post yet
+        keySlip(*form);
+        QVERIFY(saveButton(*form)->isEnabled());
+        QTest::mouseClick(saveButton(*form), Qt::LeftButton);
+
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(count(QStringLiteral("radiology.tbRadioOutCharge")), 1);
+        QCOMPARE(count(QStringLiteral("inventory.tbInvStockCard")), 1);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT OnHand FROM inventory.tbinvent")).toDouble(), 48.0);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT RefNum FROM inventory.tbInvStockCard")).toString(),
+                 QStringLiteral("C1V"));
+        QCOMPARE(viewed.size(), 1);
+        QCOMPARE(viewed[0].caption, QStringLiteral("Print ChargeSlip"));
+        QVERIFY(!viewed[0].showGroupTree);
+        QVERIFY(!viewed[0].directPrint);
+        QCOMPARE(viewed[0].report->definition().name, QStringLiteral("ChargeSlipNew"));
+        QCOMPARE(viewed[0].report->parameters().value(QStringLiteral("RefNum")).toString(),
+                 QStringLiteral("C1V"));
+        QVERIFY(!form->isVisible());
+    }
+
+    void unknownDoctorPostsNothing() {
+        auto form = open();
+        keySlip(*form);
+        auto* doctor = form->findChild<QLineEdit*>(QStringLiteral("txtDoctorID"));
+        doctor->setText(QStringLiteral("D99"));
+        saveButton(*form)->click();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please enter patient's requesting doctor")});
+        QCOMPARE(messages.last().caption, QStringLiteral("Post Charge"));
+        QCOMPARE(count(QStringLiteral("radiology.tbRadioOutCharge")), 0);
+        QVERIFY(viewed.isEmpty());
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->chargeLines().size(), 3); // two lines and the one to key next
+    }
+
+    void approvalNumberAskedWhenTheSiteWantsIt_data() {
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<bool>("posted");
+        QTest::newRow("cancelled") << QVariant() << false;
+        QTest::newRow("blank") << QVariant(QStringLiteral("  ")) << false;
+        QTest::newRow("with quotes") << QVariant(QStringLiteral("HMO'22\"7")) << true;
+    }
+    void approvalNumberAskedWhenTheSiteWantsIt() {
+        QFETCH(QVariant, answer);
+        QFETCH(bool, posted);
+        context->settings.isAllowPromptApprovalNumEntry = true;
+        if (answer.isValid())
+            approvalAnswer = answer.toString();
+        auto form = open();
+        keySlip(*form);
+        saveButton(*form)->click();
+        QCOMPARE(approvalsAsked, QStringList{QStringLiteral("OLD-1")});
+        QCOMPARE(count(QStringLiteral("radiology.tbRadioOutCharge")), posted ? 1 : 0);
+        const QString stored =
+            c().scalar(
+                   QStringLiteral("SELECT HMOApprovalNum FROM patient_data.tbOutPatient WHERE IDNum = 'V1'"))
+                .toString();
+        if (posted) {
+            QCOMPARE(stored, answer.toString());
+        } else {
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral(
+                                           "Please enter Approval Number and click ok for verification.")});
+            QCOMPARE(stored, QStringLiteral("OLD-1"));
+        }
+    }
+
+    void stockThatRanOutKeepsTheLines() {
+        auto form = open();
+        keySlip(*form, QStringLiteral("5"));
+        c().execute(QStringLiteral("UPDATE inventory.tbinvent SET OnHand = 3")); // another desk took most
+        saveButton(*form)->click();
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.last().text.contains(QStringLiteral("not enough stock")));
+        QCOMPARE(count(QStringLiteral("radiology.tbRadioOutCharge")), 0);
+        QCOMPARE(count(QStringLiteral("inventory.tbInvStockCard")), 0);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT ChargeSlip FROM patient_data.tbOPDChargeSlip")).toInt(),
+                 0);
+        QCOMPARE(form->chargeLines().size(), 3);
+        QVERIFY(form->isVisible());
+        QVERIFY(saveButton(*form)->isEnabled()); // mend the quantity and save again
+    }
+
+    void slipNumberDialog() {
+        frmChargeSlipNo dialog(QStringLiteral(" C15V "));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Charge Slip"));
+        auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblChargeSlip"));
+        QCOMPARE(label->text(), QStringLiteral("C15V"));
+        QCOMPARE(label->font().pointSize(), 60);
+        dialog.show();
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmChargeSave)
+#include "tst_frmchargesave.moc"
