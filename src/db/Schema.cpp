@@ -15,6 +15,7 @@ std::vector<Migration> markUpSettingMigrations(); // migrations/MarkUpSettings.c
 std::vector<Migration> fixedCodeListMigrations(); // migrations/FixedCodeLists.cpp
 std::vector<Migration> visitListKeyMigrations(); // migrations/VisitListKeys.cpp
 std::vector<Migration> pricingCatalogueMigrations(); // migrations/PricingCatalogue.cpp
+std::vector<Migration> queueAndPhotoMigrations();    // migrations/QueueAndPhotos.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -36,6 +37,8 @@ const std::vector<Migration>& Schema::migrations() {
         for (auto& m : visitListKeyMigrations())
             list.push_back(std::move(m));
         for (auto& m : pricingCatalogueMigrations())
+            list.push_back(std::move(m));
+        for (auto& m : queueAndPhotoMigrations())
             list.push_back(std::move(m));
         // Steps come from several files; they run in the order of their numbers.
         std::sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

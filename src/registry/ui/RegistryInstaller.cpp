@@ -1,9 +1,10 @@
 #include "RegistryInstaller.h"
 
+#include "PatientPrintouts.h"
 #include "app/Messages.h"
 #include "app/ServerClock.h"
-#include "components/mastersearch/clsPatientSearch.h"
 #include "components/mastersearch/clsOutPatient.h"
+#include "components/mastersearch/clsPatientSearch.h"
 #include "components/registration/RegistrationService.h"
 #include "components/registration/clsRegistration.h"
 #include "db/DbError.h"
@@ -74,8 +75,19 @@ class RegistryInstallation : public QObject {
         module->OwnerForm = openList();
         module->parentWindow = &main_;
         module->blnPrintQueueNo = hub.autoPrintQueueNo;
+        module->printQueueSlip = queueSlipPrinter();
         module->GetPatientAndRegister();
         module->OwnerForm = nullptr;
+    }
+
+    // How the registration prints a saved visit's queue slip when "Auto Print Queue No." is ticked.
+    std::function<void(const QString&, const QString&)> queueSlipPrinter() {
+        return [this](const QString& hospNum, const QString& idNum) {
+            OutPatientVisit visit;
+            visit.hospNum = hospNum;
+            visit.idNum = idNum;
+            hub.commands.open(PanelCommand::PrintQueueNo, visit);
+        };
     }
 
     // "&Edit Registration": on the visit's own day and the day after.
@@ -105,6 +117,7 @@ class RegistryInstallation : public QObject {
         module->mvarHospNum = visit.hospNum;
         module->mvarAdmissionNumber = visit.idNum;
         module->blnPrintQueueNo = hub.autoPrintQueueNo;
+        module->printQueueSlip = queueSlipPrinter();
         module->parentWindow = &main_;
         module->OwnerForm = nullptr;
         module->NewRegistration();
@@ -148,6 +161,7 @@ RegistryHub& installRegistry(mainwindow::frmMain& main, app::AppContext& context
     main.wire(QStringLiteral("mnuPatList"), [installation] { installation->openPatientList(); });
     main.wire(QStringLiteral("mnuEditName"), [installation] { installation->editNames(); });
     RegistryHub& hub = installation->hub;
+    PatientPrintouts::install(hub, context, &main);
     hub.commands.setNewRegistration([installation] { installation->newRegistration(); });
     hub.commands.setOpener(PanelCommand::EditRegistration,
                            [installation](const OutPatientVisit& visit) { installation->editRegistration(visit); });

@@ -660,6 +660,8 @@ void frmSearchOPD::cmdCommand_Click(PanelCommand command) {
     const bool go = command != PanelCommand::Transactions || runTransactionChecks();
     if (go)
         hub_.commands.open(command, picked_);
+    if (command == PanelCommand::Photo)
+        showPhoto(picked_.hospNum);
     hidePatientPanel();
 }
 
