@@ -463,9 +463,6 @@ class TestFrmSearchOPD : public QObject {
         QVERIFY(!picture->pixmap().isNull());
         const QSize placeholder = picture->pixmap().size();
 
-        db->connection().execute(db->connection().dialect().ddl(QStringLiteral(
-            "CREATE TABLE patient_data.tbPatientPhoto (HospNum VARCHAR(20) NOT NULL PRIMARY KEY,"
-            " Photo {BLOB})")));
         QImage photo(31, 47, QImage::Format_RGB32);
         photo.fill(Qt::darkGreen);
         QByteArray png;
@@ -473,8 +470,9 @@ class TestFrmSearchOPD : public QObject {
         buffer.open(QIODevice::WriteOnly);
         photo.save(&buffer, "PNG");
         db->connection().execute(
-            QStringLiteral("INSERT INTO patient_data.tbPatientPhoto (HospNum, Photo) VALUES (?, ?)"),
-            {QStringLiteral("H1"), png});
+            QStringLiteral(
+                "INSERT INTO patient_data.tbPatientPhoto (HospNum, Photo, TakenAt) VALUES (?, ?, ?)"),
+            {QStringLiteral("H1"), png, at(2025, 1, 3, 8)});
         auto reopened = open();
         doubleClick(*reopened, 0);
         QLabel* shown = child<QLabel>(*reopened, "Picture1");
