@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "db/Connection.h"
 #include "main/frmMain.h"
+#include "registry/PatientPhotos.h"
 #include "registry/RegistryHub.h"
 #include "registry/TransactionChecks.h"
 #include "registry/ui/RegistryInstaller.h"
@@ -478,6 +479,30 @@ class TestFrmSearchOPD : public QObject {
         QLabel* shown = child<QLabel>(*reopened, "Picture1");
         QCOMPARE(shown->pixmap().size(), QSize(31, 47));
         QVERIFY(shown->pixmap().size() != placeholder);
+    }
+
+    // "&Photo" (or a click on the picture) shows the photo just taken; the panel stays open with it.
+    void aPhotoTakenIsShownAtOnce() {
+        rights.PatientPhoto = true;
+        QStringList takenFor;
+        hub.commands.setOpener(PanelCommand::Photo, [&](const OutPatientVisit& v) {
+            takenFor << v.hospNum;
+            QImage photo(64, 80, QImage::Format_RGB32);
+            photo.fill(Qt::darkRed);
+            opd::registry::PatientPhotos(db->connection()).store(v.hospNum, photo, QStringLiteral("E1"));
+        });
+        auto form = open();
+        doubleClick(*form, 0);
+        QLabel* picture = child<QLabel>(*form, "Picture1");
+        const QSize placeholder = picture->pixmap().size();
+        QTest::mouseClick(child<QPushButton>(*form, "cmdCommand_13"), Qt::LeftButton);
+        QCOMPARE(takenFor, QStringList{QStringLiteral("H1")});
+        QVERIFY(!child<QWidget>(*form, "fraPatient")->isHidden());
+        QCOMPARE(picture->pixmap().size(), QSize(64, 80));
+        QVERIFY(placeholder != QSize(64, 80));
+        // A click on the picture does the same.
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QCOMPARE(takenFor.size(), 2);
     }
 
     void autoPrintFlagOutlivesTheScreen() {

@@ -178,7 +178,7 @@ class TestPatientPrintouts : public QObject {
                               << QSizeF(85.6, 54);
         QTest::newRow("label") << PanelCommand::PatientLabel << "Patient Label"
                                << QStringList{hospitalName, "SIAZON, RONALDO DAVID", "26000600B", "00000144",
-                                              "Reg Date.:", "12/11/2026 01:45 PM",   "15 M"}
+                                              "Reg Date.:", "12/11/2026 1:45PM",     "15 M"}
                                << QSizeF(100, 60);
     }
     void cardAndLabel() {

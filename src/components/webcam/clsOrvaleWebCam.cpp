@@ -8,7 +8,9 @@
 #include "registry/PatientPhotos.h"
 
 #include <QCameraDevice>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMediaDevices>
 #include <QStandardPaths>
@@ -37,9 +39,12 @@ clsOrvaleWebCam::clsOrvaleWebCam(app::Messages& messages, QObject* parent)
     hasCamera = [] { return !QMediaDevices::videoInputs().isEmpty(); };
     fromCamera = [this](QWidget* parentWidget) { return frmWebCam::takePicture(messages_, parentWidget); };
     choosePictureFile = [](QWidget* parentWidget) {
-        return QFileDialog::getOpenFileName(
-            parentWidget, QStringLiteral("Patient's Photo"),
-            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), pictureFilter());
+        // A pictures folder that does not exist would be offered as a file name.
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+        return QFileDialog::getOpenFileName(parentWidget, QStringLiteral("Patient's Photo"), folder,
+                                            pictureFilter());
     };
 }
 
