@@ -18,6 +18,7 @@ std::vector<Migration> pricingCatalogueMigrations(); // migrations/PricingCatalo
 std::vector<Migration> codeListMigrations(); // migrations/CodeLists.cpp
 std::vector<Migration> dischargeRecordMigrations(); // migrations/DischargeRecords.cpp
 std::vector<Migration> chargePostingMigrations(); // migrations/ChargePosting.cpp
+std::vector<Migration> queueAndPhotoMigrations();    // migrations/QueueAndPhotos.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -45,6 +46,8 @@ const std::vector<Migration>& Schema::migrations() {
         for (auto& m : dischargeRecordMigrations())
             list.push_back(std::move(m));
         for (auto& m : chargePostingMigrations())
+            list.push_back(std::move(m));
+        for (auto& m : queueAndPhotoMigrations())
             list.push_back(std::move(m));
         // Steps come from several files; they run in the order of their numbers.
         std::sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

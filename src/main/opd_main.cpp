@@ -7,6 +7,7 @@
 #include "components/currentuser/clsCurrentUser.h"
 #include "components/mastersearch/clsPatientSearch.h"
 #include "components/registration/clsRegistration.h"
+#include "components/webcam/clsOrvaleWebCam.h"
 
 #include "app/ActionGuard.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
     });
 
     opd::components::clsPatientSearch::addTo(registry);
+    opd::components::clsOrvaleWebCam::addTo(registry, context.messages);
     registry.add(QStringLiteral("Registration.clsRegistration"), [&context] {
         auto module = std::make_unique<opd::components::clsRegistration>(context.messages, context.userSettings);
         module->masterSearch = opd::components::clsRegistration::masterSearchScreen(

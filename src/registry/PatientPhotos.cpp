@@ -1,6 +1,9 @@
 #include "PatientPhotos.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
+
+#include <QBuffer>
 
 namespace opd::registry {
 
@@ -27,6 +30,31 @@ QImage PatientPhotos::photoOf(const QString& hospNum) {
                     {hospNum.trimmed()})
             .toByteArray();
     return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+}
+
+void PatientPhotos::store(const QString& hospNum, const QImage& picture, const QString& takenBy) {
+    const QString patient = hospNum.trimmed();
+    if (patient.isEmpty())
+        throw db::DbError(QStringLiteral("A photo needs the patient's hospital number."));
+    if (picture.isNull())
+        throw db::DbError(QStringLiteral("There is no picture to keep as the patient's photo."));
+    QImage scaled = picture;
+    if (picture.width() > largestSide || picture.height() > largestSide)
+        scaled = picture.scaled(largestSide, largestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!scaled.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 85) || bytes.isEmpty())
+        throw db::DbError(QStringLiteral("The picture could not be made into a photo file."));
+    db::TransactionGuard transaction(connection_);
+    const QDateTime now = connection_.serverNow();
+    connection_.execute(
+        QStringLiteral("INSERT INTO patient_data.tbPatientPhoto (HospNum, Photo, TakenAt, TakenBy) "
+                       "VALUES (?, ?, ?, ?) ON CONFLICT (HospNum) DO UPDATE SET "
+                       "Photo = excluded.Photo, TakenAt = excluded.TakenAt, TakenBy = excluded.TakenBy"),
+        {patient, bytes, now, takenBy});
+    transaction.commit();
+    tableExists_ = true;
 }
 
 } // namespace opd::registry

@@ -48,14 +48,16 @@ PageLayouter::PageLayouter(const FilledReport& report)
 
 PageDocument PageLayouter::layout() {
     const ReportTemplate& t = *report_.report;
-    QPageSize size(t.page.size);
+    const QPageSize size = t.page.customMm.isEmpty() ? QPageSize(t.page.size)
+                                                     : QPageSize(t.page.customMm, QPageSize::Millimeter);
     QSizeF points = size.size(QPageSize::Point);
     if (t.page.landscape)
         points.transpose();
     document_.pageSize = points;
     const double margin = t.page.marginMm * pointsPerMm;
     content_ = QRectF(margin, margin, points.width() - 2 * margin, points.height() - 2 * margin);
-    bottom_ = content_.bottom() - measure_.lineHeight(footerStyle) - 8;
+    bottom_ =
+        t.footer.isEmpty() ? content_.bottom() : content_.bottom() - measure_.lineHeight(footerStyle) - 8;
 
     const db::ResultSet* headerSet =
         t.header.dataset.isEmpty() ? nullptr : &report_.data.set(t.header.dataset);
@@ -87,20 +89,27 @@ void PageLayouter::headerOnPage() {
     const double w = content_.width();
     double y = content_.top() + h.spaceMm * pointsPerMm;
     if (h.hospital) {
+        const QString name = resolver_.resolve(QStringLiteral("{HospitalName}"));
+        const QString address = resolver_.resolve(QStringLiteral("{HospitalAddress}"));
         double logoBottom = y;
         if (h.logo && !report_.logo.isNull()) {
             const double height = 44;
             const double width = height * report_.logo.width() / std::max(1, report_.logo.height());
-            page().items.emplace_back(std::in_place_type<PageImage>, QRectF(x, y, width, height),
+            // On narrow paper (a receipt) the logo stands above the name instead of beside it.
+            const bool above = measure_.width(name, nameStyle) + 2 * (width + 4) > w;
+            const double logoX = above ? x + (w - width) / 2 : x;
+            page().items.emplace_back(std::in_place_type<PageImage>, QRectF(logoX, y, width, height),
                                       report_.logo);
             logoBottom = y + height;
+            if (above)
+                y = logoBottom + 3;
         }
-        const QString name = resolver_.resolve(QStringLiteral("{HospitalName}"));
-        text(QRectF(x, y, w, measure_.lineHeight(nameStyle)), name, nameStyle, Align::Center);
-        y += measure_.lineHeight(nameStyle);
-        const QString address = resolver_.resolve(QStringLiteral("{HospitalAddress}"));
-        text(QRectF(x, y, w, measure_.lineHeight(addressStyle)), address, addressStyle, Align::Center);
-        y += measure_.lineHeight(addressStyle) + 4;
+        const TextStyle fittedName = fitted(name, nameStyle, w);
+        text(QRectF(x, y, w, measure_.lineHeight(fittedName)), name, fittedName, Align::Center);
+        y += measure_.lineHeight(fittedName);
+        const TextStyle fittedAddress = fitted(address, addressStyle, w);
+        text(QRectF(x, y, w, measure_.lineHeight(fittedAddress)), address, fittedAddress, Align::Center);
+        y += measure_.lineHeight(fittedAddress) + 4;
         y = std::max(y, logoBottom + 2);
     }
     if (!h.title.isEmpty()) {
@@ -122,8 +131,19 @@ void PageLayouter::headerOnPage() {
     y_ = y;
 }
 
+TextStyle PageLayouter::fitted(const QString& value, const TextStyle& style, double width) {
+    // On narrow paper (a receipt, a card) a long heading is set smaller rather than cut.
+    TextStyle result = style;
+    const double natural = measure_.width(value, style);
+    if (natural > width)
+        result.size = std::max(6.0, std::floor(style.size * width / natural * 2) / 2);
+    return result;
+}
+
 void PageLayouter::footers() {
     const PageFooter& f = report_.report->footer;
+    if (f.isEmpty())
+        return;
     const int count = document_.pageCount();
     const double height = measure_.lineHeight(footerStyle);
     const double y = content_.bottom() - height;

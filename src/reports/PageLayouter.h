@@ -28,6 +28,8 @@ class PageLayouter {
     // Starts a new page unless the height still fits; true when a page was started.
     bool ensure(double height);
     void headerOnPage();
+    // The style made smaller, when need be, for the text to fit the width on one line.
+    TextStyle fitted(const QString& value, const TextStyle& style, double width);
     void footers();
 
     void body(const Scope& scope, const QList<Section>& sections);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QPageSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -114,6 +115,9 @@ struct Section {
 
 struct PageSetup {
     QPageSize::PageSizeId size = QPageSize::Letter;
+    // Paper of its own size (a receipt roll, a card, a label), width x height in millimetres; used
+    // instead of size when set.
+    QSizeF customMm;
     bool landscape = false;
     double marginMm = 12;
 };
@@ -132,6 +136,8 @@ struct PageFooter {
     QString left;
     QString center;
     QString right = QStringLiteral("Page {PageNumber} of {PageCount}");
+    // A footer with no text takes no room (slips, cards and labels).
+    bool isEmpty() const { return left.isEmpty() && center.isEmpty() && right.isEmpty(); }
 };
 
 // A report template as read from its file. A sub-report is a template of its own (its header and

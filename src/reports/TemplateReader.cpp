@@ -13,6 +13,20 @@ namespace opd::reports {
 
 namespace {
 
+// "80x150": a paper of 80 by 150 millimetres; an empty size when the text is not one (or is absurd).
+QSizeF customPaper(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return {};
+    bool widthOk = false;
+    bool heightOk = false;
+    const double width = parts[0].trimmed().toDouble(&widthOk);
+    const double height = parts[1].trimmed().toDouble(&heightOk);
+    if (!widthOk || !heightOk || width < 20 || height < 20 || width > 1000 || height > 2000)
+        return {};
+    return {width, height};
+}
+
 // Reads one file; every complaint names the file and the line of the element at fault.
 class Reader {
   public:
@@ -110,8 +124,11 @@ class Reader {
                 t->page.size = QPageSize::A4;
             else if (paper == QLatin1String("Legal"))
                 t->page.size = QPageSize::Legal;
+            else if (const QSizeF custom = customPaper(paper); !custom.isEmpty())
+                t->page.customMm = custom;
             else
-                fail(root, QStringLiteral("paper must be Letter, A4 or Legal."));
+                fail(root, QStringLiteral("paper must be Letter, A4, Legal or a size in millimetres such "
+                                          "as 80x150."));
             const QString orientation =
                 root.attribute(QStringLiteral("orientation"), QStringLiteral("portrait"));
             if (orientation != QLatin1String("portrait") && orientation != QLatin1String("landscape"))

@@ -28,6 +28,15 @@ QString number(double n, const QString& pattern) {
         QLocale c = QLocale::c();
         c.setNumberOptions(QLocale::DefaultNumberOptions);
         text = c.toString(n, 'f', decimals);
+    } else {
+        // "0000": at least as many digits before the point as the pattern has zeros there.
+        const QString whole = dot < 0 ? pattern : pattern.left(dot);
+        const qsizetype digits = whole.count(QLatin1Char('0'));
+        const bool negative = text.startsWith(QLatin1Char('-'));
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        const qsizetype have = (point < 0 ? text.size() : point) - (negative ? 1 : 0);
+        if (have < digits)
+            text.insert(negative ? 1 : 0, QString(digits - have, QLatin1Char('0')));
     }
     return text;
 }

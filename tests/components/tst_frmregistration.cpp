@@ -142,6 +142,47 @@ class TestFrmRegistration : public QObject {
                  module.AdmissionNumber);
     }
 
+    // "Auto Print Queue No." ticked: the saved visit's slip is printed, once, for its own numbers.
+    void queueSlipAfterASavedRegistration_data() {
+        QTest::addColumn<bool>("autoPrint");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("not ticked") << false;
+    }
+    void queueSlipAfterASavedRegistration() {
+        QFETCH(bool, autoPrint);
+        opd::app::MemorySettingsStore store;
+        clsRegistration module(messages, store);
+        opd::test::FakeCurrentUser user(db->url(), QStringLiteral("CLERK"));
+        user.showmain();
+        module.SetOrvaleUser(&user);
+        module.blnPrintQueueNo = autoPrint;
+        QList<QStringList> slips;
+        module.printQueueSlip = [&](const QString& hospNum, const QString& idNum) {
+            slips << QStringList{hospNum, idNum};
+        };
+        module.masterSearch = [](QWidget*) {
+            clsRegistration::SearchAnswer answer;
+            answer.kind = clsRegistration::SearchAnswer::Kind::NewPatient;
+            answer.lastName = QStringLiteral("RAMOS");
+            answer.firstName = QStringLiteral("LITO");
+            return answer;
+        };
+        QTimer::singleShot(0, [&] {
+            auto* screen = qobject_cast<frmRegistration*>(QApplication::activeModalWidget());
+            QVERIFY(screen);
+            child<QRadioButton>(screen, "optMale")->setChecked(true);
+            QTest::keyClicks(child<QLineEdit>(screen, "txtBirthDate"), QStringLiteral("06011990"));
+            child<QComboBox>(screen, "cboService_0")->setCurrentIndex(1);
+            child<QPushButton>(screen, "cmdSave")->click();
+        });
+        module.GetPatientAndRegister();
+        QVERIFY(module.AlreadyRegistered);
+        if (autoPrint)
+            QCOMPARE(slips, (QList<QStringList>{{module.HospNum, module.AdmissionNumber}}));
+        else
+            QVERIFY(slips.isEmpty());
+    }
+
     // Typed accented letters fold to their capitals (they used to vanish), Ñ stays, the apostrophe
     // stays out; a pasted name gets the same spelling as a typed one.
     void namesHaveOneSpellingTypedOrPasted_data() {

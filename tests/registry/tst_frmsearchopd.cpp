@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "db/Connection.h"
 #include "main/frmMain.h"
+#include "registry/PatientPhotos.h"
 #include "registry/RegistryHub.h"
 #include "registry/TransactionChecks.h"
 #include "registry/ui/RegistryInstaller.h"
@@ -463,9 +464,6 @@ class TestFrmSearchOPD : public QObject {
         QVERIFY(!picture->pixmap().isNull());
         const QSize placeholder = picture->pixmap().size();
 
-        db->connection().execute(db->connection().dialect().ddl(QStringLiteral(
-            "CREATE TABLE patient_data.tbPatientPhoto (HospNum VARCHAR(20) NOT NULL PRIMARY KEY,"
-            " Photo {BLOB})")));
         QImage photo(31, 47, QImage::Format_RGB32);
         photo.fill(Qt::darkGreen);
         QByteArray png;
@@ -473,13 +471,38 @@ class TestFrmSearchOPD : public QObject {
         buffer.open(QIODevice::WriteOnly);
         photo.save(&buffer, "PNG");
         db->connection().execute(
-            QStringLiteral("INSERT INTO patient_data.tbPatientPhoto (HospNum, Photo) VALUES (?, ?)"),
-            {QStringLiteral("H1"), png});
+            QStringLiteral(
+                "INSERT INTO patient_data.tbPatientPhoto (HospNum, Photo, TakenAt) VALUES (?, ?, ?)"),
+            {QStringLiteral("H1"), png, at(2025, 1, 3, 8)});
         auto reopened = open();
         doubleClick(*reopened, 0);
         QLabel* shown = child<QLabel>(*reopened, "Picture1");
         QCOMPARE(shown->pixmap().size(), QSize(31, 47));
         QVERIFY(shown->pixmap().size() != placeholder);
+    }
+
+    // "&Photo" (or a click on the picture) shows the photo just taken; the panel stays open with it.
+    void aPhotoTakenIsShownAtOnce() {
+        rights.PatientPhoto = true;
+        QStringList takenFor;
+        hub.commands.setOpener(PanelCommand::Photo, [&](const OutPatientVisit& v) {
+            takenFor << v.hospNum;
+            QImage photo(64, 80, QImage::Format_RGB32);
+            photo.fill(Qt::darkRed);
+            opd::registry::PatientPhotos(db->connection()).store(v.hospNum, photo, QStringLiteral("E1"));
+        });
+        auto form = open();
+        doubleClick(*form, 0);
+        QLabel* picture = child<QLabel>(*form, "Picture1");
+        const QSize placeholder = picture->pixmap().size();
+        QTest::mouseClick(child<QPushButton>(*form, "cmdCommand_13"), Qt::LeftButton);
+        QCOMPARE(takenFor, QStringList{QStringLiteral("H1")});
+        QVERIFY(!child<QWidget>(*form, "fraPatient")->isHidden());
+        QCOMPARE(picture->pixmap().size(), QSize(64, 80));
+        QVERIFY(placeholder != QSize(64, 80));
+        // A click on the picture does the same.
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QCOMPARE(takenFor.size(), 2);
     }
 
     void autoPrintFlagOutlivesTheScreen() {

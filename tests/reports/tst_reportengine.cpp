@@ -6,6 +6,7 @@
 #include "reports/Report.h"
 #include "reports/ReportError.h"
 #include "reports/TemplateReader.h"
+#include "reports/TextMeasure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -445,6 +446,44 @@ class TestReportEngine : public QObject {
                     qPrintable(
                         QStringLiteral("spacer %1 mm: bar %2 is not with the title").arg(spacer).arg(i)));
         }
+    }
+
+    // On receipt paper the hospital's heading is set smaller to fit on its line, the logo stands
+    // above it, and a footer without text takes no room and draws no rule.
+    void narrowPaperHeading() {
+        const QString longName = QStringLiteral("OUR LADY OF PERPETUAL HELP MEDICAL CENTER");
+        const QString xml =
+            QStringLiteral("<report name=\"T\" paper=\"80x60\" margin=\"4\"><footer right=\"\"/>"
+                           "<body><spacer height=\"200\"/><text>LAST LINE</text></body></report>");
+        Report r(TemplateReader::parse(xml.toUtf8(), QStringLiteral("T.xml")), db->connection());
+        r.setInformation(QStringLiteral("HospitalName"), longName);
+        r.setInformation(QStringLiteral("HospitalAddress"), QStringLiteral("12 RIZAL AVENUE, PASIG CITY"));
+        QImage logo(40, 40, QImage::Format_RGB32);
+        logo.fill(Qt::green);
+        r.setLogo(logo);
+        const PageDocument& doc = r.pages();
+        QCOMPARE(qRound(doc.pageSize.width() * 25.4 / 72), 80);
+        const double contentWidth = doc.pageSize.width() - 2 * 4 * 72 / 25.4;
+        const PageText* name = nullptr;
+        const PageImage* image = nullptr;
+        int rules = 0;
+        for (const auto& item : doc.pages.at(0).items) {
+            if (const auto* t = std::get_if<PageText>(&item); t && t->text == longName)
+                name = t;
+            if (const auto* i = std::get_if<PageImage>(&item))
+                image = i;
+            rules += std::holds_alternative<PageLine>(item) ? 1 : 0;
+        }
+        QVERIFY(name && image);
+        QVERIFY(name->style.size < 14);
+        TextMeasure measure;
+        QVERIFY(measure.width(longName, name->style) <= contentWidth + 0.01);
+        QVERIFY(image->rect.bottom() <= name->rect.top());
+        QCOMPARE(rules, 1); // the heading's rule only
+        // The spacer runs to the bottom of the page: with no footer the body has the page to its margin.
+        const QStringList lastPage = doc.texts(doc.pageCount() - 1);
+        QVERIFY(lastPage.contains(QStringLiteral("LAST LINE")));
+        QVERIFY(!doc.allTexts().join(QLatin1Char(' ')).contains(QLatin1String("Page ")));
     }
 
     void pdfHasThePagesAndTexts() {

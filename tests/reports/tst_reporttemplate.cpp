@@ -207,6 +207,13 @@ class TestReportTemplate : public QObject {
                               << "";
         QTest::newRow("not a date stays") << QVariant(QStringLiteral("n/a")) << "MM/dd/yyyy"
                                           << "n/a";
+        // A queue number keeps its four digits; a longer one is not cut.
+        QTest::newRow("zero padded") << QVariant(7) << "0000"
+                                     << "0007";
+        QTest::newRow("wider than padded") << QVariant(12345) << "0000"
+                                           << "12345";
+        QTest::newRow("padded with decimals") << QVariant(QStringLiteral("3.5")) << "00.00"
+                                              << "03.50";
     }
     void valueFormats() {
         QFETCH(QVariant, value);
@@ -306,6 +313,12 @@ class TestReportTemplate : public QObject {
             << "only a number column";
         QTest::newRow("table without columns") << head + "<body><table dataset=\"s\"/></body></report>"
                                                << "at least one column";
+        QTest::newRow("paper") << "<report name=\"T\" paper=\"Letterx\"></report>"
+                               << "a size in millimetres";
+        QTest::newRow("paper without height") << "<report name=\"T\" paper=\"80x\"></report>"
+                                              << "a size in millimetres";
+        QTest::newRow("paper too small") << "<report name=\"T\" paper=\"5x5\"></report>"
+                                         << "a size in millimetres";
         QTest::newRow("bad link")
             << head + "<body><subreport name=\"S\"><parameters><parameter name=\"X\" link=\"Nope\"/>"
                       "</parameters></subreport></body></report>"
@@ -324,6 +337,16 @@ class TestReportTemplate : public QObject {
         QVERIFY2(error.contains(QDir::toNativeSeparators(path)) &&
                      error.contains(QLatin1String("cannot be found")),
                  qPrintable(error));
+    }
+
+    // Slips, cards and labels are printed on paper of their own size.
+    void paperOfItsOwnSize() {
+        const auto t = TemplateReader::parse("<report name=\"T\" paper=\"85.6x54\" margin=\"3\"></report>",
+                                             QStringLiteral("T.xml"));
+        QCOMPARE(t->page.customMm, QSizeF(85.6, 54));
+        QCOMPARE(t->page.marginMm, 3.0);
+        QVERIFY(TemplateReader::parse("<report name=\"T\" paper=\"A4\"></report>", QStringLiteral("T.xml"))
+                    ->page.customMm.isEmpty());
     }
 
     void templateModel() {
@@ -359,6 +382,9 @@ class TestReportTemplate : public QObject {
         for (const char* name : {"DataSheet", "CertificateOutPatient", "CertificateOutPatient_NoHeading",
                                  "PreviousConsultations"})
             QTest::newRow(name) << QString::fromLatin1(name) << 3;
+        // The patient panel prints these with the visit's or the patient's number.
+        for (const char* name : {"PatientQueue", "PatientCard", "PatientLabel"})
+            QTest::newRow(name) << QString::fromLatin1(name) << 1;
     }
     void shippedTemplates() {
         QFETCH(QString, name);

@@ -85,6 +85,8 @@ void clsRegistration::NewRegistration() {
     AdmissionNumber = result.idNum;
     if (OwnerForm)
         OwnerForm->setRegisteredVisit(result.hospNum, result.idNum);
+    if (blnPrintQueueNo && printQueueSlip)
+        printQueueSlip(result.hospNum, result.idNum);
 }
 
 } // namespace opd::components

@@ -53,6 +53,8 @@ class clsRegistration : public Component {
     QString mvarAdmissionNumber;
     QString AdmissionNumber;
     bool blnPrintQueueNo = false;
+    // Prints a saved visit's queue slip (hospital and admission numbers) when blnPrintQueueNo is on.
+    std::function<void(const QString&, const QString&)> printQueueSlip;
     bool AlreadyRegistered = false;
     bool AllowHMOTagging = false;
     QString HospNum; // of the last registration

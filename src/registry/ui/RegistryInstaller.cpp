@@ -1,5 +1,6 @@
 #include "RegistryInstaller.h"
 
+#include "PatientPrintouts.h"
 #include "app/ActionGuard.h"
 #include "app/Messages.h"
 #include "app/ServerClock.h"
@@ -80,6 +81,7 @@ class RegistryInstallation : public QObject {
         module->OwnerForm = openList();
         module->parentWindow = &main_;
         module->blnPrintQueueNo = hub.autoPrintQueueNo;
+        module->printQueueSlip = queueSlipPrinter();
         module->GetPatientAndRegister();
         module->OwnerForm = nullptr;
     }
@@ -119,6 +121,16 @@ class RegistryInstallation : public QObject {
                 list->dischargeSaved();
     }
 
+    // How the registration prints a saved visit's queue slip when "Auto Print Queue No." is ticked.
+    std::function<void(const QString&, const QString&)> queueSlipPrinter() {
+        return [this](const QString& hospNum, const QString& idNum) {
+            OutPatientVisit visit;
+            visit.hospNum = hospNum;
+            visit.idNum = idNum;
+            hub.commands.open(PanelCommand::PrintQueueNo, visit);
+        };
+    }
+
     // "&Edit Registration": on the visit's own day and the day after.
     void editRegistration(const OutPatientVisit& visit) {
         components::clsRegistration* module = registration();
@@ -149,6 +161,7 @@ class RegistryInstallation : public QObject {
         module->mvarHospNum = visit.hospNum;
         module->mvarAdmissionNumber = visit.idNum;
         module->blnPrintQueueNo = hub.autoPrintQueueNo;
+        module->printQueueSlip = queueSlipPrinter();
         module->parentWindow = &main_;
         module->OwnerForm = nullptr;
         module->NewRegistration();
@@ -194,6 +207,7 @@ RegistryHub& installRegistry(mainwindow::frmMain& main, app::AppContext& context
     main.wire(QStringLiteral("mnuPatList"), [installation] { installation->openPatientList(); });
     main.wire(QStringLiteral("mnuEditName"), [installation] { installation->editNames(); });
     RegistryHub& hub = installation->hub;
+    PatientPrintouts::install(hub, context, &main);
     hub.commands.setNewRegistration([installation] { installation->newRegistration(); });
     hub.commands.setDischarge([installation, &context](const OutPatientVisit& visit) {
         app::runAction(context.messages, QStringLiteral("frmSearchOPD"), QStringLiteral("cmdDischarge_Click"),

@@ -660,6 +660,11 @@ void frmSearchOPD::cmdCommand_Click(PanelCommand command) {
     const bool go = command != PanelCommand::Transactions || runTransactionChecks();
     if (go)
         hub_.commands.open(command, picked_);
+    // The photo just taken is shown: the panel stays open with it.
+    if (command == PanelCommand::Photo) {
+        showPhoto(picked_.hospNum);
+        return;
+    }
     hidePatientPanel();
 }
 

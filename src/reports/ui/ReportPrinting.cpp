@@ -50,10 +50,24 @@ bool printWithDialog(const PageDocument& document, QWidget* parent) {
     return PdfRenderer::paint(document, printer);
 }
 
-bool printDirect(const PageDocument& document, QWidget* parent, QString* savedFile) {
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
+QString choosePrinter(const QStringList& printers, const QString& defaultPrinter,
+                      const QString& printerMatch) {
+    if (!printerMatch.isEmpty())
+        for (const QString& name : printers)
+            if (name.contains(printerMatch, Qt::CaseInsensitive))
+                return name;
+    if (!defaultPrinter.isEmpty() || printers.isEmpty())
+        return defaultPrinter;
+    return printers.first();
+}
+
+bool printDirect(const PageDocument& document, QWidget* parent, QString* savedFile,
+                 const QString& printerMatch) {
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty())
         return toPdfFile(document, parent, savedFile);
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    const QString chosen = choosePrinter(printers, QPrinterInfo::defaultPrinterName(), printerMatch);
+    QPrinter printer(QPrinterInfo::printerInfo(chosen), QPrinter::HighResolution);
     setUp(printer, document);
     return PdfRenderer::paint(document, printer);
 }

@@ -2,8 +2,9 @@
 
 #include "reports/PageDocument.h"
 
+#include <QStringList>
+
 class QPrinter;
-class QString;
 class QWidget;
 
 namespace opd::reports {
@@ -17,7 +18,14 @@ void setUp(QPrinter& printer, const PageDocument& document);
 bool printWithDialog(const PageDocument& document, QWidget* parent);
 // At once on the default printer; without a printer the user names a PDF file instead (in the user's
 // documents), whose path goes to savedFile.
-bool printDirect(const PageDocument& document, QWidget* parent, QString* savedFile = nullptr);
+// printerMatch: the first printer whose name holds that text (a receipt printer for slips) is taken
+// instead of the default printer when there is one.
+bool printDirect(const PageDocument& document, QWidget* parent, QString* savedFile = nullptr,
+                 const QString& printerMatch = {});
+// The first printer whose name holds the text (without regard to case), else the default printer;
+// empty when the system has no printer.
+QString choosePrinter(const QStringList& printers, const QString& defaultPrinter,
+                      const QString& printerMatch);
 
 } // namespace ReportPrinting
 
