@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace opd::charges;
@@ -166,6 +167,27 @@ class TestFrmChargeSave : public QObject {
         QCOMPARE(viewed[0].report->parameters().value(QStringLiteral("RefNum")).toString(),
                  QStringLiteral("C1V"));
         QVERIFY(!form->isVisible());
+
+        // Opened again: the slip just posted is listed, and the total shown is the posted one until a line
+        // is keyed.
+        auto again = open();
+        auto* list = again->findChild<QTableWidget*>(QStringLiteral("mshflexList"));
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->rowCount(), 2);
+        QStringList listed;
+        for (int r = 0; r < list->rowCount(); ++r)
+            listed << list->item(r, 1)->text() + QLatin1Char(' ') + list->item(r, 2)->text() +
+                          QLatin1Char(' ') + list->item(r, 5)->text() + QLatin1Char(' ') +
+                          list->item(r, 6)->text();
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"PH 100 25.00 C1V", "XR XR0001 1,000.00 C1V"}));
+        QVERIFY(!again->findChild<QLabel*>(QStringLiteral("txtMessage"))->isVisible());
+        QCOMPARE(again->findChild<QLabel*>(QStringLiteral("lblTotalCharge"))->text(),
+                 QStringLiteral("P 1,025.00"));
+        enter(*again, QStringLiteral("XR"));
+        enter(*again, QStringLiteral("XR0001"));
+        QCOMPARE(again->findChild<QLabel*>(QStringLiteral("lblTotalCharge"))->text(),
+                 QStringLiteral("P 1,000.00"));
     }
 
     void unknownDoctorPostsNothing() {

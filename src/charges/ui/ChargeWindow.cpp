@@ -9,6 +9,7 @@
 #include "components/drugs/clsListDrugs.h"
 #include "db/DbError.h"
 #include "frmCharge.h"
+#include "registry/ui/frmPatientCard.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -30,7 +31,7 @@ template <typename T> T& moduleOf(app::AppContext& context, const char* role) {
 
 frmCharge* openChargeWindow(QMdiArea& area, app::AppContext& context, const QString& idNum,
                             const QString& hospNum, const QString& doctorId, const QString& doctor,
-                            const QString& caption) {
+                            bool revalidateUser, const QString& caption) {
     db::Connection* connection = context.connection();
     if (!connection)
         throw db::DbError(QStringLiteral("There is no connection to the database; log in again."));
@@ -55,7 +56,15 @@ frmCharge* openChargeWindow(QMdiArea& area, app::AppContext& context, const QStr
         return dialog.Picked();
     };
 
+    dialogs.patientCard = [&c, &messages]() -> std::optional<CardAnswer> {
+        const auto card = registry::askPatientCard(c, messages, QApplication::activeWindow());
+        if (!card)
+            return std::nullopt;
+        return CardAnswer{card->cardNumber, card->oddPoints};
+    };
+
     auto* form = new frmCharge(context, c, std::move(dialogs));
+    form->RevalidateUser = revalidateUser;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->DoctorID = doctorId;
     form->Doctor = doctor;

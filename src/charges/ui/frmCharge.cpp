@@ -1,6 +1,7 @@
 #include "frmCharge.h"
 
 #include "app/AccountChecks.h"
+#include "app/ActionGuard.h"
 #include "app/AppContext.h"
 #include "app/EntryLines.h"
 #include "app/KeyFilters.h"
@@ -9,8 +10,8 @@
 #include "app/ui/KeyFilterEventFilter.h"
 #include "db/Connection.h"
 #include "db/procs/BuildFile.h"
+#include "db/procs/Station.h"
 
-#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace opd::charges {
 
@@ -35,7 +37,8 @@ namespace {
 
 const QString messageCaption = QStringLiteral("MESSAGE");
 const QString notYetPackages = QStringLiteral("The package list is not available in this version yet.");
-const QString notYetList = QStringLiteral("The list of posted charges comes with posting.");
+const QString notYetList =
+    QStringLiteral("Re-printing and cancelling posted charges are not available in this version yet.");
 
 QLineEdit* lockedBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -288,7 +291,10 @@ QWidget* frmCharge::buildFooter() {
     Command13_ = button(footer, "Command13", QStringLiteral("&List of Charges Entered"));
     Command10_->setEnabled(false); // until a line is complete
     notYet(Command15_, notYetPackages);
-    notYet(Command13_, notYetList);
+    connect(Command13_, &QPushButton::clicked, this, [this] {
+        app::runAction(context_.messages, QStringLiteral("frmCharge"), QStringLiteral("Command13_Click"),
+                       [this] { Command13_Click(); });
+    });
     connect(Command14_, &QPushButton::clicked, this, &frmCharge::Command14_Click);
     connect(Command10_, &QPushButton::clicked, this, &frmCharge::Command10_Click);
     connect(Command12_, &QPushButton::clicked, this, &frmCharge::Command12_Click);
@@ -302,6 +308,10 @@ QWidget* frmCharge::buildFooter() {
                                              QStringLiteral("Amount"), QStringLiteral("ChargeSlip #"),
                                              QStringLiteral("PackageCode#")});
     mshflexList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mshflexList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mshflexList_->setColumnHidden(0, true);
+    mshflexList_->verticalHeader()->hide();
+    mshflexList_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     mshflexList_->setEnabled(false);
     mshflexList_->hide();
     txtMessage_ = new QLabel(QStringLiteral("No Charges Entered........"), fraList_);
@@ -397,9 +407,38 @@ bool frmCharge::Form_Load(const QString& idNum, const QString& hospNum) {
         context_.settings.ClientName.trimmed().compare(QLatin1String("VEK"), Qt::CaseInsensitive) == 0;
     chkDiscount_->setVisible(!vek && context_.settings.IsAllowOPDShowDiscount);
     GetTotalCharges();
+    Command13_Click();
     mshflexEntry_->setCurrent(0, RevenueColumn);
     lblMessage_->setText(mshflexEntry_->hint());
     return true;
+}
+
+void frmCharge::Command13_Click() {
+    const auto rows =
+        db::station::Opd_List_AllCharges(connection_, visit_->hospNum, visit_->idNum, lblDeptCode_->text());
+    mshflexList_->setRowCount(rows.size());
+    const QLocale english(QLocale::English);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QVariantList& values = rows.values(i);
+        for (int c = 0; c < 8 && c < values.size(); ++c) {
+            QString text = values[c].toString();
+            if (c == 4 || c == 5)
+                text = c == 5 ? english.toString(values[c].toDouble(), 'f', 2)
+                              : QString::number(values[c].toDouble());
+            auto* item = new QTableWidgetItem(text);
+            if (c == 4 || c == 5)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            mshflexList_->setItem(i, c, item);
+        }
+    }
+    const bool any = rows.size() > 0;
+    txtMessage_->setVisible(!any);
+    mshflexList_->setVisible(any);
+    mshflexList_->setEnabled(any);
+    if (any)
+        mshflexList_->selectRow(0);
+    listJustLoaded_ = true;
+    GetTotalCharges();
 }
 
 void frmCharge::LoadChargingCodes() {
@@ -451,9 +490,21 @@ void frmCharge::recompute() {
 
 void frmCharge::GetTotalCharges() {
     const QList<ChargeLine> all = chargeLines();
-    lblTotalCharge_->setText(totalText(ChargeEntry::total(all, discountRate_)));
+    if (listJustLoaded_) {
+        // Right after the list of posted charges is shown, the total is theirs.
+        listJustLoaded_ = false;
+        double posted = 0;
+        for (int i = 0; i < mshflexList_->rowCount(); ++i)
+            posted += mshflexList_->item(i, 5)
+                          ? QLocale(QLocale::English).toDouble(mshflexList_->item(i, 5)->text())
+                          : 0;
+        lblTotalCharge_->setText(totalText(posted));
+    } else {
+        lblTotalCharge_->setText(totalText(ChargeEntry::total(all, discountRate_)));
+    }
     // "&Save / Print" is there once a line is complete.
-    Command10_->setEnabled(std::any_of(all.begin(), all.end(), [](const ChargeLine& l) { return l.isComplete(); }));
+    Command10_->setEnabled(
+        std::any_of(all.begin(), all.end(), [](const ChargeLine& l) { return l.isComplete(); }));
 }
 
 bool frmCharge::accept(int line, int column, QString& text) {

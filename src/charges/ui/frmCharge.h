@@ -106,6 +106,7 @@ class frmCharge : public QWidget {
     void cmdDiscSearch_Click();
     void cmdDiscount_Click();
     void cmdDoctor_Click();
+    void Command13_Click(); // "&List of Charges Entered"
     void swapPicture();
 
     app::AppContext& context_;
@@ -119,7 +120,8 @@ class frmCharge : public QWidget {
     std::optional<double> discountRate_;
     QList<PackageComponent> packageItems_;
     bool counted_ = false;
-    QString slipNumber_; // the slip this window posted
+    bool listJustLoaded_ = false; // the total shown is the posted charges' until the lines change
+    QString slipNumber_;          // the slip this window posted
 
     app::EntryLines* lines_ = nullptr;
     app::GridEntry* mshflexEntry_ = nullptr;
