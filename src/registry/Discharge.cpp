@@ -37,7 +37,7 @@ std::optional<DischargeRecord> DischargeService::load(const QString& idNum, cons
     QString sql = QStringLiteral(
         "SELECT m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, o.Age, o.AdmDate, o.DcrDate,"
         " o.OPDStatus, COALESCE(o.OPClassification, '') AS OPClassification, o.ReasonOfReferral, "
-        "o.ReferredFrom");
+        "o.ReferredFrom, o.ChiefComplaint");
     for (int i = 1; i <= 5; ++i)
         sql +=
             QStringLiteral(
@@ -99,6 +99,8 @@ std::optional<DischargeRecord> DischargeService::load(const QString& idNum, cons
             " COALESCE(ChiefComplaints, '') AS ChiefComplaints, COALESCE(AdmDiagnosis, '') AS AdmDiagnosis"
             " FROM patient_data.tbOutPatientHistory WHERE IDNum = ? ORDER BY HistoryID DESC LIMIT 1"),
         {r.idNum});
+    r.chiefComplaints =
+        row.text(QStringLiteral("ChiefComplaint")); // as registered, until the history has its own
     if (!history.isEmpty()) {
         const auto h = history.first();
         r.findings = h.text(QStringLiteral("Findings"));
@@ -193,14 +195,19 @@ void DischargeService::write(const DischargeRecord& r, const QString& employeeCo
         values << (d.trimmed().isEmpty() ? QVariant() : QVariant(d.trimmed()));
     values << r.findings << r.medications << r.chiefComplaints << r.admitted
            << (r.discharged.isValid() ? QVariant(r.discharged) : QVariant())
-           << QString::number(r.classification) << (classified ? r.reasonOfReferral : QString())
-           << (classified ? r.referredFrom : QString()) << r.idNum;
+           << QString::number(r.classification);
+    // The referral texts belong to the "Reffered" classification; otherwise what registration recorded stays.
+    if (classified)
+        values << r.reasonOfReferral << r.referredFrom;
+    values << r.idNum;
     QString sql = QStringLiteral(
         "UPDATE patient_data.tbOutPatient SET OPDStatus = ?, ServiceID1 = ?, ServiceID2 = ?, ServiceID3 = ?,"
         " ServiceID4 = ?, ServiceID5 = ?, DoctorID1 = ?, DoctorID2 = ?, DoctorID3 = ?, DoctorID4 = ?, "
         "DoctorID5 = ?,"
-        " Findings = ?, Medications = ?, ChiefComplaint = ?, AdmDate = ?, DcrDate = ?, OPClassification = ?,"
-        " ReasonOfReferral = ?, ReferredFrom = ? WHERE IDNum = ? AND OPDStatus <> 'R'");
+        " Findings = ?, Medications = ?, ChiefComplaint = ?, AdmDate = ?, DcrDate = ?, OPClassification = ?");
+    if (classified)
+        sql += QStringLiteral(", ReasonOfReferral = ?, ReferredFrom = ?");
+    sql += QStringLiteral(" WHERE IDNum = ? AND OPDStatus <> 'R'");
     if (r.storedDischarge.isValid()) {
         sql += QStringLiteral(" AND DcrDate = ?");
         values << r.storedDischarge;

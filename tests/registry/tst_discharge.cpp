@@ -52,7 +52,9 @@ class TestDischarge : public QObject {
                                    "('D7', 'CRUZ', 'JUAN')"));
         f.visit(QStringLiteral("V1"), QStringLiteral("100"), now.addDays(-2),
                 {{QStringLiteral("DoctorID1"), QStringLiteral("D7")},
-                 {QStringLiteral("ServiceID1"), QStringLiteral("IM")}});
+                 {QStringLiteral("ServiceID1"), QStringLiteral("IM")},
+                 {QStringLiteral("ChiefComplaint"), QStringLiteral("COUGH")},
+                 {QStringLiteral("ReasonOfReferral"), QStringLiteral("FOR CO-MANAGEMENT")}});
         f.visit(QStringLiteral("V2"), QStringLiteral("100"), now.addDays(-40),
                 {{QStringLiteral("DcrDate"), now.addDays(-39)},
                  {QStringLiteral("OPDStatus"), QStringLiteral("A")},
@@ -66,6 +68,7 @@ class TestDischarge : public QObject {
         QCOMPARE(open->lastName, QStringLiteral("SANTOS"));
         QCOMPARE(open->doctorNames[0], QStringLiteral("CRUZ ,JUAN"));
         QCOMPARE(open->serviceNames[0], QStringLiteral("INTERNAL MEDICINE"));
+        QCOMPARE(open->chiefComplaints, QStringLiteral("COUGH")); // as registered
         QCOMPARE(open->category, 0); // a visit being seen has no category yet, whatever its status letter
         QCOMPARE(open->classification, -1);
         QVERIFY(!open->discharged.isValid());
@@ -120,9 +123,10 @@ class TestDischarge : public QObject {
         DischargeRecord r = ready();
         if (change == "classification")
             r.classification = -1;
-        else if (change == "referral")
+        else if (change == "referral") {
             r.classification = DischargeRecord::referredClassification;
-        else if (change == "referralReason") {
+            r.reasonOfReferral.clear();
+        } else if (change == "referralReason") {
             r.classification = DischargeRecord::referredClassification;
             r.reasonOfReferral = QStringLiteral("FOR CT SCAN");
         } else if (change == "admissionNoDate") {
@@ -182,6 +186,11 @@ class TestDischarge : public QObject {
         QCOMPARE(row.text(QStringLiteral("OPDStatus")), QStringLiteral("A"));
         QCOMPARE(row.text(QStringLiteral("OPClassification")), QStringLiteral("1"));
         QCOMPARE(row.text(QStringLiteral("DoctorID2")), QStringLiteral("D7"));
+        // Not referred: what registration recorded of the referral stays.
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE ReasonOfReferral = "
+                                 "'FOR CO-MANAGEMENT'")),
+            1);
         QCOMPARE(count(QStringLiteral(
                      "SELECT COUNT(*) FROM patient_data.tbOutPatientHistory WHERE IDNum = 'V1' AND "
                      "AdmDiagnosis = 'AGE, R/O TYPHOID'")),
