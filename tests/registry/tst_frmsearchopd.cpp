@@ -537,6 +537,17 @@ class TestFrmSearchOPD : public QObject {
         QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
         QVERIFY(main.mdiArea()->subWindowList().first()->isMaximized());
     }
+
+    // No registration starts while charges are being entered in a charge window.
+    void noRegistrationWhileChargesAreEntered() {
+        opd::mainwindow::frmMain main(*context);
+        RegistryHub& installed = opd::registry::installRegistry(main, *context);
+        context->globals.chargeWindowsOpen = 1;
+        installed.commands.openNewRegistration();
+        QCOMPARE(messages.texts(), QStringList{"Invalid command! Please close first the existing form!"});
+        QCOMPARE(messages.last().caption, QStringLiteral("Warning"));
+        QCOMPARE(messages.last().icon, opd::app::Messages::Icon::Information);
+    }
 };
 
 QTEST_MAIN(TestFrmSearchOPD)
