@@ -7,13 +7,18 @@
 #include "app/EntryLines.h"
 #include "app/SettingsStore.h"
 #include "app/ui/GridEntry.h"
+#include "charges/ui/ChargeWindow.h"
 #include "charges/ui/frmCharge.h"
+#include "components/ComponentRegistry.h"
+#include "db/DbError.h"
 #include "db/procs/BuildFile.h"
 #include "db/procs/Catalogue.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest>
 
@@ -321,6 +326,34 @@ class TestFrmCharge : public QObject {
         QCOMPARE(form->discountRate(), std::nullopt);
         QCOMPARE(total(*form), QStringLiteral("P 1,000.00"));
         QCOMPARE(form->grid().lines().cell(0, AmountColumn), QStringLiteral("1000.00"));
+    }
+
+    // The desktop's opener: a maximised child window for the visit, with the program's pick lists; nothing
+    // for a visit that is gone; a plain error when the pick lists were never made.
+    void openedInTheMainWindow() {
+        QMdiArea area;
+        QVERIFY_THROWS_EXCEPTION(opd::db::DbError, openChargeWindow(area, *context, QStringLiteral("V1"),
+                                                                    QStringLiteral("100"), {}, {}, false));
+        const auto registry = opd::components::ComponentRegistry::standard();
+        for (const auto& [role, id] : {std::pair{"CodeSearch", "CodeSearchForm.clsCodeSearch"},
+                                       std::pair{"CodeSearch2", "CodeSearchForm.clsCodeSearch"},
+                                       std::pair{"DrugList", "prjListDrugs.clsListDrugs"}}) {
+            std::shared_ptr<opd::components::Component> module = registry.create(QString::fromLatin1(id));
+            QVERIFY(module->InitConnection(context->connection()));
+            context->modules.insert(QString::fromLatin1(role), module);
+        }
+        area.show();
+        frmCharge* form = openChargeWindow(area, *context, QStringLiteral("V1"), QStringLiteral("100"),
+                                           QStringLiteral("D9"), QStringLiteral("DR. OTHER"), true);
+        QVERIFY(form);
+        QVERIFY(form->RevalidateUser);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Post Charges"));
+        QCOMPARE(area.subWindowList().size(), 1);
+        QVERIFY(area.subWindowList().first()->isMaximized());
+        QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("txtDoctorID"))->text(), QStringLiteral("D9"));
+        QVERIFY(
+            !openChargeWindow(area, *context, QStringLiteral("GONE"), QStringLiteral("100"), {}, {}, false));
+        QCOMPARE(area.subWindowList().size(), 1);
     }
 
     void unknownVisit() {

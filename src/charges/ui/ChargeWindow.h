@@ -18,6 +18,6 @@ class frmCharge;
 // told why) when the visit cannot be opened. Database failures throw to the caller's error report.
 frmCharge* openChargeWindow(QMdiArea& area, app::AppContext& context, const QString& idNum,
                             const QString& hospNum, const QString& doctorId, const QString& doctor,
-                            const QString& caption = QStringLiteral("Post Charges"));
+                            bool revalidateUser, const QString& caption = QStringLiteral("Post Charges"));
 
 } // namespace opd::charges
