@@ -356,6 +356,15 @@ class TestFrmCharge : public QObject {
         QCOMPARE(area.subWindowList().size(), 1);
     }
 
+    // The window's Alt shortcuts work while the entry box has the keys.
+    void shortcutsFromTheEntryBox() {
+        auto form = open();
+        box(*form)->setFocus();
+        messages.answer(opd::app::Messages::Answer::Cancel);
+        QTest::keyClick(box(*form), Qt::Key_X, Qt::AltModifier);
+        QTRY_COMPARE(messages.texts(), QStringList{"Are you sure to close this program?"});
+        QCOMPARE(box(*form)->text(), QString());
+    }
     void unknownVisit() {
         ChargeDialogs dialogs;
         dialogs.pickers = pickers;

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QAbstractButton>
 #include <QValidator>
 
 namespace opd::app {
@@ -170,13 +171,29 @@ void GridEntry::deleteCurrentLine() {
 bool GridEntry::eventFilter(QObject* watched, QEvent* event) {
     if (watched == box_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        if (key->modifiers() & Qt::AltModifier)
+            return pressMnemonic(*key);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
             return false;
         return handleKey(key->key());
     }
     if (watched == view_->viewport() && event->type() == QEvent::Resize)
         placeBox();
     return QWidget::eventFilter(watched, event);
+}
+
+bool GridEntry::pressMnemonic(const QKeyEvent& key) {
+    // Alt and a letter is a button of the window ("&Save / Print", "E&xit"), never text for the cell. The
+    // window's shortcut map does not reach the buttons from a box inside a table's viewport, so the
+    // button is pressed from here.
+    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    for (QAbstractButton* button : window()->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == pressed) {
+            button->animateClick();
+            break;
+        }
+    }
+    return true;
 }
 
 bool GridEntry::handleKey(int key) {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QTableView;
 class QValidator;
@@ -73,6 +74,7 @@ class GridEntry : public QWidget {
 
   private:
     bool handleKey(int key);
+    bool pressMnemonic(const QKeyEvent& key);
     void enter();
     bool leaveCell();
     bool acceptText(int line, int column, QString text);

@@ -312,6 +312,7 @@ QWidget* frmCharge::buildFooter() {
     mshflexList_->setColumnHidden(0, true);
     mshflexList_->verticalHeader()->hide();
     mshflexList_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    mshflexList_->setMaximumHeight(150); // the lines being keyed keep most of the window
     mshflexList_->setEnabled(false);
     mshflexList_->hide();
     txtMessage_ = new QLabel(QStringLiteral("No Charges Entered........"), fraList_);

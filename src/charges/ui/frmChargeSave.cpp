@@ -59,14 +59,14 @@ void frmCharge::Command10_Click() {
         if (!SaveCharges(posting, approval))
             return;
 
-        // The slip is posted: a failing printout does not undo it, it is printed again from the list.
+        // The slip is posted: a failing printout does not undo it.
         try {
             PrintChargeSlip(context_, slipNumber_, visit_->idNum, chargeSlipTitle(slipNumber_), discountFlag);
             reports::ReportSession::of(context_).ShowReport(false, QStringLiteral("Print ChargeSlip"), false);
         } catch (const reports::ReportError& e) {
             context_.messages.exclamation(
                 QStringLiteral("The charges were posted under slip %1, but the slip could not be printed: %2 "
-                               "Print it again from the list of charges entered.")
+                               "Nothing needs to be keyed again.")
                     .arg(slipNumber_, e.message()));
         }
         close();
