@@ -16,6 +16,7 @@ std::vector<Migration> fixedCodeListMigrations(); // migrations/FixedCodeLists.c
 std::vector<Migration> visitListKeyMigrations(); // migrations/VisitListKeys.cpp
 std::vector<Migration> pricingCatalogueMigrations(); // migrations/PricingCatalogue.cpp
 std::vector<Migration> codeListMigrations(); // migrations/CodeLists.cpp
+std::vector<Migration> confinementMigrations(); // migrations/Confinements.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -39,6 +40,8 @@ const std::vector<Migration>& Schema::migrations() {
         for (auto& m : pricingCatalogueMigrations())
             list.push_back(std::move(m));
         for (auto& m : codeListMigrations())
+            list.push_back(std::move(m));
+        for (auto& m : confinementMigrations())
             list.push_back(std::move(m));
         // Steps come from several files; they run in the order of their numbers.
         std::sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
