@@ -359,6 +359,9 @@ class TestReportTemplate : public QObject {
         for (const char* name : {"DataSheet", "CertificateOutPatient", "CertificateOutPatient_NoHeading",
                                  "PreviousConsultations"})
             QTest::newRow(name) << QString::fromLatin1(name) << 3;
+        // The registration history's discharge sheet: the three values, and the confinement to print.
+        QTest::newRow("DischargeInstructions_MedicationSheetNew")
+            << QStringLiteral("DischargeInstructions_MedicationSheetNew") << 4;
     }
     void shippedTemplates() {
         QFETCH(QString, name);
