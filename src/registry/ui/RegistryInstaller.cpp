@@ -2,12 +2,13 @@
 
 #include "app/Messages.h"
 #include "app/ServerClock.h"
-#include "components/mastersearch/clsPatientSearch.h"
 #include "components/mastersearch/clsOutPatient.h"
+#include "components/mastersearch/clsPatientSearch.h"
 #include "components/registration/RegistrationService.h"
 #include "components/registration/clsRegistration.h"
 #include "db/DbError.h"
 #include "frmEditName.h"
+#include "frmPreviousConsultations.h"
 #include "frmSearchOPD.h"
 #include "main/frmMain.h"
 #include "registry/RegistryHub.h"
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 
 namespace opd::registry {
 
@@ -127,6 +129,27 @@ class RegistryInstallation : public QObject {
         }
     }
 
+    // "Registration History": the patient's earlier visits, beside the list (not modal).
+    void openHistory(const OutPatientVisit& visit) {
+        db::Connection* connection = context_.connection();
+        if (!connection)
+            return;
+        auto* screen = new frmPreviousConsultations(*connection, context_.messages,
+                                                    reports::ReportSession::of(context_), &main_);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->IdNumber = visit.idNum;
+        screen->HospNumber = visit.hospNum;
+        screen->HospitalName = context_.globals.HospitalName;
+        screen->HospitalAddress = context_.globals.HospitalAddress;
+        screen->Form_Load();
+        if (QScreen* display = main_.screen()) {
+            QRect frame = screen->frameGeometry();
+            frame.moveCenter(display->availableGeometry().center());
+            screen->move(frame.topLeft());
+        }
+        screen->show();
+    }
+
     void editNames() {
         db::Connection* connection = context_.connection();
         if (!connection || !context_.currentUser)
@@ -151,6 +174,9 @@ RegistryHub& installRegistry(mainwindow::frmMain& main, app::AppContext& context
     hub.commands.setNewRegistration([installation] { installation->newRegistration(); });
     hub.commands.setOpener(PanelCommand::EditRegistration,
                            [installation](const OutPatientVisit& visit) { installation->editRegistration(visit); });
+    hub.commands.setOpener(PanelCommand::RegistrationHistory, [installation](const OutPatientVisit& visit) {
+        installation->openHistory(visit);
+    });
     hub.commands.setOpener(PanelCommand::DataSheet, [installation, &context](const OutPatientVisit& visit) {
         installation->printReport(QStringLiteral("DataSheet"),
                                   {visit.idNum.trimmed(), context.globals.HospitalName, context.globals.HospitalAddress},
