@@ -80,6 +80,31 @@ class TestBenchFigures : public QObject {
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster WHERE LastName = 'BENCHMARK'")).toInt(),
                  0);
     }
+
+    // The history figures measure 2,000 visits of their own and leave none of them behind.
+    void historyFiguresLeaveNoVisit_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("history") << "history.load_2000_visits";
+        QTest::newRow("clinical information") << "history.clinical_info_2000_visits";
+    }
+    void historyFiguresLeaveNoVisit() {
+        QFETCH(QString, name);
+        auto& c = db->connection();
+        const auto visit = registerOne(c, 1);
+        c.execute(QStringLiteral("INSERT INTO patient_data.tbPatient (IDNum, HospNum, AdmDate) VALUES ('I1', ?, ?)"),
+                  {visit.hospNum, QDateTime(QDate(2020, 1, 1), QTime(8, 0))});
+        c.execute(QStringLiteral(
+            "INSERT INTO station.tbNurseDischargeInstructions (IDNum, Instruction) VALUES ('I1', 'REST')"));
+        const auto figures = opd::bench::Registry::all();
+        const auto figure =
+            std::find_if(figures.begin(), figures.end(), [&](const auto& f) { return f.name == name; });
+        QVERIFY(figure != figures.end());
+        opd::bench::Context context{db->url(), c, 1, 1, 3};
+        const auto measured = figure->run(context);
+        QVERIFY2(measured.skipped.isEmpty(), qPrintable(measured.skipped));
+        QCOMPARE(int(measured.samplesMs.size()), 3);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient")).toInt(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBenchFigures)
