@@ -275,6 +275,9 @@ class TestRegistrationHistory : public QObject {
         QVERIFY(consultations->isColumnHidden(0));
         QCOMPARE(consultations->horizontalHeaderItem(3)->text(), QStringLiteral("Consultation Date"));
         QCOMPARE(consultations->item(0, 2)->text(), QStringLiteral("A-3"));
+        // The picked visit is the highlighted one.
+        QCOMPARE(consultations->currentRow(), 1);
+        QCOMPARE(consultations->item(1, 2)->text(), QStringLiteral("A-2"));
         QTableWidget* confinements = grid("grdConfinementDI");
         QCOMPARE(confinements->rowCount(), 2);
         QCOMPARE(confinements->horizontalHeaderItem(3)->text(), QStringLiteral("Admission Date"));
@@ -289,21 +292,22 @@ class TestRegistrationHistory : public QObject {
         QCOMPARE(grid("grdPreviousConsultations")->item(0, 2)->text(), QStringLiteral("B-2"));
     }
 
-    // Down to the second consultation, Tab to "Print", Space: the report of the patient with that
-    // consultation picked; the history closes before the viewer opens. The report's PDF names the patient.
+    // Down from the picked visit to the one before it, Tab to "Print", Space: the report of the patient
+    // with that consultation picked; the history closes before the viewer opens. The report's PDF names the
+    // patient.
     void printHighlightedConsultationByKeys() {
         open(QStringLiteral("A-2"), ana);
         QTableWidget* consultations = grid("grdPreviousConsultations");
         consultations->setFocus();
         QTest::keyClick(consultations, Qt::Key_Down);
-        QCOMPARE(consultations->currentRow(), 1);
+        QCOMPARE(consultations->currentRow(), 2);
         QTest::keyClick(consultations, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdPrint"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].caption, QStringLiteral("Previous OPD Registration"));
         QCOMPARE(shown[0].report->parameters().value(QStringLiteral("HighlightIDNum")).toString(),
-                 QStringLiteral("A-2"));
+                 QStringLiteral("A-1"));
         QTRY_VERIFY(!form);
 
         QTemporaryDir folder;
@@ -343,6 +347,18 @@ class TestRegistrationHistory : public QObject {
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("No record selected")});
         QVERIFY(shown.isEmpty());
         QVERIFY(form && form->isVisible());
+    }
+
+    // A list that cannot be read is reported; the identity and the other list still show.
+    void failingListIsReported() {
+        c().execute(QStringLiteral("DROP TABLE station.tbNurseDischargeMedications"));
+        open(QStringLiteral("A-2"), ana);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().caption, QStringLiteral("Application Error"));
+        QVERIFY(messages.last().text.contains(QLatin1String("LoadConfinements")));
+        QCOMPARE(text("txtLastName"), QStringLiteral("SANTOS"));
+        QCOMPARE(grid("grdPreviousConsultations")->rowCount(), 3);
+        QCOMPARE(grid("grdConfinementDI")->rowCount(), 0);
     }
 
     void exitCloses() {

@@ -104,10 +104,12 @@ qint64 writeConfinementDemo(db::Connection& c, quint64 seed, const std::vector<P
             // Most discharges leave instructions and medicines; a few leave none.
             if (random.chance(0.15))
                 continue;
-            for (int i = random.between(1, 3); i > 0; --i)
-                instructionRows.add({idNum, random.pick(instruction), random.pick(diet),
-                                     stampText((left / day + random.between(7, 14)) * day + 8 * hour), nurse,
-                                     stampText(left - hour)});
+            // The diet and the follow-up visit are written once, with the first instruction.
+            const QVariant followUp = stampText((left / day + random.between(7, 14)) * day + 8 * hour);
+            const int lines = random.between(1, 3);
+            for (int i = 0; i < lines; ++i)
+                instructionRows.add({idNum, random.pick(instruction), i == 0 ? random.pick(diet) : none,
+                                     i == 0 ? followUp : none, nurse, stampText(left - hour)});
             for (int i = random.between(0, 4); i > 0; --i) {
                 const auto& m = medicines[random.below(std::size(medicines))];
                 medicineRows.add({idNum, QString::fromLatin1(m[0]), QString::fromLatin1(m[1]),

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "registry/RegistrationHistory.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -11,14 +12,18 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 namespace opd::clinical {
 
 namespace {
 
-// Widths in pixels of the leading (hidden) column and the first five columns of the result.
-constexpr std::array<int, 6> columnWidths{0, 67, 133, 133, 133, 200};
+// Widths in pixels of the leading (hidden) column and the first columns of the result, widened where
+// the text that fills them would not fit in the font in use; the last column stretches.
+constexpr std::array<int, 7> columnWidths{0, 67, 133, 133, 133, 200, 300};
+const std::array<const char*, 7> widestTexts{
+    "", "00000000", "0000000000B", "00/00/0000 00:00 PM", "00/00/0000 00:00 PM", "00/00/0000 00:00 PM", ""};
 
 } // namespace
 
@@ -121,8 +126,12 @@ void frmClinicalInfo::Form_Load() {
     grdConsultation_->setColumnCount(int(rows.columns().size()) + 1);
     grdConsultation_->setHorizontalHeaderLabels(QStringList{QString()} + rows.columns());
     grdConsultation_->setColumnHidden(0, true);
+    const QFontMetrics metrics(grdConsultation_->font());
     for (int c = 1; c < int(columnWidths.size()) && c < grdConsultation_->columnCount(); ++c)
-        grdConsultation_->setColumnWidth(c, columnWidths[size_t(c)]);
+        grdConsultation_->setColumnWidth(
+            c, std::max(columnWidths[size_t(c)],
+                        metrics.horizontalAdvance(QLatin1String(widestTexts[size_t(c)])) + 12));
+    grdConsultation_->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
     grdConsultation_->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantList& values = rows.values(r);

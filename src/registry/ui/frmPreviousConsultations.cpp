@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,13 +21,17 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace opd::registry {
 
 namespace {
 
-// The grids' column widths in pixels (the hidden leading column first); the last column stretches.
+// The grids' column widths in pixels (the hidden leading column first), widened where the text that
+// fills them would not fit in the font in use; the last column stretches.
 constexpr std::array<int, 7> columnWidths{0, 67, 120, 120, 120, 200, 400};
+const std::array<const char*, 7> widestTexts{
+    "", "00000000", "0000000000B", "00/00/0000 00:00 PM", "00/00/0000 00:00 PM", "00/00/0000 00:00 PM", ""};
 
 QLineEdit* lockedBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -214,6 +219,13 @@ void frmPreviousConsultations::loadIdentity() {
 void frmPreviousConsultations::loadList(List list) {
     try {
         showLines(grid(list), history_.lines(list, HospNumber));
+        // The consultation picked in the list is the one highlighted, ready to print.
+        QTableWidget* g = grid(list);
+        for (int r = 0; list == List::Consultations && r < g->rowCount(); ++r)
+            if (g->item(r, 2) && g->item(r, 2)->text() == IdNumber.trimmed()) {
+                g->setCurrentCell(r, 1);
+                break;
+            }
     } catch (const db::DbError& e) {
         messages_.applicationError(e.message(), QStringLiteral("frmPreviousConsultations"),
                                    list == List::Consultations ? QStringLiteral("LoadConsultations")
@@ -230,8 +242,12 @@ void frmPreviousConsultations::showLines(QTableWidget* grid, const RegistrationH
     grid->setColumnCount(int(lines.headers.size()) + 1);
     grid->setHorizontalHeaderLabels(QStringList{QString()} + lines.headers);
     grid->setColumnHidden(0, true);
+    const QFontMetrics metrics(grid->font());
     for (int c = 1; c < int(columnWidths.size()); ++c)
-        grid->setColumnWidth(c, columnWidths[size_t(c)]);
+        grid->setColumnWidth(c,
+                             std::max(columnWidths[size_t(c)],
+                                      metrics.horizontalAdvance(QLatin1String(widestTexts[size_t(c)])) + 12));
+    grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
     grid->setRowCount(int(lines.rows.size()));
     for (int r = 0; r < lines.rows.size(); ++r) {
         const QStringList& row = lines.rows[r];
