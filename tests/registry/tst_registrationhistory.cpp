@@ -298,7 +298,7 @@ class TestRegistrationHistory : public QObject {
     void printHighlightedConsultationByKeys() {
         open(QStringLiteral("A-2"), ana);
         QTableWidget* consultations = grid("grdPreviousConsultations");
-        consultations->setFocus();
+        QCOMPARE(QApplication::focusWidget(), consultations);
         QTest::keyClick(consultations, Qt::Key_Down);
         QCOMPARE(consultations->currentRow(), 2);
         QTest::keyClick(consultations, Qt::Key_Tab);

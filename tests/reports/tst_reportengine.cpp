@@ -107,6 +107,8 @@ class TestReportEngine : public QObject {
         hospital->addHistory(visit, QStringLiteral("FEVER"), QStringLiteral("DENGUE FEVER"),
                              QStringLiteral("PARACETAMOL"));
         hospital->addVitals(visit, QStringLiteral("120/80"), QStringLiteral("38.5"));
+        // The discharge sheet reads the confinement named by the same number.
+        hospital->addConfinement(patient, visit.idNum, at(reportDay.addDays(-60), 8));
         Q_UNUSED(earlier);
         const QHash<QString, QVariant> byName = {
             {QStringLiteral("ReportDate"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},

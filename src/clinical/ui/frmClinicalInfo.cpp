@@ -84,6 +84,7 @@ void frmClinicalInfo::layOut() {
     page->addLayout(identity);
     page->addWidget(frame, 1);
     resize(960, 520);
+    grdConsultation_->setFocus();
 }
 
 void frmClinicalInfo::setHospNum(const QString& hospNum) {

@@ -177,6 +177,8 @@ void frmPreviousConsultations::layOut() {
     page->addWidget(footer);
 
     resize(1000, 600);
+    // The keys move through the consultations at once.
+    grdPreviousConsultations_->setFocus();
 }
 
 void frmPreviousConsultations::connectActions() {
