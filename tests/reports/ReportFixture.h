@@ -131,9 +131,10 @@ class ReportFixture {
         c_.execute(QStringLiteral("INSERT INTO station.tbNurseDischargeInstructions (IDNum, Instruction) "
                                   "VALUES (?, 'REST AT HOME')"),
                    {idNum});
-        c_.execute(QStringLiteral("INSERT INTO station.tbNurseDischargeMedications (IDNum, Medicine, Quantity) "
-                                  "VALUES (?, 'PARACETAMOL 500 MG TAB', 10)"),
-                   {idNum});
+        c_.execute(
+            QStringLiteral("INSERT INTO station.tbNurseDischargeMedications (IDNum, Medicine, Quantity) "
+                           "VALUES (?, 'PARACETAMOL 500 MG TAB', 10)"),
+            {idNum});
     }
 
     QString serviceName(const QString& id) const { return serviceNames.value(id.toInt() - 1); }
