@@ -19,6 +19,7 @@ std::vector<Migration> codeListMigrations(); // migrations/CodeLists.cpp
 std::vector<Migration> dischargeRecordMigrations(); // migrations/DischargeRecords.cpp
 std::vector<Migration> chargePostingMigrations(); // migrations/ChargePosting.cpp
 std::vector<Migration> queueAndPhotoMigrations();    // migrations/QueueAndPhotos.cpp
+std::vector<Migration> confinementMigrations(); // migrations/Confinements.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -48,6 +49,8 @@ const std::vector<Migration>& Schema::migrations() {
         for (auto& m : chargePostingMigrations())
             list.push_back(std::move(m));
         for (auto& m : queueAndPhotoMigrations())
+            list.push_back(std::move(m));
+        for (auto& m : confinementMigrations())
             list.push_back(std::move(m));
         // Steps come from several files; they run in the order of their numbers.
         std::sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

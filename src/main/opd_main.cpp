@@ -3,6 +3,7 @@
 #include "app/SettingsStore.h"
 #include "app/Startup.h"
 #include "app/ui/QtMessages.h"
+#include "clinical/ui/frmClinicalInfo.h"
 #include "components/ComponentRegistry.h"
 #include "components/currentuser/clsCurrentUser.h"
 #include "components/mastersearch/clsPatientSearch.h"
@@ -70,8 +71,19 @@ int main(int argc, char* argv[]) {
     registry.add(QStringLiteral("Registration.clsRegistration"), [&context] {
         auto module = std::make_unique<opd::components::clsRegistration>(context.messages, context.userSettings);
         module->masterSearch = opd::components::clsRegistration::masterSearchScreen(
-            [&context] { return qobject_cast<opd::components::clsPatientSearch*>(context.module(QStringLiteral("MasterSearch"))); },
-            context.messages);
+            [&context] {
+                return qobject_cast<opd::components::clsPatientSearch*>(
+                    context.module(QStringLiteral("MasterSearch")));
+            },
+            context.messages,
+            [&context](QWidget* parent, const QString& hospNum) {
+                opd::db::Connection* connection = context.connection();
+                if (!connection)
+                    return;
+                opd::clinical::frmClinicalInfo window(*connection, context.messages, parent);
+                window.setHospNum(hospNum);
+                window.exec();
+            });
         return module;
     });
 

@@ -34,8 +34,8 @@ class TestBenchFigures : public QObject {
   private Q_SLOTS:
     void init() {
         db = std::make_unique<TestDatabase>();
-        db->connection().execute(
-            QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('S1', 'MEDICINE')"));
+        db->connection().execute(QStringLiteral(
+            "INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('S1', 'MEDICINE')"));
     }
     void cleanup() { db.reset(); }
 
@@ -43,8 +43,9 @@ class TestBenchFigures : public QObject {
     // bench leaves no patient behind.
     void registerFigureNeverDisturbsADesk() {
         const auto figures = opd::bench::Registry::all();
-        const auto figure = std::find_if(figures.begin(), figures.end(),
-                                         [](const auto& f) { return f.name == QLatin1String("register.new"); });
+        const auto figure = std::find_if(figures.begin(), figures.end(), [](const auto& f) {
+            return f.name == QLatin1String("register.new");
+        });
         QVERIFY(figure != figures.end());
         // The desk keeps registering from before the figure starts until after it ends.
         std::atomic<int> deskRegistrations{0};
@@ -74,10 +75,14 @@ class TestBenchFigures : public QObject {
         const auto next = registerOne(db->connection(), 99);
         QVERIFY(!next.hospNum.isEmpty());
         auto& c = db->connection();
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster")).toInt(), deskRegistrations.load() + 1);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT HospNum) FROM patient_data.tbMaster")).toInt(),
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster")).toInt(),
                  deskRegistrations.load() + 1);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbMaster WHERE LastName = 'BENCHMARK'")).toInt(),
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT COUNT(DISTINCT HospNum) FROM patient_data.tbMaster")).toInt(),
+            deskRegistrations.load() + 1);
+        QCOMPARE(c.scalar(QStringLiteral(
+                              "SELECT COUNT(*) FROM patient_data.tbMaster WHERE LastName = 'BENCHMARK'"))
+                     .toInt(),
                  0);
     }
 
@@ -104,6 +109,32 @@ class TestBenchFigures : public QObject {
         }
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillOPDailyOut")).toInt(), 0);
         QCOMPARE(c.scalar(QStringLiteral("SELECT ChargeSlip FROM patient_data.tbOPDChargeSlip")).toInt(), 0);
+    }
+
+    // The history figures measure 2,000 visits of their own and leave none of them behind.
+    void historyFiguresLeaveNoVisit_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("history") << "history.load_2000_visits";
+        QTest::newRow("clinical information") << "history.clinical_info_2000_visits";
+    }
+    void historyFiguresLeaveNoVisit() {
+        QFETCH(QString, name);
+        auto& c = db->connection();
+        const auto visit = registerOne(c, 1);
+        c.execute(QStringLiteral(
+                      "INSERT INTO patient_data.tbPatient (IDNum, HospNum, AdmDate) VALUES ('I1', ?, ?)"),
+                  {visit.hospNum, QDateTime(QDate(2020, 1, 1), QTime(8, 0))});
+        c.execute(QStringLiteral(
+            "INSERT INTO station.tbNurseDischargeInstructions (IDNum, Instruction) VALUES ('I1', 'REST')"));
+        const auto figures = opd::bench::Registry::all();
+        const auto figure =
+            std::find_if(figures.begin(), figures.end(), [&](const auto& f) { return f.name == name; });
+        QVERIFY(figure != figures.end());
+        opd::bench::Context context{db->url(), c, 1, 1, 3};
+        const auto measured = figure->run(context);
+        QVERIFY2(measured.skipped.isEmpty(), qPrintable(measured.skipped));
+        QCOMPARE(int(measured.samplesMs.size()), 3);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient")).toInt(), 1);
     }
 };
 

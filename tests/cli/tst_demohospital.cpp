@@ -54,6 +54,8 @@ const QList<QPair<QString, QString>> generatedTables = {
     {QStringLiteral("inventory.tbinvent"), QStringLiteral("ItemID, LocationID")},
     {QStringLiteral("build_file.tbCoCompanyItemRate"), QStringLiteral("AccountNum, RevenueID, ItemID")},
     {QStringLiteral("build_file.tbCoDoctorBill"), QStringLiteral("DoctorID, Description")},
+    {QStringLiteral("patient_data.tbPatient"), QStringLiteral("IDNum")},
+    {QStringLiteral("station.tbNurseDischargeMedications"), QStringLiteral("MedicationID")},
 };
 
 } // namespace
@@ -217,6 +219,43 @@ class TestDemoHospital : public QObject {
             << "SELECT COUNT(*) FROM build_file.tbCoDoctorBill f LEFT JOIN build_file.tbCoDoctor d "
                "ON d.DoctorID = f.DoctorID WHERE d.DoctorID IS NULL";
     }
+    void confinementsHangTogether_data() {
+        QTest::addColumn<QString>("violations");
+        QTest::newRow("confinement of no patient")
+            << "SELECT COUNT(*) FROM patient_data.tbPatient a LEFT JOIN patient_data.tbMaster m "
+               "ON m.HospNum = a.HospNum WHERE m.HospNum IS NULL";
+        QTest::newRow("admitted before registered")
+            << "SELECT COUNT(*) FROM patient_data.tbPatient a JOIN patient_data.tbMaster m "
+               "ON m.HospNum = a.HospNum WHERE a.AdmDate < m.CreatedDate";
+        QTest::newRow("discharged before admitted")
+            << "SELECT COUNT(*) FROM patient_data.tbPatient WHERE DcrDate <= AdmDate";
+        QTest::newRow("instructions of no discharged confinement")
+            << "SELECT COUNT(*) FROM station.tbNurseDischargeInstructions i LEFT JOIN "
+               "patient_data.tbPatient a ON a.IDNum = i.IDNum WHERE a.DcrDate IS NULL";
+        QTest::newRow("medicines of no discharged confinement")
+            << "SELECT COUNT(*) FROM station.tbNurseDischargeMedications d LEFT JOIN "
+               "patient_data.tbPatient a ON a.IDNum = d.IDNum WHERE a.DcrDate IS NULL";
+    }
+    void confinementsHangTogether() {
+        QFETCH(QString, violations);
+        QCOMPARE(count(violations), 0);
+    }
+
+    // Some patients were confined, a few more than once; most discharges have records, not all.
+    void confinementsAreThere() {
+        const qint64 confined =
+            count(QStringLiteral("SELECT COUNT(DISTINCT HospNum) FROM patient_data.tbPatient"));
+        QVERIFY(confined > 0);
+        QVERIFY(confined < summary.patients / 10);
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbPatient")) > confined);
+        const QString withRecords = QStringLiteral(
+            "SELECT COUNT(*) FROM patient_data.tbPatient a WHERE a.DcrDate IS NOT NULL AND %1 ("
+            "EXISTS (SELECT 1 FROM station.tbNurseDischargeInstructions i WHERE i.IDNum = a.IDNum) OR EXISTS (SELECT 1 FROM "
+            "station.tbNurseDischargeMedications d WHERE d.IDNum = a.IDNum))");
+        QVERIFY(count(withRecords.arg(QString())) > 0);
+        QVERIFY(count(withRecords.arg(QStringLiteral("NOT"))) > 0);
+    }
+
     void dataHangsTogether() {
         QFETCH(QString, violations);
         QCOMPARE(count(violations), 0);

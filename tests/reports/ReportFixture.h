@@ -123,6 +123,20 @@ class ReportFixture {
                    {v.idNum, v.admitted.addSecs(600), bp, temperature});
     }
 
+    // An in-patient confinement of four days, discharged with one instruction and one medicine.
+    void addConfinement(const QString& hospNum, const QString& idNum, const QDateTime& admitted) {
+        c_.execute(QStringLiteral("INSERT INTO patient_data.tbPatient (IDNum, HospNum, AdmDate, DcrDate) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   {idNum, hospNum, admitted, admitted.addDays(4)});
+        c_.execute(QStringLiteral("INSERT INTO station.tbNurseDischargeInstructions (IDNum, Instruction) "
+                                  "VALUES (?, 'REST AT HOME')"),
+                   {idNum});
+        c_.execute(
+            QStringLiteral("INSERT INTO station.tbNurseDischargeMedications (IDNum, Medicine, Quantity) "
+                           "VALUES (?, 'PARACETAMOL 500 MG TAB', 10)"),
+            {idNum});
+    }
+
     QString serviceName(const QString& id) const { return serviceNames.value(id.toInt() - 1); }
 
     // What the day's reports list, worked out from the visits made here.

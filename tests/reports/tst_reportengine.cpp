@@ -113,6 +113,8 @@ class TestReportEngine : public QObject {
             QStringLiteral("INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, "
                            "RevenueID, DRCR, RefNum) VALUES (?, ?, 'CBC', 300, 1, ?, 'LB', 'D', 'C1V')"),
             {patient, visit.idNum, at(reportDay, 9)});
+        // The discharge sheet reads the confinement named by the same number.
+        hospital->addConfinement(patient, visit.idNum, at(reportDay.addDays(-60), 8));
         Q_UNUSED(earlier);
         const QHash<QString, QVariant> byName = {
             {QStringLiteral("ReportDate"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},

@@ -385,6 +385,9 @@ class TestReportTemplate : public QObject {
         // The patient panel prints these with the visit's or the patient's number.
         for (const char* name : {"PatientQueue", "PatientCard", "PatientLabel"})
             QTest::newRow(name) << QString::fromLatin1(name) << 1;
+        // The registration history's discharge sheet: the three values, and the confinement to print.
+        QTest::newRow("DischargeInstructions_MedicationSheetNew")
+            << QStringLiteral("DischargeInstructions_MedicationSheetNew") << 4;
     }
     void shippedTemplates() {
         QFETCH(QString, name);

@@ -1,5 +1,7 @@
 #include "Generator.h"
 
+#include "ConfinementDemo.h"
+
 #include "app/NumberFormat.h"
 #include "app/PasswordHash.h"
 #include "cli/BatchInsert.h"
@@ -43,6 +45,7 @@ DemoHospital::Summary Generator::run() {
     planVisits();
     writePatients();
     writeVisits();
+    writeConfinementDemo(c_, options_.seed, patients_, now_, progress_);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();

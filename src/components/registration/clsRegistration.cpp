@@ -12,8 +12,10 @@ clsRegistration::clsRegistration(app::Messages& messages, app::SettingsStore& wo
     : Component(QStringLiteral("Registration.clsRegistration")), messages_(messages), workstation_(workstation) {}
 
 clsRegistration::MasterSearch clsRegistration::masterSearchScreen(std::function<clsPatientSearch*()> module,
-                                                                 app::Messages& messages) {
-    return [module = std::move(module), &messages](QWidget* parent) {
+                                                                  app::Messages& messages,
+                                                                  PreviousRecords previousRecords) {
+    return [module = std::move(module), &messages,
+            previousRecords = std::move(previousRecords)](QWidget* parent) {
         SearchAnswer answer;
         clsPatientSearch* search = module();
         if (!search)
@@ -26,7 +28,14 @@ clsRegistration::MasterSearch clsRegistration::masterSearchScreen(std::function<
             answer.firstName = first;
             answer.middleName = middle;
         };
+        // "&Previous Records" closes the search and shows the patient's records; no registration follows.
+        if (previousRecords)
+            dialog.previousRecords = [&previousRecords, parent](const QString& hospNum) {
+                previousRecords(parent, hospNum);
+            };
         dialog.exec();
+        if (dialog.PreviousRecords == QLatin1String("Y"))
+            return answer;
         if (answer.kind == SearchAnswer::Kind::Closed && !dialog.ReturnedValue.isEmpty()) {
             answer.kind = SearchAnswer::Kind::KnownPatient;
             answer.hospNum = dialog.ReturnedValue;

@@ -38,8 +38,12 @@ class clsRegistration : public Component {
         QString lastName, firstName, middleName;
     };
     using MasterSearch = std::function<SearchAnswer(QWidget* parent)>;
+    // What the master search's "&Previous Records" shows for the chosen hospital number, over the
+    // window given; the button stays disabled without it.
+    using PreviousRecords = std::function<void(QWidget* parent, const QString& hospNum)>;
     // The master patient search screen over the master-search module that `module` gives when asked.
-    static MasterSearch masterSearchScreen(std::function<clsPatientSearch*()> module, app::Messages& messages);
+    static MasterSearch masterSearchScreen(std::function<clsPatientSearch*()> module, app::Messages& messages,
+                                           PreviousRecords previousRecords = {});
 
     clsRegistration(app::Messages& messages, app::SettingsStore& workstation);
 

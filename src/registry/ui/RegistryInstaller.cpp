@@ -13,6 +13,7 @@
 #include "db/DbError.h"
 #include "frmDischargeEntry.h"
 #include "frmEditName.h"
+#include "frmPreviousConsultations.h"
 #include "frmSearchOPD.h"
 #include "main/frmMain.h"
 #include "registry/RegistryHub.h"
@@ -22,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 
 namespace opd::registry {
 
@@ -185,6 +187,27 @@ class RegistryInstallation : public QObject {
         }
     }
 
+    // "Registration History": the patient's earlier visits, beside the list (not modal).
+    void openHistory(const OutPatientVisit& visit) {
+        db::Connection* connection = context_.connection();
+        if (!connection)
+            return;
+        auto* screen = new frmPreviousConsultations(*connection, context_.messages,
+                                                    reports::ReportSession::of(context_), &main_);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->IdNumber = visit.idNum;
+        screen->HospNumber = visit.hospNum;
+        screen->HospitalName = context_.globals.HospitalName;
+        screen->HospitalAddress = context_.globals.HospitalAddress;
+        screen->Form_Load();
+        if (QScreen* display = main_.screen()) {
+            QRect frame = screen->frameGeometry();
+            frame.moveCenter(display->availableGeometry().center());
+            screen->move(frame.topLeft());
+        }
+        screen->show();
+    }
+
     void editNames() {
         db::Connection* connection = context_.connection();
         if (!connection || !context_.currentUser)
@@ -220,6 +243,9 @@ RegistryHub& installRegistry(mainwindow::frmMain& main, app::AppContext& context
     });
     hub.commands.setOpener(PanelCommand::EditRegistration, [installation](const OutPatientVisit& visit) {
         installation->editRegistration(visit);
+    });
+    hub.commands.setOpener(PanelCommand::RegistrationHistory, [installation](const OutPatientVisit& visit) {
+        installation->openHistory(visit);
     });
     hub.commands.setOpener(PanelCommand::DataSheet, [installation, &context](const OutPatientVisit& visit) {
         installation->printReport(
