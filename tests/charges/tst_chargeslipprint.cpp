@@ -93,21 +93,30 @@ class TestChargeSlipPrint : public QObject {
     void postedSlipRendersToPdf_data() {
         QTest::addColumn<bool>("discount");
         QTest::addColumn<bool>("reprint");
+        QTest::addColumn<bool>("imagingOnly"); // no billing line of its own: the X-ray's charge only
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("new") << false << false << QStringList{QStringLiteral("500.00")}
+        QTest::newRow("new") << false << false << false
+                             << QStringList{QStringLiteral("500.00"), QStringLiteral("COMPLETE BLOOD COUNT")}
                              << QStringList{QStringLiteral("REPRINT"), QStringLiteral("LESS:")};
-        QTest::newRow("discount") << true << false
+        QTest::newRow("discount") << true << false << false
                                   << QStringList{QStringLiteral("LESS: SENIOR CITIZEN"),
-                                                 QStringLiteral("400.00")}
+                                                 QStringLiteral("400.00"),
+                                                 QStringLiteral("COMPLETE BLOOD COUNT")}
                                   << QStringList{QStringLiteral("REPRINT")};
-        QTest::newRow("reprint") << false << true
-                                 << QStringList{QStringLiteral("REPRINT"), QStringLiteral("500.00")}
+        QTest::newRow("reprint") << false << true << false
+                                 << QStringList{QStringLiteral("REPRINT"), QStringLiteral("500.00"),
+                                                QStringLiteral("COMPLETE BLOOD COUNT")}
                                  << QStringList{QStringLiteral("LESS:")};
+        QTest::newRow("an X-ray only names its requesting doctor")
+            << false << false << true
+            << QStringList{QStringLiteral("DR. JOSE DOCTOR1"), QStringLiteral("200.00")}
+            << QStringList{QStringLiteral("COMPLETE BLOOD COUNT")};
     }
     void postedSlipRendersToPdf() {
         QFETCH(bool, discount);
         QFETCH(bool, reprint);
+        QFETCH(bool, imagingOnly);
         QFETCH(QStringList, expected);
         QFETCH(QStringList, absent);
         const QString patient = hospital->addPatient(QStringLiteral("DIZON"), QStringLiteral("CARLA"));
@@ -124,6 +133,8 @@ class TestChargeSlipPrint : public QObject {
                          QStringLiteral("300")),
                     line(QStringLiteral("XR"), QStringLiteral("CXR"), QStringLiteral("CHEST PA"),
                          QStringLiteral("200"))};
+        if (imagingOnly)
+            in.lines.removeFirst();
         if (discount)
             in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), 20};
         const QString slip = ChargePosting(db->connection(), context->settings).SaveCharges(in);
@@ -142,12 +153,11 @@ class TestChargeSlipPrint : public QObject {
         const QString file = QDir(output.path()).filePath(QStringLiteral("slip.pdf"));
         report->exportPdf(file);
         const QString text = opd::test::pdfPageText(file, 1);
-        for (const QString& s :
-             QStringList{ReportFixture::hospitalName,
-                         QStringLiteral("OPD Registration Cost Center Slip ") + slip, slip,
-                         QStringLiteral("DIZON, CARLA"), visit.idNum, QStringLiteral("COMPLETE BLOOD COUNT"),
-                         QStringLiteral("CHEST PA"), QStringLiteral("FOR FOLLOW-UP")} +
-                 expected)
+        for (const QString& s : QStringList{ReportFixture::hospitalName,
+                                            QStringLiteral("OPD Registration Cost Center Slip ") + slip, slip,
+                                            QStringLiteral("DIZON, CARLA"), visit.idNum,
+                                            QStringLiteral("CHEST PA"), QStringLiteral("FOR FOLLOW-UP")} +
+                                    expected)
             QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing in:\n") + text));
         for (const QString& s : absent)
             QVERIFY2(!text.contains(s), qPrintable(s));
