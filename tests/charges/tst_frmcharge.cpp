@@ -2,6 +2,7 @@
 // "&Delete", the discount, and the window keeping its visit.
 #include "FakeCurrentUser.h"
 #include "ScriptedMessages.h"
+#include "ScriptedPickers.h"
 #include "TestDatabase.h"
 #include "app/AppContext.h"
 #include "app/EntryLines.h"
@@ -26,41 +27,8 @@ using namespace opd::charges;
 using opd::app::AppContext;
 using opd::test::FakeCurrentUser;
 using opd::test::ScriptedMessages;
+using opd::test::ScriptedPickers;
 using opd::test::TestDatabase;
-
-namespace {
-
-// The clerk at the pick lists: an exact code is taken without a list; a name is picked as the first row.
-class Pickers : public LookupPickers {
-  public:
-    explicit Pickers(opd::db::Connection& c) : c_(c) {}
-    QString specimen;
-    std::optional<ItemRecord> searchListing(int listing, const QString& text,
-                                            const QString& section) override {
-        auto rows = opd::db::build_file::global_FindExam(c_, listing, text, section);
-        if (rows.isEmpty())
-            rows = opd::db::build_file::global_SearchExam(c_, listing, text, section, 1);
-        if (rows.isEmpty())
-            return std::nullopt;
-        return ItemRecord::fromListing(
-            listing, QString(), QString::fromLatin1(opd::db::catalogue::examTable(listing)->nameColumn),
-            rows.values(0), rows.columns());
-    }
-    std::optional<DoctorPick> searchDoctor(const QString&) override {
-        return DoctorPick{QStringLiteral("D001"), QStringLiteral("SANTOS"), QStringLiteral("JOSE"),
-                          QStringLiteral("R")};
-    }
-    std::optional<QString> showDrugList(const QString&, const QString&) override {
-        return QStringLiteral("100");
-    }
-    QString pickSpecimen(const QString&) override { return specimen; }
-    std::optional<double> pickDoctorFee(const QString&, const QString&) override { return std::nullopt; }
-
-  private:
-    opd::db::Connection& c_;
-};
-
-} // namespace
 
 class TestFrmCharge : public QObject {
     Q_OBJECT
@@ -69,7 +37,7 @@ class TestFrmCharge : public QObject {
     ScriptedMessages messages;
     opd::app::MemorySettingsStore store;
     std::unique_ptr<AppContext> context;
-    std::shared_ptr<Pickers> pickers;
+    std::shared_ptr<ScriptedPickers> pickers;
     QStringList departmentSearches;
     std::optional<QString> departmentPick;
 
@@ -122,7 +90,7 @@ class TestFrmCharge : public QObject {
         context->settings.IsAllowOPDShowLabSpecimen = true;
         context->settings.AllowZeroOnHand = true;
         context->settings.IsAllowOPDShowDiscount = true;
-        pickers = std::make_shared<Pickers>(db->connection());
+        pickers = std::make_shared<ScriptedPickers>(db->connection());
         pickers->specimen = QStringLiteral("SER");
         departmentSearches.clear();
         departmentPick.reset();

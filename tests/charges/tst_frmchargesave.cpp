@@ -3,6 +3,7 @@
 // posted and the lines in place; and the slip number dialog.
 #include "FakeCurrentUser.h"
 #include "ScriptedMessages.h"
+#include "ScriptedPickers.h"
 #include "TestDatabase.h"
 #include "app/AppContext.h"
 #include "app/EntryLines.h"
@@ -24,32 +25,8 @@ using namespace opd::charges;
 using opd::app::AppContext;
 using opd::test::FakeCurrentUser;
 using opd::test::ScriptedMessages;
+using opd::test::ScriptedPickers;
 using opd::test::TestDatabase;
-
-namespace {
-
-class Pickers : public LookupPickers {
-  public:
-    explicit Pickers(opd::db::Connection& c) : c_(c) {}
-    std::optional<ItemRecord> searchListing(int listing, const QString& text,
-                                            const QString& section) override {
-        const auto rows = opd::db::build_file::global_FindExam(c_, listing, text, section);
-        if (rows.isEmpty())
-            return std::nullopt;
-        return ItemRecord::fromListing(
-            listing, QString(), QString::fromLatin1(opd::db::catalogue::examTable(listing)->nameColumn),
-            rows.values(0), rows.columns());
-    }
-    std::optional<DoctorPick> searchDoctor(const QString&) override { return std::nullopt; }
-    std::optional<QString> showDrugList(const QString&, const QString&) override { return std::nullopt; }
-    QString pickSpecimen(const QString&) override { return {}; }
-    std::optional<double> pickDoctorFee(const QString&, const QString&) override { return std::nullopt; }
-
-  private:
-    opd::db::Connection& c_;
-};
-
-} // namespace
 
 class TestFrmChargeSave : public QObject {
     Q_OBJECT
@@ -58,7 +35,7 @@ class TestFrmChargeSave : public QObject {
     ScriptedMessages messages;
     opd::app::MemorySettingsStore store;
     std::unique_ptr<AppContext> context;
-    std::shared_ptr<Pickers> pickers;
+    std::shared_ptr<ScriptedPickers> pickers;
     QList<opd::reports::ViewerRequest> viewed;
     QStringList approvalsAsked;
     std::optional<QString> approvalAnswer;
@@ -114,7 +91,7 @@ class TestFrmChargeSave : public QObject {
         user->showmain();
         context->currentUser = std::move(user);
         context->globals.HospitalName = QStringLiteral("SAN ROQUE GENERAL HOSPITAL");
-        pickers = std::make_shared<Pickers>(c());
+        pickers = std::make_shared<ScriptedPickers>(c());
         viewed.clear();
         approvalsAsked.clear();
         approvalAnswer.reset();
