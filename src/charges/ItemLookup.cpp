@@ -1,5 +1,7 @@
 #include "ItemLookup.h"
 
+#include "ChargeEntry.h"
+#include "app/EntryLines.h"
 #include "app/Messages.h"
 #include "app/SiteSettings.h"
 #include "db/Connection.h"
@@ -16,21 +18,6 @@ namespace {
 
 bool isClient(const app::SiteSettings& settings, const char* client) {
     return settings.ClientName.trimmed().compare(QLatin1String(client), Qt::CaseInsensitive) == 0;
-}
-
-// A code typed as a number ("00123", "125") is searched directly; a name opens the list.
-bool readsAsPositiveNumber(const QString& text) {
-    const QString t = text.trimmed();
-    int end = 0;
-    while (end < t.size() && (t[end].isDigit() || t[end] == QLatin1Char('.')))
-        ++end;
-    bool ok = false;
-    const double value = t.left(end).toDouble(&ok);
-    return ok && value > 0;
-}
-
-QString money(double value) {
-    return QString::number(value, 'f', 2);
 }
 
 } // namespace
@@ -113,8 +100,8 @@ LookupOutcome ItemLookup::afterPick(QList<ChargeLine>& lines, int current, const
     const PricedItem priced = pricing_.price(item, visit, at);
     line[ItemColumn] = item.itemCode;
     line[DescriptionColumn] = item.description.left(35);
-    line[UnitPriceColumn] = money(priced.unitPrice);
-    line[BasePriceColumn] = money(priced.basePrice);
+    line[UnitPriceColumn] = ChargeEntry::money(priced.unitPrice);
+    line[BasePriceColumn] = ChargeEntry::money(priced.basePrice);
     line[MarkUpSectionColumn] = priced.markUp.labSection;
     line[AutoMarkUpColumn] = priced.markUp.autoMarkUp ? QStringLiteral("Y") : QStringLiteral("N");
     line[ListingColumn] = QString::number(item.listing);
@@ -175,7 +162,7 @@ LookupOutcome ItemLookup::lookUpDoctor(ChargeLine& line, const QString& typed) {
         return outcome;
     }
     if (const auto fee = pickers_.pickDoctorFee(doctor->code, name)) {
-        line[UnitPriceColumn] = money(*fee);
+        line[UnitPriceColumn] = ChargeEntry::money(*fee);
         line[AmountColumn] = line[UnitPriceColumn];
         outcome.toUnitPriceOrAmount = true;
     }
@@ -190,7 +177,7 @@ LookupOutcome ItemLookup::lookUpStock(QList<ChargeLine>& lines, int current, con
 
     QString code = typed.trimmed();
     bool fromList = false;
-    if (!readsAsPositiveNumber(code)) {
+    if (app::leadingNumber(code) <= 0) { // a code typed as a number is searched directly
         const auto picked = pickers_.showDrugList(code, location);
         if (!picked || picked->trimmed().isEmpty())
             return outcome; // the user picked nothing: the line stays as it was
@@ -222,8 +209,8 @@ LookupOutcome ItemLookup::lookUpStock(QList<ChargeLine>& lines, int current, con
     line[DescriptionColumn] = item->name.left(35);
     line[LocationColumn] = item->location;
     const double price = stock_.unitPrice(*item, fromList);
-    line[UnitPriceColumn] = money(price);
-    line[BasePriceColumn] = money(price);
+    line[UnitPriceColumn] = ChargeEntry::money(price);
+    line[BasePriceColumn] = ChargeEntry::money(price);
     line[MarkUpSectionColumn].clear();
     line[AutoMarkUpColumn] = QStringLiteral("N");
     line[ListingColumn].clear();

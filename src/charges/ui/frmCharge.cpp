@@ -419,8 +419,10 @@ void frmCharge::Command13_Click() {
         db::station::Opd_List_AllCharges(connection_, visit_->hospNum, visit_->idNum, lblDeptCode_->text());
     mshflexList_->setRowCount(rows.size());
     const QLocale english(QLocale::English);
+    double posted = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const QVariantList& values = rows.values(i);
+        posted += values.value(5).toDouble();
         for (int c = 0; c < 8 && c < values.size(); ++c) {
             QString text = values[c].toString();
             if (c == 4 || c == 5)
@@ -438,7 +440,7 @@ void frmCharge::Command13_Click() {
     mshflexList_->setEnabled(any);
     if (any)
         mshflexList_->selectRow(0);
-    listJustLoaded_ = true;
+    postedTotal_ = TimeRateRules::roundMoney(posted);
     GetTotalCharges();
 }
 
@@ -491,15 +493,10 @@ void frmCharge::recompute() {
 
 void frmCharge::GetTotalCharges() {
     const QList<ChargeLine> all = chargeLines();
-    if (listJustLoaded_) {
+    if (postedTotal_) {
         // Right after the list of posted charges is shown, the total is theirs.
-        listJustLoaded_ = false;
-        double posted = 0;
-        for (int i = 0; i < mshflexList_->rowCount(); ++i)
-            posted += mshflexList_->item(i, 5)
-                          ? QLocale(QLocale::English).toDouble(mshflexList_->item(i, 5)->text())
-                          : 0;
-        lblTotalCharge_->setText(totalText(posted));
+        lblTotalCharge_->setText(totalText(*postedTotal_));
+        postedTotal_.reset();
     } else {
         lblTotalCharge_->setText(totalText(ChargeEntry::total(all, discountRate_)));
     }

@@ -120,8 +120,8 @@ class frmCharge : public QWidget {
     std::optional<double> discountRate_;
     QList<PackageComponent> packageItems_;
     bool counted_ = false;
-    bool listJustLoaded_ = false; // the total shown is the posted charges' until the lines change
-    QString slipNumber_;          // the slip this window posted
+    std::optional<double> postedTotal_; // shown as the total until the lines change
+    QString slipNumber_;                // the slip this window posted
 
     app::EntryLines* lines_ = nullptr;
     app::GridEntry* mshflexEntry_ = nullptr;
