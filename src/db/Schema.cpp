@@ -6,54 +6,48 @@
 
 namespace opd::db {
 
-std::vector<Migration> foundationMigrations(); // migrations/Foundation.cpp
+std::vector<Migration> foundationMigrations();             // migrations/Foundation.cpp
 std::vector<Migration> locationClassificationMigrations(); // migrations/LocationClassification.cpp
-std::vector<Migration> registryIndexMigrations(); // migrations/RegistryIndexes.cpp
-std::vector<Migration> registrationNumberMigrations(); // migrations/RegistrationNumbers.cpp
-std::vector<Migration> passwordStorageMigrations(); // migrations/PasswordStorage.cpp
-std::vector<Migration> markUpSettingMigrations(); // migrations/MarkUpSettings.cpp
-std::vector<Migration> fixedCodeListMigrations(); // migrations/FixedCodeLists.cpp
-std::vector<Migration> visitListKeyMigrations(); // migrations/VisitListKeys.cpp
-std::vector<Migration> pricingCatalogueMigrations(); // migrations/PricingCatalogue.cpp
-std::vector<Migration> codeListMigrations(); // migrations/CodeLists.cpp
-std::vector<Migration> dischargeRecordMigrations(); // migrations/DischargeRecords.cpp
-std::vector<Migration> chargePostingMigrations(); // migrations/ChargePosting.cpp
-std::vector<Migration> queueAndPhotoMigrations();    // migrations/QueueAndPhotos.cpp
-std::vector<Migration> confinementMigrations(); // migrations/Confinements.cpp
+std::vector<Migration> registryIndexMigrations();          // migrations/RegistryIndexes.cpp
+std::vector<Migration> registrationNumberMigrations();     // migrations/RegistrationNumbers.cpp
+std::vector<Migration> passwordStorageMigrations();        // migrations/PasswordStorage.cpp
+std::vector<Migration> markUpSettingMigrations();          // migrations/MarkUpSettings.cpp
+std::vector<Migration> fixedCodeListMigrations();          // migrations/FixedCodeLists.cpp
+std::vector<Migration> visitListKeyMigrations();           // migrations/VisitListKeys.cpp
+std::vector<Migration> pricingCatalogueMigrations();       // migrations/PricingCatalogue.cpp
+std::vector<Migration> codeListMigrations();               // migrations/CodeLists.cpp
+std::vector<Migration> dischargeRecordMigrations();        // migrations/DischargeRecords.cpp
+std::vector<Migration> chargePostingMigrations();          // migrations/ChargePosting.cpp
+std::vector<Migration> queueAndPhotoMigrations();          // migrations/QueueAndPhotos.cpp
+std::vector<Migration> confinementMigrations();            // migrations/Confinements.cpp
+std::vector<Migration> nursingLogBookMigrations();         // migrations/NursingLogBook.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
         std::vector<Migration> list;
-        for (auto& m : foundationMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : locationClassificationMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : registryIndexMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : registrationNumberMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : passwordStorageMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : markUpSettingMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : fixedCodeListMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : visitListKeyMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : pricingCatalogueMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : codeListMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : dischargeRecordMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : chargePostingMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : queueAndPhotoMigrations())
-            list.push_back(std::move(m));
-        for (auto& m : confinementMigrations())
-            list.push_back(std::move(m));
+        // One source per line: each file of migrations/ contributes its steps.
+        for (auto source : {
+                 &foundationMigrations,
+                 &locationClassificationMigrations,
+                 &registryIndexMigrations,
+                 &registrationNumberMigrations,
+                 &passwordStorageMigrations,
+                 &markUpSettingMigrations,
+                 &fixedCodeListMigrations,
+                 &visitListKeyMigrations,
+                 &pricingCatalogueMigrations,
+                 &codeListMigrations,
+                 &dischargeRecordMigrations,
+                 &chargePostingMigrations,
+                 &queueAndPhotoMigrations,
+                 &confinementMigrations,
+                 &nursingLogBookMigrations,
+             })
+            for (auto& m : source())
+                list.push_back(std::move(m));
         // Steps come from several files; they run in the order of their numbers.
-        std::sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
+        std::sort(list.begin(), list.end(),
+                  [](const Migration& a, const Migration& b) { return a.version < b.version; });
         return list;
     }();
     return all;
@@ -69,11 +63,12 @@ void applyDdl(Connection& connection, const QStringList& statements) {
 }
 
 int Schema::currentVersion(Connection& connection) {
-    const QString probe = connection.backend() == Backend::Sqlite
-                              ? QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND "
-                                               "name = 'opd_schema_version'")
-                              : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
-                                               "'public' AND table_name = 'opd_schema_version'");
+    const QString probe =
+        connection.backend() == Backend::Sqlite
+            ? QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND "
+                             "name = 'opd_schema_version'")
+            : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                             "'public' AND table_name = 'opd_schema_version'");
     if (connection.scalar(probe).toInt() == 0)
         return 0;
     return connection.scalar(QStringLiteral("SELECT MAX(version) FROM opd_schema_version")).toInt();
@@ -87,11 +82,12 @@ void Schema::upgrade(Connection& connection, const std::vector<Migration>& steps
     const int current = currentVersion(connection);
     const int latest = steps.empty() ? 0 : steps.back().version;
     if (current > latest)
-        throw DbError(QStringLiteral("The database %1 has schema version %2, which is newer than this program "
-                                     "(version %3 of the schema). Use the newer program that upgraded it.")
-                          .arg(connection.url().toString())
-                          .arg(current)
-                          .arg(latest));
+        throw DbError(
+            QStringLiteral("The database %1 has schema version %2, which is newer than this program "
+                           "(version %3 of the schema). Use the newer program that upgraded it.")
+                .arg(connection.url().toString())
+                .arg(current)
+                .arg(latest));
     if (current == latest)
         return;
     TransactionGuard transaction(connection);
