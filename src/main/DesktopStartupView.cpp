@@ -1,5 +1,6 @@
 #include "DesktopStartupView.h"
 
+#include "admin/ui/InstallAdministration.h"
 #include "app/ui/frmSplash.h"
 #include "frmMain.h"
 #include "reports/ui/InstallReports.h"
@@ -29,6 +30,7 @@ bool DesktopStartupView::showMainWindow() {
     try {
         reports::installReports(*main_, context_);
         registry::installRegistry(*main_, context_);
+        admin::installAdministration(*main_, context_);
         main_->showMaximized();
         QApplication::processEvents();
         if (main_->Form_Load())
