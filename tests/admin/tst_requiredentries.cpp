@@ -111,6 +111,7 @@ class TestRequiredEntries : public QObject {
         QCOMPARE(grid->rowCount(), 0);
         QVERIFY(!save->isEnabled());
         QVERIFY(!save->toolTip().isEmpty());
+        QVERIFY(form.findChild<QWidget*>(QStringLiteral("lblEmpty"))->isVisible());
 
         messages.answer(Messages::Answer::Yes);
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
@@ -121,6 +122,7 @@ class TestRequiredEntries : public QObject {
                      QStringLiteral("Successfully set default settings")}));
         QCOMPARE(grid->rowCount(), 21);
         QVERIFY(save->isEnabled());
+        QVERIFY(!form.findChild<QWidget*>(QStringLiteral("lblEmpty"))->isVisible());
 
         // A click in the tick column of the first row, Space on the thirteenth.
         const QRect first = grid->visualItemRect(grid->item(0, CheckListGrid::colCheck));

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,6 +31,12 @@ FrmReqEntrySettings::FrmReqEntrySettings(db::Connection& connection, app::Messag
     GrdReqEntrySettings_ =
         new CheckListGrid(QStringLiteral("GrdReqEntrySettings"),
                           {QString(), QStringLiteral("Code"), QStringLiteral("Menu Description")}, this);
+    lblEmpty_ = new QLabel(
+        QStringLiteral("No required entries are set yet: the registration makes only its own basic "
+                       "checks. Press \"Set Default\" to start from the system's list."),
+        this);
+    lblEmpty_->setObjectName(QStringLiteral("lblEmpty"));
+    lblEmpty_->setWordWrap(true);
     Command1_ = button(QStringLiteral("Command1"), QStringLiteral("Set Default"), this);
     cmdSave_ = button(QStringLiteral("cmdSave"), QStringLiteral("Save"), this);
     cmdCancel_ = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), this);
@@ -40,6 +47,7 @@ FrmReqEntrySettings::FrmReqEntrySettings(db::Connection& connection, app::Messag
     buttons->addWidget(cmdSave_);
     buttons->addWidget(cmdCancel_);
     auto* window = new QVBoxLayout(this);
+    window->addWidget(lblEmpty_);
     window->addWidget(GrdReqEntrySettings_);
     window->addLayout(buttons);
     resize(520, 560);
@@ -63,6 +71,7 @@ void FrmReqEntrySettings::loadGrid() {
     GrdReqEntrySettings_->setRows(rows);
     // An empty list has nothing to save until the defaults are set.
     cmdSave_->setEnabled(!rows.isEmpty());
+    lblEmpty_->setVisible(rows.isEmpty());
     cmdSave_->setToolTip(
         rows.isEmpty() ? QStringLiteral("The list is empty: press \"Set Default\" to fill it.") : QString());
     if (!rows.isEmpty())

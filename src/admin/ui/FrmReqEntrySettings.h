@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 
+class QLabel;
 class QPushButton;
 
 namespace opd::app {
@@ -38,6 +39,7 @@ class FrmReqEntrySettings : public QDialog {
     RequiredEntries entries_;
     std::function<void()> entriesSaved_;
     CheckListGrid* GrdReqEntrySettings_ = nullptr;
+    QLabel* lblEmpty_ = nullptr;
     QPushButton* Command1_ = nullptr;
     QPushButton* cmdSave_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;

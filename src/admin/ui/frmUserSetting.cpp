@@ -205,7 +205,7 @@ bool frmUserSetting::chooseEmployee(int row) {
     sstUserSetting_->setTabEnabled(1, true);
     sstUserSetting_->setCurrentIndex(1);
     tabMenu_->setCurrentIndex(0);
-    grid(0)->setFocus();
+    tabMenu_Click(0);
     return true;
 }
 
@@ -218,8 +218,14 @@ void frmUserSetting::chkSelect_Click(bool checked) {
 }
 
 void frmUserSetting::tabMenu_Click(int tab) {
-    if (tab >= 0 && tab < groupCount)
-        chkSelect_->setChecked(selectAllMemory_[static_cast<size_t>(tab)]);
+    if (tab < 0 || tab >= groupCount)
+        return;
+    chkSelect_->setChecked(selectAllMemory_[static_cast<size_t>(tab)]);
+    // The keyboard goes on in the shown list: arrows move, Space ticks.
+    CheckListGrid* g = grid(tab);
+    if (g->currentRow() < 0 && g->rowCount() > 0)
+        g->setCurrentCell(0, CheckListGrid::colCode);
+    g->setFocus();
 }
 
 // Back on "Users", the rights are reached again only by choosing an employee.

@@ -71,6 +71,7 @@ frmUserUpdate::frmUserUpdate(db::Connection& connection, app::Messages& messages
     grdLog_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdLog_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdLog_->setTabKeyNavigation(false);
+    grdLog_->setWordWrap(false);
     txtChanges_ = new QPlainTextEdit(this);
     txtChanges_->setObjectName(QStringLiteral("txtChanges"));
     txtChanges_->setReadOnly(true);
@@ -158,7 +159,8 @@ void frmUserUpdate::cmdSearch_Click() {
         for (int c = 0; c < logColumns; ++c)
             grdLog_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
-    grdLog_->resizeColumnToContents(colDate);
+    for (int c : {colHospNum, colIdNum, colDate, colUser})
+        grdLog_->resizeColumnToContents(c);
     if (found.isEmpty()) {
         txtChanges_->setPlainText(QStringLiteral("No changes were found."));
         return;
