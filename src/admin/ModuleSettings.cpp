@@ -172,6 +172,12 @@ MarkUpSettings ModuleSettings::load() const {
 }
 
 std::optional<ModuleSettings::Refusal> ModuleSettings::check(const MarkUpSettings& typed, MarkUpMode mode) {
+    // Amounts have nowhere to go: refused before anything else is looked at.
+    if (mode == MarkUpMode::FixedAmount)
+        return Refusal{
+            QStringLiteral("Fixed amounts cannot be saved yet. Choose \"Percentage\" and enter the "
+                           "mark-ups as percentages; nothing was saved."),
+            QStringLiteral("OptPercentage")};
     for (const auto& [rate, message] : applyingRates(typed))
         if (!appliesAsRate(typed.*rate->text))
             return Refusal{
@@ -182,11 +188,6 @@ std::optional<ModuleSettings::Refusal> ModuleSettings::check(const MarkUpSetting
             return Refusal{QStringLiteral("Please enter a valid %1 time (00:00:00 to 23:59:59).")
                                .arg(QLatin1String(t.label)),
                            column(t.control)};
-    if (mode == MarkUpMode::FixedAmount)
-        return Refusal{
-            QStringLiteral("Fixed amounts cannot be saved yet. Choose \"Percentage\" and enter the "
-                           "mark-ups as percentages; nothing was saved."),
-            QStringLiteral("OptPercentage")};
     return std::nullopt;
 }
 

@@ -172,6 +172,18 @@ class TestFrmOPDsettings : public QObject {
         QCOMPARE(box(QStringLiteral("txtHolidayRate"))->text(), QStringLiteral("10"));
         QCOMPARE(load(), stored());
     }
+
+    // Settings that could not be read are never saved over the stored ones.
+    void unreadSettingsCannotBeSaved() {
+        db->connection().execute(
+            QStringLiteral("ALTER TABLE patient_data.tbOPD_Settings RENAME TO tbOPD_Settings_gone"));
+        open();
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().caption, QStringLiteral("Application Error"));
+        auto* save = control<QPushButton>(QStringLiteral("cmdSaveSettings"));
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!save->toolTip().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestFrmOPDsettings)

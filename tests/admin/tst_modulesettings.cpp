@@ -209,7 +209,10 @@ class TestModuleSettings : public QObject {
     void fixedAmountIsRefused() {
         TestDatabase db;
         ModuleSettings settings(db.connection());
-        const auto refusal = settings.save(everything(), settings.load(), MarkUpMode::FixedAmount);
+        MarkUpSettings typed = everything();
+        // The percentage boxes are out of use in that mode: what they hold does not matter.
+        typed.holidayRate = QString();
+        const auto refusal = settings.save(typed, settings.load(), MarkUpMode::FixedAmount);
         QVERIFY(refusal);
         QCOMPARE(refusal->control, QStringLiteral("OptPercentage"));
         QCOMPARE(stored(db.connection(), QStringLiteral("COUNT(*)")).toInt(), 0);

@@ -209,6 +209,10 @@ void frmOPDsettings::Form_Load() {
         loaded_ = settings_.load();
     } catch (const db::DbError& e) {
         messages_.applicationError(e.message(), formName, QStringLiteral("Form_Load"), 1);
+        // Saving what was never read would overwrite the stored rates.
+        cmdSaveSettings_->setEnabled(false);
+        cmdSaveSettings_->setToolTip(
+            QStringLiteral("The settings could not be read; close the window and open it again."));
     }
     showValues(loaded_);
     // The rates are entered as percentages; the stored values stay in their boxes.
