@@ -2,6 +2,7 @@
 
 #include "BoundStatement.h"
 #include "ReportError.h"
+#include "TemplatePattern.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -390,7 +391,10 @@ std::shared_ptr<const ReportTemplate> TemplateReader::read(const QString& path) 
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("The report template %1 cannot be read: %2")
                               .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return parse(file.readAll(), path);
+    const QByteArray xml = file.readAll();
+    if (TemplatePattern::isPattern(xml))
+        return parse(TemplatePattern::expand(xml, path), path);
+    return parse(xml, path);
 }
 
 std::shared_ptr<const ReportTemplate> TemplateReader::parse(const QByteArray& xml, const QString& path) {

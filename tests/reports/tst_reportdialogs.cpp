@@ -517,7 +517,7 @@ class TestReportDialogs : public QObject {
 
     // --- the main window --------------------------------------------------------------------------
 
-    // The menus of the reports whose templates exist are wired; the others stay disabled.
+    // Every report menu is wired for a user with its right, whether or not its template exists.
     void mainWindowMenus() {
         for (const char* id : {"16", "21", "22", "23", "24", "26"})
             db->connection().execute(
@@ -530,11 +530,9 @@ class TestReportDialogs : public QObject {
         installReports(main, *context);
         main.Form_Load();
         for (const char* menu : {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient",
-                                 "mnuNewPatient", "mnuActiveDoctors"})
+                                 "mnuNewPatient", "mnuActiveDoctors", "mnuLOATransactions", "mnuService_Report",
+                                 "mnuConsultation", "mnuMonthlyDiagnosis", "mnuIncomeDetailed"})
             QVERIFY2(main.action(QLatin1String(menu))->isEnabled(), menu);
-        for (const char* menu : {"mnuLOATransactions", "mnuService_Report", "mnuConsultation",
-                                 "mnuMonthlyDiagnosis", "mnuIncomeDetailed"})
-            QVERIFY2(!main.action(QLatin1String(menu))->isEnabled(), menu);
 
         session().setViewer([this](const ViewerRequest& r) { shown << r; });
         main.action(QStringLiteral("mnuActiveDoctors"))->trigger();

@@ -102,7 +102,9 @@ void installReports(mainwindow::frmMain& main, app::AppContext& context) {
         showInViewer(request, session, context, window);
     });
     for (const CatalogueEntry& entry : ReportCatalogue::entries()) {
-        if (entry.menu.isEmpty() || !session.templateExists(entry.templateName))
+        // A report whose template is missing still opens its dialog: preparing it says which file
+        // is missing, and the program goes on.
+        if (entry.menu.isEmpty())
             continue;
         main.wire(entry.menu,
                   [&entry, &session, &context, window] { openReportEntry(entry, session, context, window); });
