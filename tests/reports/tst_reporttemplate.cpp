@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace opd::reports;
@@ -395,6 +396,79 @@ class TestReportTemplate : public QObject {
         const auto t = TemplateReader::read(QDir(reportsFolder()).filePath(name + QStringLiteral(".xml")));
         QCOMPARE(t->name, name);
         QCOMPARE(t->parameters.size(), values);
+    }
+
+    // A report that fills a shared template: text slots are escaped, SQL slots go in as written, and
+    // every fault names the report's file.
+    void patternFaults_data() {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("complaint");
+        const QString params = QStringLiteral("<parameters><parameter name=\"A\"/></parameters>");
+        QTest::newRow("slot not set")
+            << QStringLiteral("<pattern file=\"_Shared.xml\">%1<set name=\"Title\">T</set></pattern>").arg(params)
+            << QStringLiteral("needs the slot Filter");
+        QTest::newRow("slot misspelt")
+            << QStringLiteral("<pattern file=\"_Shared.xml\">%1<set name=\"Title\">T</set><set name=\"Filter\">1 = 1</set>"
+                              "<set name=\"Titel\">x</set></pattern>")
+                   .arg(params)
+            << QStringLiteral("has no slot Titel");
+        QTest::newRow("slot twice")
+            << QStringLiteral("<pattern file=\"_Shared.xml\">%1<set name=\"Title\">T</set><set name=\"Title\">U</set>"
+                              "</pattern>")
+                   .arg(params)
+            << QStringLiteral("the slot Title is set twice");
+        QTest::newRow("shared file missing") << QStringLiteral("<pattern file=\"_Nowhere.xml\"/>")
+                                             << QStringLiteral("_Nowhere.xml cannot be read");
+        QTest::newRow("shared file elsewhere") << QStringLiteral("<pattern file=\"../_Shared.xml\"/>")
+                                               << QStringLiteral("needs a file beside it");
+        QTest::newRow("unknown element") << QStringLiteral("<pattern file=\"_Shared.xml\"><slot/></pattern>")
+                                         << QStringLiteral("holds <parameters> and <set> only");
+        QTest::newRow("SQL slot names an unknown parameter")
+            << QStringLiteral("<pattern file=\"_Shared.xml\">%1<set name=\"Title\">T</set>"
+                              "<set name=\"Filter\">:B = 1</set></pattern>")
+                   .arg(params)
+            << QStringLiteral("unknown parameter :B");
+    }
+    void patternFaults() {
+        QFETCH(QString, report);
+        QFETCH(QString, complaint);
+        QTemporaryDir folder;
+        const QString shared = QStringLiteral(
+            "<report name=\"{{ReportName}}\">{{xml:parameters}}<dataset name=\"d\"><![CDATA[SELECT 1 AS X "
+            "WHERE {{sql:Filter}}]]></dataset><header><title>{{Title}}</title></header></report>");
+        QFile sharedFile(folder.filePath(QStringLiteral("_Shared.xml")));
+        QVERIFY(sharedFile.open(QIODevice::WriteOnly));
+        sharedFile.write(shared.toUtf8());
+        sharedFile.close();
+        const QString path = folder.filePath(QStringLiteral("Mine.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(report.toUtf8());
+        file.close();
+        const QString error = errorOf([&] { TemplateReader::read(path); });
+        QVERIFY2(error.contains(complaint), qPrintable(error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)) || error.contains(path), qPrintable(error));
+    }
+    void patternFillsTheSharedTemplate() {
+        QTemporaryDir folder;
+        QFile sharedFile(folder.filePath(QStringLiteral("_Shared.xml")));
+        QVERIFY(sharedFile.open(QIODevice::WriteOnly));
+        sharedFile.write("<report name=\"{{ReportName}}\">{{xml:parameters}}<dataset name=\"d\"><![CDATA[SELECT 1 AS X "
+                         "WHERE {{sql:Filter}}]]></dataset><header><title>{{Title}}</title></header></report>");
+        sharedFile.close();
+        const QString path = folder.filePath(QStringLiteral("HmoAndCompany.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<pattern file=\"_Shared.xml\"><parameters><parameter name=\"Code\"/></parameters>"
+                   "<set name=\"Title\">HMO &amp; COMPANY &lt;PEÑA&gt;</set>"
+                   "<set name=\"Filter\"><![CDATA[:Code < 'B' AND 'x' <> '&']]></set></pattern>");
+        file.close();
+        const auto t = TemplateReader::read(path);
+        QCOMPARE(t->name, QStringLiteral("HmoAndCompany"));
+        QCOMPARE(t->header.title, QStringLiteral("HMO & COMPANY <PEÑA>"));
+        QCOMPARE(t->parameters.size(), 1);
+        QCOMPARE(t->parameters[0].name, QStringLiteral("Code"));
+        QCOMPARE(t->datasets[0].sql, QStringLiteral("SELECT 1 AS X WHERE :Code < 'B' AND 'x' <> '&'"));
     }
 
     void catalogue() {

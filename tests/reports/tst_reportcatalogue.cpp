@@ -1,0 +1,307 @@
+// The census and statistical reports of the Reports menu, each opened through its own dialog with the
+// catalogue's parameters on a small hospital whose visits are known: the groups each report shows,
+// their counts and shares, and its totals.
+#include "FakeCurrentUser.h"
+#include "ReportFixture.h"
+#include "ScriptedMessages.h"
+#include "TestDatabase.h"
+#include "app/AppContext.h"
+#include "app/SettingsStore.h"
+#include "reports/Report.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/ReportSession.h"
+#include "reports/ui/frmReportMonth.h"
+#include "reports/ui/frmReportPeriod.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <cmath>
+
+using namespace opd::reports;
+using opd::app::AppContext;
+using opd::test::FakeCurrentUser;
+using opd::test::ReportFixture;
+using opd::test::ScriptedMessages;
+using opd::test::TestDatabase;
+
+namespace {
+
+// The summary table of a report's worksheet: the last table with a share column, read into
+// "group=count" pairs in the order shown, with its total and whether every share adds up.
+struct Summary {
+    QStringList groups;
+    double total = -1;
+    bool sharesRight = true;
+    QStringList subtotals; // the census list's sub-total lines
+    QString totalLine;     // the census list's total line
+    bool emptyTextShown = false;
+    QString allText;
+};
+
+QString cellText(const SheetCell& c) {
+    return c.value.toString();
+}
+
+Summary summarise(const SheetDocument& sheet) {
+    Summary s;
+    int headingRow = -1;
+    int countColumn = -1;
+    int shareColumn = -1;
+    for (int r = 0; r < static_cast<int>(sheet.rows.size()); ++r) {
+        const auto& row = sheet.rows[static_cast<size_t>(r)];
+        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+            const SheetCell& cell = row[static_cast<size_t>(c)];
+            s.allText += cellText(cell) + QLatin1Char('\n');
+            if (cell.style == SheetCell::Style::Heading && cellText(cell) == QLatin1String("% OF ALL")) {
+                headingRow = r;
+                shareColumn = c;
+            }
+        }
+        if (!row.empty() && row[0].style == SheetCell::Style::Subtotal)
+            s.subtotals << cellText(row[0]);
+        if (!row.empty() && row[0].style == SheetCell::Style::Total && s.totalLine.isEmpty() &&
+            cellText(row[0]).startsWith(QLatin1String("TOTAL VISITS")))
+            s.totalLine = cellText(row[0]);
+        if (!row.empty() && cellText(row[0]).startsWith(QLatin1String("There are no out-patient visits")))
+            s.emptyTextShown = true;
+    }
+    if (headingRow < 0)
+        return s;
+    const auto& headings = sheet.rows[static_cast<size_t>(headingRow)];
+    for (int c = 0; c < static_cast<int>(headings.size()); ++c)
+        if (cellText(headings[static_cast<size_t>(c)]) == QLatin1String("TOTAL") ||
+            cellText(headings[static_cast<size_t>(c)]) == QLatin1String("VISITS"))
+            countColumn = c;
+    QList<double> counts;
+    QList<double> shares;
+    for (size_t r = static_cast<size_t>(headingRow) + 1; r < sheet.rows.size(); ++r) {
+        const auto& row = sheet.rows[r];
+        if (row.empty())
+            break;
+        if (row[0].style == SheetCell::Style::Total) {
+            s.total = row[static_cast<size_t>(countColumn)].value.toDouble();
+            break;
+        }
+        if (static_cast<int>(row.size()) <= shareColumn)
+            break;
+        const double count = row[static_cast<size_t>(countColumn)].value.toDouble();
+        s.groups << QStringLiteral("%1=%2").arg(cellText(row[0])).arg(count);
+        counts << count;
+        shares << row[static_cast<size_t>(shareColumn)].value.toDouble();
+    }
+    double sum = 0;
+    for (double c : counts)
+        sum += c;
+    for (int i = 0; i < counts.size(); ++i)
+        if (std::abs(shares[i] - std::round(counts[i] * 10000.0 / sum) / 100) > 0.005)
+            s.sharesRight = false;
+    return s;
+}
+
+} // namespace
+
+class TestReportCatalogue : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<ReportFixture> hospital;
+    ScriptedMessages messages;
+    opd::app::MemorySettingsStore store;
+    std::unique_ptr<AppContext> context;
+    QList<ViewerRequest> shown;
+
+    ReportSession& session() { return ReportSession::of(*context); }
+
+    void execute(const QString& sql, const QVariantList& values) { db->connection().execute(sql, values); }
+
+    // March 2024: five visits counted, one revoked, one before and one after the month.
+    void makeVisits() {
+        const QString pena = hospital->addPatient(QStringLiteral("PEÑA"), QStringLiteral("MA. \"LOURDES\""));
+        const QString obrien = hospital->addPatient(QStringLiteral("O'BRIEN"), QStringLiteral("JOSÉ"),
+                                                    QStringLiteral("M"));
+        const QString santos = hospital->addPatient(QStringLiteral("SANTOS"), QStringLiteral("PEDRO"),
+                                                    QStringLiteral("M"));
+        const QString reyes = hospital->addPatient(QStringLiteral("REYES"), QStringLiteral("ANA"));
+        const auto at = [](int month, int day, int hour, int minute = 0) {
+            return QDateTime(QDate(2024, month, day), QTime(hour, minute));
+        };
+        const auto v1 = hospital->addVisit(pena, at(3, 4, 9), QStringLiteral("01"));
+        const auto v2 = hospital->addVisit(pena, at(3, 10, 10), QStringLiteral("02"));
+        const auto v3 = hospital->addVisit(obrien, at(3, 5, 8), QStringLiteral("01"), ReportFixture::hmoAccount);
+        hospital->addVisit(santos, at(3, 6, 8), QStringLiteral("03"), ReportFixture::hmoAccount, true);
+        hospital->addVisit(santos, at(3, 7, 8), QStringLiteral("01"), {}, false, true);
+        hospital->addVisit(reyes, at(2, 28, 8), QStringLiteral("01"));
+        hospital->addVisit(reyes, at(3, 31, 23, 30), QStringLiteral("02"));
+        hospital->addVisit(reyes, at(4, 1, 0), QStringLiteral("03"));
+        execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET PatientTypeCombo = '1' WHERE IDNum = ?"),
+                {v3.idNum});
+        execute(QStringLiteral("INSERT INTO build_file.tbCoICD10 (ICDCode, Description) VALUES (?, ?)"),
+                {QStringLiteral("J18.9"), QStringLiteral("PNEUMONIA, UNSPECIFIED")});
+        execute(QStringLiteral("INSERT INTO build_file.tbCoICD10 (ICDCode, Description) VALUES (?, ?)"),
+                {QStringLiteral("A09"), QStringLiteral("DIARRHOEA AND GASTROENTERITIS")});
+        for (const auto& [visit, code] : {std::pair{v1, "J18.9"}, {v3, "J18.9"}, {v2, "A09"}})
+            execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = ? WHERE IDNum = ?"),
+                    {QString::fromLatin1(code), visit.idNum});
+        execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET ChiefComplaint = ? WHERE IDNum = ?"),
+                {QStringLiteral("  cough "), v2.idNum});
+        execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET OPClassification = ? WHERE IDNum = ?"),
+                {QStringLiteral("1"), v1.idNum});
+        execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET OPClassification = ? WHERE IDNum = ?"),
+                {QStringLiteral("2"), v2.idNum});
+        execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, PhilHealthNum) VALUES (?, ?)"),
+                {pena, QStringLiteral("12-345678901-2")});
+        execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, PhilHealthNum) VALUES (?, ?)"),
+                {reyes, QStringLiteral("  ")});
+    }
+
+    // Opens the entry's dialog for the period (or the month of its start) and presses OK.
+    std::shared_ptr<Report> open(const CatalogueEntry& entry, const QDate& start, const QDate& end) {
+        shown.clear();
+        if (entry.dialog == ReportDialog::Month) {
+            frmReportMonth dialog(*context, session());
+            dialog.setReportType(entry.reportType);
+            dialog.findChild<QDateEdit*>(QStringLiteral("dtpReportMonth"))->setDate(start);
+            dialog.show();
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        } else {
+            frmReportPeriod dialog(*context, session());
+            dialog.setReportType(entry.reportType);
+            dialog.findChild<QDateEdit*>(QStringLiteral("dtpPeriod_0"))->setDate(start);
+            dialog.findChild<QDateEdit*>(QStringLiteral("dtpPeriod_1"))->setDate(end);
+            dialog.show();
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        }
+        if (shown.size() != 1)
+            return {};
+        return shown.last().report;
+    }
+
+  private Q_SLOTS:
+    void init() {
+        db = std::make_unique<TestDatabase>();
+        hospital = std::make_unique<ReportFixture>(db->connection());
+        messages = ScriptedMessages();
+        context = std::make_unique<AppContext>(messages, store);
+        auto user = std::make_unique<FakeCurrentUser>(db->url(), ReportFixture::employee);
+        user->showmain();
+        context->currentUser = std::move(user);
+        context->globals.HospitalName = ReportFixture::hospitalName;
+        context->globals.HospitalAddress = ReportFixture::hospitalAddress;
+        context->globals.ServerDate = QDateTime::currentDateTime();
+        session().setReportsFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports"));
+        session().setViewer([this](const ViewerRequest& r) { shown << r; });
+        makeVisits();
+    }
+    void cleanup() {
+        context.reset();
+        hospital.reset();
+        db.reset();
+    }
+
+    void groupsAndTotals_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("subtotals");
+        const auto list = [](const char* text) {
+            return QString::fromUtf8(text).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        };
+        // Statistics: the groups most frequent first unless their order is their own.
+        QTest::newRow("gender") << "mnuMonthlyGender" << list("FEMALE=3;MALE=2") << QStringList();
+        QTest::newRow("services") << "mnuMonthlyServices" << list("INTERNAL MEDICINE=3;PEDIATRICS=2")
+                                  << QStringList();
+        QTest::newRow("census by service")
+            << "MnuDailyCensusByService" << list("INTERNAL MEDICINE=3;PEDIATRICS=2") << QStringList();
+        QTest::newRow("doctors") << "mnuMonthlyDoctors" << list("DOCTOR1, JOSE=3;DOCTOR3, JOSE=2")
+                                 << QStringList();
+        QTest::newRow("payment category")
+            << "mnuMonthlyPaymentCategory" << list("HMO=1;PERSONAL=4") << QStringList();
+        QTest::newRow("patient type") << "mnuReportByPatientType" << list("HMO=1;PERSONAL=4") << QStringList();
+        QTest::newRow("diagnosis") << "mnuMonthlyDiagnosis"
+                                   << list("(NO DIAGNOSIS)=2;J18.9 - PNEUMONIA, UNSPECIFIED=2;"
+                                           "A09 - DIARRHOEA AND GASTROENTERITIS=1")
+                                   << QStringList();
+        QTest::newRow("chief complaints") << "mnuMonthlyChiefComplaints" << list("FEVER=4;COUGH=1")
+                                          << QStringList();
+        QTest::newRow("HMO and company") << "mnuReportHMOCompany" << list("MEDICARD HMO=1") << QStringList();
+        // Census lists: every visit under its group, with sub-totals, then the summary.
+        QTest::newRow("with PhilHealth") << "mnuCensusWithPHIC" << list("INTERNAL MEDICINE=1;PEDIATRICS=1")
+                                         << list("Sub-total, INTERNAL MEDICINE: 1;Sub-total, PEDIATRICS: 1");
+        QTest::newRow("company") << "mnuCensusCompany" << list("INTERNAL MEDICINE=1")
+                                 << list("Sub-total, INTERNAL MEDICINE: 1");
+        QTest::newRow("personal") << "mnuCensusPersonal" << list("INTERNAL MEDICINE=2;PEDIATRICS=2")
+                                  << list("Sub-total, INTERNAL MEDICINE: 2;Sub-total, PEDIATRICS: 2");
+        QTest::newRow("consultations") << "mnuConsultation" << list("INTERNAL MEDICINE=3;PEDIATRICS=2")
+                                       << list("Sub-total, INTERNAL MEDICINE: 3;Sub-total, PEDIATRICS: 2");
+        QTest::newRow("walk-in") << "mnuOPDConsultation" << list("INTERNAL MEDICINE=2;PEDIATRICS=2")
+                                 << list("Sub-total, INTERNAL MEDICINE: 2;Sub-total, PEDIATRICS: 2");
+        QTest::newRow("location") << "mnuOPDLocationCensus"
+                                  << list("(NO LOCATION)=3;GENERAL OPD=1;SPECIALTY CLINIC=1")
+                                  << list("Sub-total, (NO LOCATION): 3;Sub-total, GENERAL OPD: 1;"
+                                          "Sub-total, SPECIALTY CLINIC: 1");
+    }
+    void groupsAndTotals() {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, subtotals);
+        const CatalogueEntry* entry = ReportCatalogue::findByMenu(menu);
+        QVERIFY(entry);
+        const std::shared_ptr<Report> report = open(*entry, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QVERIFY2(report, qPrintable(messages.shown.isEmpty() ? QString() : messages.last().text));
+        QCOMPARE(shown.last().caption, entry->caption);
+        // The catalogue's values land in the template's parameters of the same meaning.
+        const ParameterValues& values = report->parameters();
+        QCOMPARE(values.value(QStringLiteral("StartDate")).toDate(), QDate(2024, 3, 1));
+        QCOMPARE(values.value(QStringLiteral("EndDate")).toDate(), QDate(2024, 3, 31));
+        if (entry->parameters.contains(QStringLiteral("user"))) {
+            QCOMPARE(values.value(QStringLiteral("HospitalName")).toString(), ReportFixture::hospitalName);
+            QCOMPARE(values.value(QStringLiteral("HospitalAddress")).toString(), ReportFixture::hospitalAddress);
+            QCOMPARE(values.value(QStringLiteral("PreparedBy")).toString(), context->currentUser->EmployeeName);
+        }
+
+        const Summary s = summarise(report->sheet());
+        QCOMPARE(s.groups, groups);
+        double total = 0;
+        for (const QString& g : groups)
+            total += g.section(QLatin1Char('='), -1).toDouble();
+        QCOMPARE(s.total, total);
+        QVERIFY(s.sharesRight);
+        QCOMPARE(s.subtotals, subtotals);
+        if (!subtotals.isEmpty()) {
+            QCOMPARE(s.totalLine, QStringLiteral("TOTAL VISITS: %1").arg(total));
+            // Names with quotes and accents come through as they were written.
+            if (menu != QLatin1String("mnuCensusCompany"))
+                QVERIFY(s.allText.contains(QStringLiteral("PEÑA, MA. \"LOURDES\"")));
+        }
+        QVERIFY(!report->pages().pages.empty());
+    }
+
+    // A period without visits says so, in every report, and a period of ten years is no trouble.
+    void emptyAndLongPeriods_data() {
+        QTest::addColumn<QString>("menu");
+        for (const char* menu :
+             {"mnuMonthlyGender", "mnuMonthlyServices", "MnuDailyCensusByService", "mnuMonthlyDoctors",
+              "mnuMonthlyPaymentCategory", "mnuReportByPatientType", "mnuMonthlyDiagnosis",
+              "mnuMonthlyChiefComplaints", "mnuReportHMOCompany", "mnuCensusWithPHIC", "mnuCensusCompany",
+              "mnuCensusPersonal", "mnuConsultation", "mnuOPDConsultation", "mnuOPDLocationCensus"})
+            QTest::newRow(menu) << QString::fromLatin1(menu);
+    }
+    void emptyAndLongPeriods() {
+        QFETCH(QString, menu);
+        const CatalogueEntry* entry = ReportCatalogue::findByMenu(menu);
+        QVERIFY(entry);
+        const std::shared_ptr<Report> empty = open(*entry, QDate(2024, 1, 1), QDate(2024, 1, 31));
+        QVERIFY(empty);
+        const Summary none = summarise(empty->sheet());
+        QVERIFY(none.emptyTextShown);
+        QVERIFY(none.groups.isEmpty());
+        if (entry->dialog == ReportDialog::Period) {
+            const std::shared_ptr<Report> decade = open(*entry, QDate(2016, 1, 1), QDate(2025, 12, 31));
+            QVERIFY(decade);
+            QVERIFY(!summarise(decade->sheet()).groups.isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestReportCatalogue)
+#include "tst_reportcatalogue.moc"
