@@ -151,8 +151,13 @@ class TestReportCatalogue : public QObject {
                 {QStringLiteral("2"), v2.idNum});
         execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, PhilHealthNum) VALUES (?, ?)"),
                 {pena, QStringLiteral("12-345678901-2")});
-        execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, PhilHealthNum) VALUES (?, ?)"),
-                {reyes, QStringLiteral("  ")});
+        execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, PhilHealthNum, Occupation) "
+                               "VALUES (?, ?, ?)"),
+                {reyes, QStringLiteral("  "), QStringLiteral("TEACHER")});
+        execute(QStringLiteral("UPDATE patient_data.tbMaster SET Province = ?, Town = ? WHERE HospNum = ?"),
+                {QStringLiteral("Rizal"), QStringLiteral(" antipolo "), santos});
+        execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation) VALUES (?, ?)"),
+                {santos, QStringLiteral("Seafarer")});
     }
 
     // Opens the entry's dialog for the period (or the month of its start) and presses OK.
@@ -223,6 +228,7 @@ class TestReportCatalogue : public QObject {
                                    << QStringList();
         QTest::newRow("chief complaints") << "mnuMonthlyChiefComplaints" << list("FEVER=4;COUGH=1")
                                           << QStringList();
+        QTest::newRow("demography") << "mnuSummaryOfDemography" << list("PASIG=4;RIZAL - ANTIPOLO=1") << QStringList();
         QTest::newRow("HMO and company") << "mnuReportHMOCompany" << list("MEDICARD HMO=1") << QStringList();
         // Census lists: every visit under its group, with sub-totals, then the summary.
         QTest::newRow("with PhilHealth") << "mnuCensusWithPHIC" << list("INTERNAL MEDICINE=1;PEDIATRICS=1")
@@ -239,6 +245,16 @@ class TestReportCatalogue : public QObject {
                                   << list("(NO LOCATION)=3;GENERAL OPD=1;SPECIALTY CLINIC=1")
                                   << list("Sub-total, (NO LOCATION): 3;Sub-total, GENERAL OPD: 1;"
                                           "Sub-total, SPECIALTY CLINIC: 1");
+        QTest::newRow("women's care") << "mnuWomensCareCensus" << list("INTERNAL MEDICINE=1;PEDIATRICS=2")
+                                      << list("Sub-total, INTERNAL MEDICINE: 1;Sub-total, PEDIATRICS: 2");
+        QTest::newRow("OFW") << "mnuOFWPatient" << list("INTERNAL MEDICINE=1")
+                             << list("Sub-total, INTERNAL MEDICINE: 1");
+        QTest::newRow("physician index") << "mnuMonthlyPhysicianIndex" << list("DOCTOR1, JOSE=3;DOCTOR3, JOSE=2")
+                                         << list("Sub-total, DOCTOR1, JOSE: 3;Sub-total, DOCTOR3, JOSE: 2");
+        QTest::newRow("logbook") << "mnuMonthlyOPDLogbook"
+                                 << list("2024-03-04=1;2024-03-05=1;2024-03-07=1;2024-03-10=1;2024-03-31=1")
+                                 << list("Sub-total, 2024-03-04: 1;Sub-total, 2024-03-05: 1;Sub-total, 2024-03-07: 1;"
+                                         "Sub-total, 2024-03-10: 1;Sub-total, 2024-03-31: 1");
     }
     void groupsAndTotals() {
         QFETCH(QString, menu);
@@ -270,7 +286,7 @@ class TestReportCatalogue : public QObject {
         if (!subtotals.isEmpty()) {
             QCOMPARE(s.totalLine, QStringLiteral("TOTAL VISITS: %1").arg(total));
             // Names with quotes and accents come through as they were written.
-            if (menu != QLatin1String("mnuCensusCompany"))
+            if (menu != QLatin1String("mnuCensusCompany") && menu != QLatin1String("mnuOFWPatient"))
                 QVERIFY(s.allText.contains(QStringLiteral("PEÑA, MA. \"LOURDES\"")));
         }
         QVERIFY(!report->pages().pages.empty());
@@ -283,7 +299,9 @@ class TestReportCatalogue : public QObject {
              {"mnuMonthlyGender", "mnuMonthlyServices", "MnuDailyCensusByService", "mnuMonthlyDoctors",
               "mnuMonthlyPaymentCategory", "mnuReportByPatientType", "mnuMonthlyDiagnosis",
               "mnuMonthlyChiefComplaints", "mnuReportHMOCompany", "mnuCensusWithPHIC", "mnuCensusCompany",
-              "mnuCensusPersonal", "mnuConsultation", "mnuOPDConsultation", "mnuOPDLocationCensus"})
+              "mnuCensusPersonal", "mnuConsultation", "mnuOPDConsultation", "mnuOPDLocationCensus",
+              "mnuSummaryOfDemography", "mnuWomensCareCensus", "mnuOFWPatient", "mnuMonthlyPhysicianIndex",
+              "mnuMonthlyOPDLogbook"})
             QTest::newRow(menu) << QString::fromLatin1(menu);
     }
     void emptyAndLongPeriods() {
