@@ -1,6 +1,7 @@
 #include "PageLayouter.h"
 
 #include "Barcode.h"
+#include "PieChart.h"
 #include "ValueFormat.h"
 
 #include <cmath>
@@ -412,6 +413,10 @@ void PageLayouter::chart(const Scope& scope, const Section& s) {
         y_ += measure_.lineHeight(label) + 8;
         return;
     }
+    if (s.chart.kind == ChartLayout::Kind::Pie) {
+        pie(set, category, valueColumn);
+        return;
+    }
     double labelWidth = 0;
     double maximum = 0;
     for (int r = 0; r < set.size(); ++r) {
@@ -437,6 +442,48 @@ void PageLayouter::chart(const Scope& scope, const Section& s) {
         line(barLeft, top, barLeft, y_, 0.6);
     }
     y_ += 10;
+}
+
+// A pie on the left, its legend on the right: each slice's colour, name, value and share.
+void PageLayouter::pie(const db::ResultSet& set, int category, int valueColumn) {
+    QList<QString> names;
+    QList<double> values;
+    for (int r = 0; r < set.size(); ++r) {
+        names << db::ResultSet::toText(set.values(r).at(category));
+        values << set.values(r).at(valueColumn).toString().toDouble();
+    }
+    const QList<PieSlice> slices = pieSlices(names, values);
+    const TextStyle label{8, false, false};
+    const double step = 14;
+    const double side = std::min(170.0, content_.width() * 0.4);
+    const double legendHeight = step * static_cast<double>(slices.size());
+    ensure(std::max(side, legendHeight) + 10);
+    double total = 0;
+    for (const PieSlice& slice : slices)
+        total += slice.value;
+    if (total <= 0) {
+        text(QRectF(content_.left(), y_, content_.width(), measure_.lineHeight(label)),
+             QStringLiteral("No data to chart."), TextStyle{8, false, true}, Align::Center);
+        y_ += measure_.lineHeight(label) + 8;
+        return;
+    }
+    const double left = content_.left() + content_.width() * 0.08;
+    // Drawn at about 300 dots per inch so that print and PDF stay sharp.
+    page().items.emplace_back(std::in_place_type<PageImage>, QRectF(left, y_, side, side),
+                              pieImage(slices, static_cast<int>(side * 300 / 72)));
+    const double legendLeft = left + side + 30;
+    double top = y_ + std::max(0.0, (side - legendHeight) / 2);
+    for (const PieSlice& slice : slices) {
+        box(QRectF(legendLeft, top + 3, 9, 9), slice.colour);
+        const QString share = ValueFormat::format(slice.value * 100 / total, QStringLiteral("0.0"));
+        text(QRectF(legendLeft + 14, top, content_.right() - legendLeft - 14, step),
+             measure_.elide(QStringLiteral("%1: %2 (%3%)")
+                                .arg(slice.name, ValueFormat::format(slice.value, {}), share),
+                            label, content_.right() - legendLeft - 14),
+             label);
+        top += step;
+    }
+    y_ += std::max(side, legendHeight) + 10;
 }
 
 void PageLayouter::barcode(const Scope& scope, const Section& s) {

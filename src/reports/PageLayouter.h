@@ -37,6 +37,7 @@ class PageLayouter {
     void fields(const Scope& scope, const Section& s);
     void table(const Scope& scope, const Section& s);
     void chart(const Scope& scope, const Section& s);
+    void pie(const db::ResultSet& set, int category, int valueColumn);
     void barcode(const Scope& scope, const Section& s);
     void signatures(const Scope& scope, const Section& s);
     void subreport(const Scope& scope, const Section& s);

@@ -65,11 +65,14 @@ struct TableLayout {
     QString highlightValue;
 };
 
-// A horizontal bar chart of one data set: a bar per row.
+// A chart of one data set: a horizontal bar per row, or a pie with a legend (the largest slices, the
+// rest as one).
 struct ChartLayout {
+    enum class Kind { Bar, Pie };
     QString title;
     QString categoryField;
     QString valueField;
+    Kind kind = Kind::Bar;
 };
 
 struct FieldItem {

@@ -272,13 +272,16 @@ class Reader {
             table(e, s.table);
         } else if (tag == QLatin1String("chart")) {
             allow(e, {QStringLiteral("dataset"), QStringLiteral("title"), QStringLiteral("category"),
-                      QStringLiteral("value")});
+                      QStringLiteral("value"), QStringLiteral("kind")});
             s.kind = Section::Kind::Chart;
             if (s.dataset.isEmpty())
                 fail(e, QStringLiteral("a <chart> needs a dataset."));
-            s.chart =
-                ChartLayout{e.attribute(QStringLiteral("title")), required(e, QStringLiteral("category")),
-                            required(e, QStringLiteral("value"))};
+            const QString kind = e.attribute(QStringLiteral("kind"), QStringLiteral("bar"));
+            if (kind != QLatin1String("bar") && kind != QLatin1String("pie"))
+                fail(e, QStringLiteral("a chart's kind is bar or pie."));
+            s.chart = ChartLayout{e.attribute(QStringLiteral("title")), required(e, QStringLiteral("category")),
+                                  required(e, QStringLiteral("value")),
+                                  kind == QLatin1String("pie") ? ChartLayout::Kind::Pie : ChartLayout::Kind::Bar};
         } else if (tag == QLatin1String("barcode")) {
             allow(e, {QStringLiteral("dataset"), QStringLiteral("value"), QStringLiteral("width"),
                       QStringLiteral("height"), QStringLiteral("align")});

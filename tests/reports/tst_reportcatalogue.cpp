@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 #include "app/AppContext.h"
 #include "app/SettingsStore.h"
+#include "reports/PieChart.h"
 #include "reports/Report.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportSession.h"
@@ -290,6 +291,30 @@ class TestReportCatalogue : public QObject {
                 QVERIFY(s.allText.contains(QStringLiteral("PEÑA, MA. \"LOURDES\"")));
         }
         QVERIFY(!report->pages().pages.empty());
+    }
+
+    // The patient-type census draws its groups as a pie with a legend of counts and shares.
+    void patientTypeCensusDrawsAPie() {
+        const CatalogueEntry* entry = ReportCatalogue::findByMenu(QStringLiteral("mnuReportByPatientType"));
+        QVERIFY(entry);
+        const std::shared_ptr<Report> report = open(*entry, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QVERIFY(report);
+        QStringList texts;
+        QList<QImage> images;
+        for (const Page& page : report->pages().pages)
+            for (const PageItem& item : page.items) {
+                if (const auto* t = std::get_if<PageText>(&item))
+                    texts << t->text;
+                if (const auto* i = std::get_if<PageImage>(&item))
+                    images << i->image;
+            }
+        QVERIFY2(texts.contains(QStringLiteral("HMO: 1 (20.0%)")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral("PERSONAL: 4 (80.0%)")));
+        // The logo and the pie; the pie's centre a little right of twelve o'clock is the first slice.
+        QCOMPARE(images.size(), 2);
+        const QImage& pie = images.last();
+        QCOMPARE(pie.pixelColor(pie.width() / 2 + pie.width() / 20, pie.height() / 4),
+                 pieSlices({QStringLiteral("HMO")}, {1}).first().colour);
     }
 
     // A period without visits says so, in every report, and a period of ten years is no trouble.

@@ -93,8 +93,10 @@ class TestReportEngine : public QObject {
     void everyTemplateRunsOnThisBackend_data() {
         QTest::addColumn<QString>("name");
         const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports"));
+        // Files starting with "_" are shapes that reports share, not reports.
         for (const QString& file : folder.entryList({QStringLiteral("*.xml")}))
-            QTest::newRow(qPrintable(file)) << QFileInfo(file).completeBaseName();
+            if (!file.startsWith(QLatin1Char('_')))
+                QTest::newRow(qPrintable(file)) << QFileInfo(file).completeBaseName();
     }
     void everyTemplateRunsOnThisBackend() {
         QFETCH(QString, name);
@@ -116,8 +118,13 @@ class TestReportEngine : public QObject {
         // The discharge sheet reads the confinement named by the same number.
         hospital->addConfinement(patient, visit.idNum, at(reportDay.addDays(-60), 8));
         Q_UNUSED(earlier);
+        // An overseas worker, for the census of overseas workers.
+        db->connection().execute(
+            QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation) VALUES (?, 'SEAFARER')"), {patient});
         const QHash<QString, QVariant> byName = {
             {QStringLiteral("ReportDate"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},
+            {QStringLiteral("StartDate"), reportDay.addDays(-30).toString(QStringLiteral("MM/dd/yyyy"))},
+            {QStringLiteral("EndDate"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},
             {QStringLiteral("PatientGroup"), QStringLiteral("3")},
             {QStringLiteral("IDNum"), visit.idNum},
             {QStringLiteral("HospNum"), patient},

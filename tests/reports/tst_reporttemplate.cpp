@@ -2,6 +2,7 @@
 // values, formats, the dialogs' dates and the catalogue.
 #include "reports/BoundStatement.h"
 #include "reports/ParameterValues.h"
+#include "reports/PieChart.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportError.h"
@@ -469,6 +470,26 @@ class TestReportTemplate : public QObject {
         QCOMPARE(t->parameters.size(), 1);
         QCOMPARE(t->parameters[0].name, QStringLiteral("Code"));
         QCOMPARE(t->datasets[0].sql, QStringLiteral("SELECT 1 AS X WHERE :Code < 'B' AND 'x' <> '&'"));
+    }
+
+    // A pie keeps the rows' order, leaves out empty rows, and sums the smallest rows beyond its slices.
+    void pieSlices_data() {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("few") << QList<double>{3, 1, 2} << QStringList{"A=3", "B=1", "C=2"};
+        QTest::newRow("empty rows left out") << QList<double>{0, 4, -1} << QStringList{"B=4"};
+        QTest::newRow("small ones summed")
+            << QList<double>{1, 9, 2, 8} << QStringList{"B=9", "D=8", "OTHERS=3"};
+        QTest::newRow("ties keep the first rows") << QList<double>{5, 5, 5, 5} << QStringList{"A=5", "B=5", "OTHERS=10"};
+    }
+    void pieSlices() {
+        QFETCH(QList<double>, values);
+        QFETCH(QStringList, expected);
+        const QStringList names = {"A", "B", "C", "D"};
+        QStringList got;
+        for (const PieSlice& s : opd::reports::pieSlices(names.mid(0, values.size()), values, 3))
+            got << QStringLiteral("%1=%2").arg(s.name).arg(s.value);
+        QCOMPARE(got, expected);
     }
 
     void catalogue() {
