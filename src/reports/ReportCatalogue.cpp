@@ -115,6 +115,13 @@ QList<CatalogueEntry> build() {
         entry(D::Census, "", "mnuService_Report", "Report_Service_Census", "start end service name address",
               "Service Census Report"),
         entry(D::None, "", "mnuActiveDoctors", "ListDoctors", "", "List OF Active Doctors"),
+        // The indexes: one doctor's, service's or diagnosis's visits in a period.
+        entry(D::Index, "Physician", "mnuPhysician", "PhysicianIndex", "start end code description start end",
+              "Physician Index"),
+        entry(D::Index, "Service", "mnuService", "ServiceIndex", "start end description start end code",
+              "Service Index"),
+        entry(D::Index, "Disease", "mnuDisease", "DiseaseIndex", "start end description start end code",
+              "Disease Index"),
     };
     for (CatalogueEntry& e : list) {
         if (e.dialog == D::Period && e.reportType == QLatin1String("J"))

@@ -7,7 +7,7 @@
 namespace opd::reports {
 
 // The dialog a report menu opens.
-enum class ReportDialog { Date, Period, Month, WithRevenue, Census, None };
+enum class ReportDialog { Date, Period, Month, WithRevenue, Census, Index, None };
 
 // A sub-report a report prepares after its main template, with its own parameters.
 struct SubreportRequest {
@@ -19,7 +19,8 @@ struct SubreportRequest {
 // values in order, and the viewer's caption. Parameter words: start, end (the period), date (the one
 // date), first, last (the month's first and last day), name, address (the hospital's), user (the
 // employee's name), usercode (the employee's code), revenue (the chosen revenue), service (the first
-// two characters of the chosen service); a word in single quotes is that text.
+// two characters of the chosen service), code and description (an index's validated code and the text
+// of its description box); a word in single quotes is that text.
 struct CatalogueEntry {
     ReportDialog dialog = ReportDialog::None;
     QString reportType;

@@ -35,6 +35,10 @@ QVariantList ReportLauncher::parameters(const QStringList& words, const ReportIn
             values << inputs.revenueId;
         else if (word == QLatin1String("service"))
             values << inputs.service.left(2);
+        else if (word == QLatin1String("code"))
+            values << inputs.code.trimmed();
+        else if (word == QLatin1String("description"))
+            values << inputs.description;
         else
             throw ReportError(
                 QStringLiteral("Unknown parameter word \"%1\" in the report catalogue.").arg(word));

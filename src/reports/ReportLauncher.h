@@ -22,6 +22,8 @@ struct ReportInputs {
     QDate last;
     QString revenueId;
     QString service; // the chosen entry of the service list
+    QString code;        // an index's validated code
+    QString description; // the index's description box
 };
 
 // The common path of the report dialogs: the parameter values of a catalogue entry, the preparation

@@ -519,7 +519,7 @@ class TestReportDialogs : public QObject {
 
     // Every report menu is wired for a user with its right, whether or not its template exists.
     void mainWindowMenus() {
-        for (const char* id : {"16", "21", "22", "23", "24", "26"})
+        for (const char* id : {"16", "17", "18", "19", "20", "21", "22", "23", "24", "26"})
             db->connection().execute(
                 QStringLiteral("INSERT INTO patient_data.tbOPDUserSetting (EmployeeID, menuid, "
                                "Status) VALUES (?, ?, 'True')"),
@@ -531,7 +531,8 @@ class TestReportDialogs : public QObject {
         main.Form_Load();
         for (const char* menu : {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient",
                                  "mnuNewPatient", "mnuActiveDoctors", "mnuLOATransactions", "mnuService_Report",
-                                 "mnuConsultation", "mnuMonthlyDiagnosis", "mnuIncomeDetailed"})
+                                 "mnuConsultation", "mnuMonthlyDiagnosis", "mnuIncomeDetailed", "mnuPhysician",
+                                 "mnuService", "mnuDisease"})
             QVERIFY2(main.action(QLatin1String(menu))->isEnabled(), menu);
 
         session().setViewer([this](const ViewerRequest& r) { shown << r; });

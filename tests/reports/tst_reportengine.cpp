@@ -118,6 +118,8 @@ class TestReportEngine : public QObject {
         // The discharge sheet reads the confinement named by the same number.
         hospital->addConfinement(patient, visit.idNum, at(reportDay.addDays(-60), 8));
         Q_UNUSED(earlier);
+        db->connection().execute(
+            QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = 'J18.9' WHERE IDNum = ?"), {visit.idNum});
         // An overseas worker, for the census of overseas workers.
         db->connection().execute(
             QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation) VALUES (?, 'SEAFARER')"), {patient});
@@ -125,6 +127,11 @@ class TestReportEngine : public QObject {
             {QStringLiteral("ReportDate"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},
             {QStringLiteral("StartDate"), reportDay.addDays(-30).toString(QStringLiteral("MM/dd/yyyy"))},
             {QStringLiteral("EndDate"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},
+            {QStringLiteral("PeriodStart"), reportDay.addDays(-30).toString(QStringLiteral("MM/dd/yyyy"))},
+            {QStringLiteral("PeriodEnd"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},
+            {QStringLiteral("DoctorCode"), QStringLiteral("D1")},
+            {QStringLiteral("ServiceCode"), QStringLiteral("01")},
+            {QStringLiteral("ICDCode"), QStringLiteral("J18.9")},
             {QStringLiteral("PatientGroup"), QStringLiteral("3")},
             {QStringLiteral("IDNum"), visit.idNum},
             {QStringLiteral("HospNum"), patient},

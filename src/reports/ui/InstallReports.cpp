@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "db/DbError.h"
 #include "frmCensusReport.h"
+#include "frmIndexReport.h"
 #include "frmReportDateold.h"
 #include "frmReportMonth.h"
 #include "frmReportPeriod.h"
@@ -63,6 +64,14 @@ void openReportEntry(const CatalogueEntry& entry, ReportSession& session, app::A
     }
     case ReportDialog::Census: {
         frmCensusReport dialog(context, session, parent);
+        dialog.exec();
+        break;
+    }
+    case ReportDialog::Index: {
+        const IndexKind kind = entry.reportType == QLatin1String("Physician") ? IndexKind::Physician
+                               : entry.reportType == QLatin1String("Service") ? IndexKind::Service
+                                                                              : IndexKind::Disease;
+        frmIndexReport dialog(kind, context, session, frmIndexReport::standardLookup(kind, context), parent);
         dialog.exec();
         break;
     }
