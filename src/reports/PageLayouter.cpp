@@ -477,9 +477,9 @@ void PageLayouter::pie(const db::ResultSet& set, int category, int valueColumn) 
         box(QRectF(legendLeft, top + 3, 9, 9), slice.colour);
         const QString share = ValueFormat::format(slice.value * 100 / total, QStringLiteral("0.0"));
         text(QRectF(legendLeft + 14, top, content_.right() - legendLeft - 14, step),
-             measure_.elide(QStringLiteral("%1: %2 (%3%)")
-                                .arg(slice.name, ValueFormat::format(slice.value, {}), share),
-                            label, content_.right() - legendLeft - 14),
+             measure_.elide(
+                 QStringLiteral("%1: %2 (%3%)").arg(slice.name, ValueFormat::format(slice.value, {}), share),
+                 label, content_.right() - legendLeft - 14),
              label);
         top += step;
     }

@@ -9,8 +9,9 @@ namespace opd::reports {
 namespace {
 
 const QList<QColor>& palette() {
-    static const QList<QColor> colours = {QColor(0x3f, 0x6f, 0xa8), QColor(0xd9, 0x7b, 0x29), QColor(0x4c, 0x9a, 0x5b),
-                                          QColor(0xb8, 0x3b, 0x3b), QColor(0x7d, 0x5b, 0xa6), QColor(0x2a, 0x9d, 0x9d),
+    static const QList<QColor> colours = {QColor(0x3f, 0x6f, 0xa8), QColor(0xd9, 0x7b, 0x29),
+                                          QColor(0x4c, 0x9a, 0x5b), QColor(0xb8, 0x3b, 0x3b),
+                                          QColor(0x7d, 0x5b, 0xa6), QColor(0x2a, 0x9d, 0x9d),
                                           QColor(0xc9, 0xa2, 0x27), QColor(0x8c, 0x8c, 0x8c)};
     return colours;
 }
@@ -51,8 +52,8 @@ QList<PieSlice> pieSlices(const QList<QString>& names, const QList<double>& valu
 QImage pieImage(const QList<PieSlice>& slices, int side) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const double total =
-        std::accumulate(slices.begin(), slices.end(), 0.0, [](double sum, const PieSlice& s) { return sum + s.value; });
+    const double total = std::accumulate(slices.begin(), slices.end(), 0.0,
+                                         [](double sum, const PieSlice& s) { return sum + s.value; });
     if (total <= 0)
         return image;
     QPainter painter(&image);

@@ -22,7 +22,7 @@ struct ReportInputs {
     QDate last;
     QString revenueId;
     QString service; // the chosen entry of the service list
-    QString code;        // an index's validated code
+    QString code;    // an index's validated code
     QString description; // the index's description box
 };
 

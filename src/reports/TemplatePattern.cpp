@@ -85,10 +85,12 @@ QByteArray TemplatePattern::expand(const QByteArray& xml, const QString& path) {
     QFile file(sharedPath);
     if (!file.open(QIODevice::ReadOnly))
         fail(path, root.lineNumber(),
-             QStringLiteral("the shared template %1 cannot be read.").arg(QDir::toNativeSeparators(sharedPath)));
+             QStringLiteral("the shared template %1 cannot be read.")
+                 .arg(QDir::toNativeSeparators(sharedPath)));
     const QString pattern = QString::fromUtf8(file.readAll());
 
-    static const QRegularExpression placeholder(QStringLiteral("\\{\\{(?:(sql|xml):)?([A-Za-z][A-Za-z0-9_]*)\\}\\}"));
+    static const QRegularExpression placeholder(
+        QStringLiteral("\\{\\{(?:(sql|xml):)?([A-Za-z][A-Za-z0-9_]*)\\}\\}"));
     QString out;
     qsizetype from = 0;
     for (auto it = placeholder.globalMatch(pattern); it.hasNext();) {

@@ -279,9 +279,10 @@ class Reader {
             const QString kind = e.attribute(QStringLiteral("kind"), QStringLiteral("bar"));
             if (kind != QLatin1String("bar") && kind != QLatin1String("pie"))
                 fail(e, QStringLiteral("a chart's kind is bar or pie."));
-            s.chart = ChartLayout{e.attribute(QStringLiteral("title")), required(e, QStringLiteral("category")),
-                                  required(e, QStringLiteral("value")),
-                                  kind == QLatin1String("pie") ? ChartLayout::Kind::Pie : ChartLayout::Kind::Bar};
+            s.chart =
+                ChartLayout{e.attribute(QStringLiteral("title")), required(e, QStringLiteral("category")),
+                            required(e, QStringLiteral("value")),
+                            kind == QLatin1String("pie") ? ChartLayout::Kind::Pie : ChartLayout::Kind::Bar};
         } else if (tag == QLatin1String("barcode")) {
             allow(e, {QStringLiteral("dataset"), QStringLiteral("value"), QStringLiteral("width"),
                       QStringLiteral("height"), QStringLiteral("align")});

@@ -27,7 +27,9 @@ Q_DECLARE_METATYPE(opd::reports::IndexKind)
 namespace {
 
 const char* codeBox(IndexKind kind) {
-    return kind == IndexKind::Physician ? "txtDrCode" : kind == IndexKind::Service ? "txtServiceCode" : "txtIcdCode";
+    return kind == IndexKind::Physician ? "txtDrCode"
+           : kind == IndexKind::Service ? "txtServiceCode"
+                                        : "txtIcdCode";
 }
 const char* descriptionBox(IndexKind kind) {
     return kind == IndexKind::Physician ? "txtDrName"
@@ -109,20 +111,25 @@ class TestIndexReports : public QObject {
         QTest::addColumn<QString>("description");
         QTest::addColumn<bool>("focusStays");
         using K = IndexKind;
-        QTest::newRow("physician found") << K::Physician << QStringList{"d1"} << "D1" << "DOCTOR1, JOSE" << false;
-        QTest::newRow("physician unknown after a good one")
-            << K::Physician << QStringList{"D1", "ZZ"} << "ZZ" << "" << true;
-        QTest::newRow("physician cleared after a good one") << K::Physician << QStringList{"D1", ""} << "" << ""
-                                                            << false;
-        QTest::newRow("service found") << K::Service << QStringList{"01"} << "01" << "01-INTERNAL MEDICINE" << false;
-        QTest::newRow("service unknown after a good one")
-            << K::Service << QStringList{"01", "99"} << "99" << "" << true;
-        QTest::newRow("service left blank") << K::Service << QStringList{"01", ""} << "" << "" << true;
-        QTest::newRow("disease found") << K::Disease << QStringList{"j18.9"} << "J18.9" << "J18.9-PNEUMONIA, UNSPECIFIED"
-                                       << false;
+        QTest::newRow("physician found") << K::Physician << QStringList{"d1"} << "D1"
+                                         << "DOCTOR1, JOSE" << false;
+        QTest::newRow("physician unknown after a good one") << K::Physician << QStringList{"D1", "ZZ"} << "ZZ"
+                                                            << "" << true;
+        QTest::newRow("physician cleared after a good one") << K::Physician << QStringList{"D1", ""} << ""
+                                                            << "" << false;
+        QTest::newRow("service found") << K::Service << QStringList{"01"} << "01"
+                                       << "01-INTERNAL MEDICINE" << false;
+        QTest::newRow("service unknown after a good one") << K::Service << QStringList{"01", "99"} << "99"
+                                                          << "" << true;
+        QTest::newRow("service left blank") << K::Service << QStringList{"01", ""} << ""
+                                            << "" << true;
+        QTest::newRow("disease found") << K::Disease << QStringList{"j18.9"} << "J18.9"
+                                       << "J18.9-PNEUMONIA, UNSPECIFIED" << false;
         QTest::newRow("disease unknown after a good one")
-            << K::Disease << QStringList{"J18.9", "X99"} << "X99" << "" << true;
-        QTest::newRow("disease left blank") << K::Disease << QStringList{"J18.9", ""} << "" << "" << true;
+            << K::Disease << QStringList{"J18.9", "X99"} << "X99"
+            << "" << true;
+        QTest::newRow("disease left blank") << K::Disease << QStringList{"J18.9", ""} << ""
+                                            << "" << true;
     }
     void okFollowsTheValidatedCode() {
         QFETCH(IndexKind, kind);
@@ -183,11 +190,14 @@ class TestIndexReports : public QObject {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QStringList>("visits");
-        QTest::newRow("physician") << IndexKind::Physician << "D1" << "Physician Index" << "D1 - DOCTOR1, JOSE"
-                                   << QStringList{"V000001", "V000003", "V000005"};
-        QTest::newRow("service") << IndexKind::Service << "02" << "Service Index" << "02-PEDIATRICS"
-                                 << QStringList{"V000002", "V000003"};
-        QTest::newRow("disease") << IndexKind::Disease << "J18.9" << "Disease Index"
+        QTest::newRow("physician") << IndexKind::Physician << "D1"
+                                   << "Physician Index"
+                                   << "D1 - DOCTOR1, JOSE" << QStringList{"V000001", "V000003", "V000005"};
+        QTest::newRow("service") << IndexKind::Service << "02"
+                                 << "Service Index"
+                                 << "02-PEDIATRICS" << QStringList{"V000002", "V000003"};
+        QTest::newRow("disease") << IndexKind::Disease << "J18.9"
+                                 << "Disease Index"
                                  << "J18.9-PNEUMONIA, UNSPECIFIED" << QStringList{"V000003"};
     }
     void indexesListTheirVisits() {
@@ -197,13 +207,14 @@ class TestIndexReports : public QObject {
         QFETCH(QString, subtitle);
         QFETCH(QStringList, visits);
         const QString a = hospital->addPatient(QStringLiteral("PEÑA"), QStringLiteral("MA. \"LOURDES\""));
-        const QString b = hospital->addPatient(QStringLiteral("O'BRIEN"), QStringLiteral("JOSÉ"), QStringLiteral("M"));
+        const QString b =
+            hospital->addPatient(QStringLiteral("O'BRIEN"), QStringLiteral("JOSÉ"), QStringLiteral("M"));
         const auto at = [](int day) { return QDateTime(QDate(2024, 3, day), QTime(9, 0)); };
-        hospital->addVisit(a, at(4), QStringLiteral("01"));                        // V000001
-        hospital->addVisit(a, at(5), QStringLiteral("02"));                        // V000002
-        const auto v3 = hospital->addVisit(b, at(5), QStringLiteral("01"));        // V000003
-        hospital->addVisit(b, at(6), QStringLiteral("01"), {}, true);              // V000004, revoked
-        hospital->addVisit(b, at(31), QStringLiteral("01"));                       // V000005
+        hospital->addVisit(a, at(4), QStringLiteral("01"));                 // V000001
+        hospital->addVisit(a, at(5), QStringLiteral("02"));                 // V000002
+        const auto v3 = hospital->addVisit(b, at(5), QStringLiteral("01")); // V000003
+        hospital->addVisit(b, at(6), QStringLiteral("01"), {}, true);       // V000004, revoked
+        hospital->addVisit(b, at(31), QStringLiteral("01"));                // V000005
         hospital->addVisit(a, QDateTime(QDate(2024, 4, 1), QTime(0, 0)), QStringLiteral("01")); // V000006
         db->connection().execute(
             QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID2 = 'J18.9', ServiceID2 = '02' "

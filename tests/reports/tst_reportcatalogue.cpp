@@ -119,17 +119,18 @@ class TestReportCatalogue : public QObject {
     // March 2024: five visits counted, one revoked, one before and one after the month.
     void makeVisits() {
         const QString pena = hospital->addPatient(QStringLiteral("PEÑA"), QStringLiteral("MA. \"LOURDES\""));
-        const QString obrien = hospital->addPatient(QStringLiteral("O'BRIEN"), QStringLiteral("JOSÉ"),
-                                                    QStringLiteral("M"));
-        const QString santos = hospital->addPatient(QStringLiteral("SANTOS"), QStringLiteral("PEDRO"),
-                                                    QStringLiteral("M"));
+        const QString obrien =
+            hospital->addPatient(QStringLiteral("O'BRIEN"), QStringLiteral("JOSÉ"), QStringLiteral("M"));
+        const QString santos =
+            hospital->addPatient(QStringLiteral("SANTOS"), QStringLiteral("PEDRO"), QStringLiteral("M"));
         const QString reyes = hospital->addPatient(QStringLiteral("REYES"), QStringLiteral("ANA"));
         const auto at = [](int month, int day, int hour, int minute = 0) {
             return QDateTime(QDate(2024, month, day), QTime(hour, minute));
         };
         const auto v1 = hospital->addVisit(pena, at(3, 4, 9), QStringLiteral("01"));
         const auto v2 = hospital->addVisit(pena, at(3, 10, 10), QStringLiteral("02"));
-        const auto v3 = hospital->addVisit(obrien, at(3, 5, 8), QStringLiteral("01"), ReportFixture::hmoAccount);
+        const auto v3 =
+            hospital->addVisit(obrien, at(3, 5, 8), QStringLiteral("01"), ReportFixture::hmoAccount);
         hospital->addVisit(santos, at(3, 6, 8), QStringLiteral("03"), ReportFixture::hmoAccount, true);
         hospital->addVisit(santos, at(3, 7, 8), QStringLiteral("01"), {}, false, true);
         hospital->addVisit(reyes, at(2, 28, 8), QStringLiteral("01"));
@@ -222,14 +223,16 @@ class TestReportCatalogue : public QObject {
                                  << QStringList();
         QTest::newRow("payment category")
             << "mnuMonthlyPaymentCategory" << list("HMO=1;PERSONAL=4") << QStringList();
-        QTest::newRow("patient type") << "mnuReportByPatientType" << list("HMO=1;PERSONAL=4") << QStringList();
+        QTest::newRow("patient type")
+            << "mnuReportByPatientType" << list("HMO=1;PERSONAL=4") << QStringList();
         QTest::newRow("diagnosis") << "mnuMonthlyDiagnosis"
                                    << list("(NO DIAGNOSIS)=2;J18.9 - PNEUMONIA, UNSPECIFIED=2;"
                                            "A09 - DIARRHOEA AND GASTROENTERITIS=1")
                                    << QStringList();
-        QTest::newRow("chief complaints") << "mnuMonthlyChiefComplaints" << list("FEVER=4;COUGH=1")
-                                          << QStringList();
-        QTest::newRow("demography") << "mnuSummaryOfDemography" << list("PASIG=4;RIZAL - ANTIPOLO=1") << QStringList();
+        QTest::newRow("chief complaints")
+            << "mnuMonthlyChiefComplaints" << list("FEVER=4;COUGH=1") << QStringList();
+        QTest::newRow("demography") << "mnuSummaryOfDemography" << list("PASIG=4;RIZAL - ANTIPOLO=1")
+                                    << QStringList();
         QTest::newRow("HMO and company") << "mnuReportHMOCompany" << list("MEDICARD HMO=1") << QStringList();
         // Census lists: every visit under its group, with sub-totals, then the summary.
         QTest::newRow("with PhilHealth") << "mnuCensusWithPHIC" << list("INTERNAL MEDICINE=1;PEDIATRICS=1")
@@ -250,12 +253,14 @@ class TestReportCatalogue : public QObject {
                                       << list("Sub-total, INTERNAL MEDICINE: 1;Sub-total, PEDIATRICS: 2");
         QTest::newRow("OFW") << "mnuOFWPatient" << list("INTERNAL MEDICINE=1")
                              << list("Sub-total, INTERNAL MEDICINE: 1");
-        QTest::newRow("physician index") << "mnuMonthlyPhysicianIndex" << list("DOCTOR1, JOSE=3;DOCTOR3, JOSE=2")
-                                         << list("Sub-total, DOCTOR1, JOSE: 3;Sub-total, DOCTOR3, JOSE: 2");
-        QTest::newRow("logbook") << "mnuMonthlyOPDLogbook"
-                                 << list("2024-03-04=1;2024-03-05=1;2024-03-07=1;2024-03-10=1;2024-03-31=1")
-                                 << list("Sub-total, 2024-03-04: 1;Sub-total, 2024-03-05: 1;Sub-total, 2024-03-07: 1;"
-                                         "Sub-total, 2024-03-10: 1;Sub-total, 2024-03-31: 1");
+        QTest::newRow("physician index")
+            << "mnuMonthlyPhysicianIndex" << list("DOCTOR1, JOSE=3;DOCTOR3, JOSE=2")
+            << list("Sub-total, DOCTOR1, JOSE: 3;Sub-total, DOCTOR3, JOSE: 2");
+        QTest::newRow("logbook")
+            << "mnuMonthlyOPDLogbook"
+            << list("2024-03-04=1;2024-03-05=1;2024-03-07=1;2024-03-10=1;2024-03-31=1")
+            << list("Sub-total, 2024-03-04: 1;Sub-total, 2024-03-05: 1;Sub-total, 2024-03-07: 1;"
+                    "Sub-total, 2024-03-10: 1;Sub-total, 2024-03-31: 1");
     }
     void groupsAndTotals() {
         QFETCH(QString, menu);
@@ -272,8 +277,10 @@ class TestReportCatalogue : public QObject {
         QCOMPARE(values.value(QStringLiteral("EndDate")).toDate(), QDate(2024, 3, 31));
         if (entry->parameters.contains(QStringLiteral("user"))) {
             QCOMPARE(values.value(QStringLiteral("HospitalName")).toString(), ReportFixture::hospitalName);
-            QCOMPARE(values.value(QStringLiteral("HospitalAddress")).toString(), ReportFixture::hospitalAddress);
-            QCOMPARE(values.value(QStringLiteral("PreparedBy")).toString(), context->currentUser->EmployeeName);
+            QCOMPARE(values.value(QStringLiteral("HospitalAddress")).toString(),
+                     ReportFixture::hospitalAddress);
+            QCOMPARE(values.value(QStringLiteral("PreparedBy")).toString(),
+                     context->currentUser->EmployeeName);
         }
 
         const Summary s = summarise(report->sheet());
@@ -321,12 +328,13 @@ class TestReportCatalogue : public QObject {
     void emptyAndLongPeriods_data() {
         QTest::addColumn<QString>("menu");
         for (const char* menu :
-             {"mnuMonthlyGender", "mnuMonthlyServices", "MnuDailyCensusByService", "mnuMonthlyDoctors",
-              "mnuMonthlyPaymentCategory", "mnuReportByPatientType", "mnuMonthlyDiagnosis",
-              "mnuMonthlyChiefComplaints", "mnuReportHMOCompany", "mnuCensusWithPHIC", "mnuCensusCompany",
-              "mnuCensusPersonal", "mnuConsultation", "mnuOPDConsultation", "mnuOPDLocationCensus",
-              "mnuSummaryOfDemography", "mnuWomensCareCensus", "mnuOFWPatient", "mnuMonthlyPhysicianIndex",
-              "mnuMonthlyOPDLogbook"})
+             {"mnuMonthlyGender",         "mnuMonthlyServices",        "MnuDailyCensusByService",
+              "mnuMonthlyDoctors",        "mnuMonthlyPaymentCategory", "mnuReportByPatientType",
+              "mnuMonthlyDiagnosis",      "mnuMonthlyChiefComplaints", "mnuReportHMOCompany",
+              "mnuCensusWithPHIC",        "mnuCensusCompany",          "mnuCensusPersonal",
+              "mnuConsultation",          "mnuOPDConsultation",        "mnuOPDLocationCensus",
+              "mnuSummaryOfDemography",   "mnuWomensCareCensus",       "mnuOFWPatient",
+              "mnuMonthlyPhysicianIndex", "mnuMonthlyOPDLogbook"})
             QTest::newRow(menu) << QString::fromLatin1(menu);
     }
     void emptyAndLongPeriods() {

@@ -529,10 +529,10 @@ class TestReportDialogs : public QObject {
         opd::mainwindow::frmMain main(*context);
         installReports(main, *context);
         main.Form_Load();
-        for (const char* menu : {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient",
-                                 "mnuNewPatient", "mnuActiveDoctors", "mnuLOATransactions", "mnuService_Report",
-                                 "mnuConsultation", "mnuMonthlyDiagnosis", "mnuIncomeDetailed", "mnuPhysician",
-                                 "mnuService", "mnuDisease"})
+        for (const char* menu :
+             {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient", "mnuNewPatient",
+              "mnuActiveDoctors", "mnuLOATransactions", "mnuService_Report", "mnuConsultation",
+              "mnuMonthlyDiagnosis", "mnuIncomeDetailed", "mnuPhysician", "mnuService", "mnuDisease"})
             QVERIFY2(main.action(QLatin1String(menu))->isEnabled(), menu);
 
         session().setViewer([this](const ViewerRequest& r) { shown << r; });

@@ -119,10 +119,12 @@ class TestReportEngine : public QObject {
         hospital->addConfinement(patient, visit.idNum, at(reportDay.addDays(-60), 8));
         Q_UNUSED(earlier);
         db->connection().execute(
-            QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = 'J18.9' WHERE IDNum = ?"), {visit.idNum});
+            QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = 'J18.9' WHERE IDNum = ?"),
+            {visit.idNum});
         // An overseas worker, for the census of overseas workers.
         db->connection().execute(
-            QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation) VALUES (?, 'SEAFARER')"), {patient});
+            QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation) VALUES (?, 'SEAFARER')"),
+            {patient});
         const QHash<QString, QVariant> byName = {
             {QStringLiteral("ReportDate"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},
             {QStringLiteral("StartDate"), reportDay.addDays(-30).toString(QStringLiteral("MM/dd/yyyy"))},

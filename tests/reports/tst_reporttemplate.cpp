@@ -406,16 +406,19 @@ class TestReportTemplate : public QObject {
         QTest::addColumn<QString>("complaint");
         const QString params = QStringLiteral("<parameters><parameter name=\"A\"/></parameters>");
         QTest::newRow("slot not set")
-            << QStringLiteral("<pattern file=\"_Shared.xml\">%1<set name=\"Title\">T</set></pattern>").arg(params)
+            << QStringLiteral("<pattern file=\"_Shared.xml\">%1<set name=\"Title\">T</set></pattern>")
+                   .arg(params)
             << QStringLiteral("needs the slot Filter");
         QTest::newRow("slot misspelt")
-            << QStringLiteral("<pattern file=\"_Shared.xml\">%1<set name=\"Title\">T</set><set name=\"Filter\">1 = 1</set>"
+            << QStringLiteral("<pattern file=\"_Shared.xml\">%1<set name=\"Title\">T</set><set "
+                              "name=\"Filter\">1 = 1</set>"
                               "<set name=\"Titel\">x</set></pattern>")
                    .arg(params)
             << QStringLiteral("has no slot Titel");
         QTest::newRow("slot twice")
-            << QStringLiteral("<pattern file=\"_Shared.xml\">%1<set name=\"Title\">T</set><set name=\"Title\">U</set>"
-                              "</pattern>")
+            << QStringLiteral(
+                   "<pattern file=\"_Shared.xml\">%1<set name=\"Title\">T</set><set name=\"Title\">U</set>"
+                   "</pattern>")
                    .arg(params)
             << QStringLiteral("the slot Title is set twice");
         QTest::newRow("shared file missing") << QStringLiteral("<pattern file=\"_Nowhere.xml\"/>")
@@ -454,8 +457,9 @@ class TestReportTemplate : public QObject {
         QTemporaryDir folder;
         QFile sharedFile(folder.filePath(QStringLiteral("_Shared.xml")));
         QVERIFY(sharedFile.open(QIODevice::WriteOnly));
-        sharedFile.write("<report name=\"{{ReportName}}\">{{xml:parameters}}<dataset name=\"d\"><![CDATA[SELECT 1 AS X "
-                         "WHERE {{sql:Filter}}]]></dataset><header><title>{{Title}}</title></header></report>");
+        sharedFile.write(
+            "<report name=\"{{ReportName}}\">{{xml:parameters}}<dataset name=\"d\"><![CDATA[SELECT 1 AS X "
+            "WHERE {{sql:Filter}}]]></dataset><header><title>{{Title}}</title></header></report>");
         sharedFile.close();
         const QString path = folder.filePath(QStringLiteral("HmoAndCompany.xml"));
         QFile file(path);
@@ -480,7 +484,8 @@ class TestReportTemplate : public QObject {
         QTest::newRow("empty rows left out") << QList<double>{0, 4, -1} << QStringList{"B=4"};
         QTest::newRow("small ones summed")
             << QList<double>{1, 9, 2, 8} << QStringList{"B=9", "D=8", "OTHERS=3"};
-        QTest::newRow("ties keep the first rows") << QList<double>{5, 5, 5, 5} << QStringList{"A=5", "B=5", "OTHERS=10"};
+        QTest::newRow("ties keep the first rows")
+            << QList<double>{5, 5, 5, 5} << QStringList{"A=5", "B=5", "OTHERS=10"};
     }
     void pieSlices() {
         QFETCH(QList<double>, values);

@@ -35,14 +35,16 @@ struct Names {
 Names namesOf(IndexKind kind) {
     switch (kind) {
     case IndexKind::Physician:
-        return {"frmPhysicianIndex", "Physician Index", "txtDrCode", "Doctor's Code", "txtDrName", "Doctor's Name"};
+        return {"frmPhysicianIndex", "Physician Index", "txtDrCode",
+                "Doctor's Code",     "txtDrName",       "Doctor's Name"};
     case IndexKind::Service:
-        return {"frmServiceIndex", "Service Index", "txtServiceCode", "Service Code", "txtServiceDescription",
-                "Description"};
+        return {"frmServiceIndex", "Service Index",         "txtServiceCode",
+                "Service Code",    "txtServiceDescription", "Description"};
     case IndexKind::Disease:
         break;
     }
-    return {"frmDiseaseIndex", "Disease Index", "txtIcdCode", "ICD-10 Code", "txtIcdDescription", "Description"};
+    return {"frmDiseaseIndex", "Disease Index",     "txtIcdCode",
+            "ICD-10 Code",     "txtIcdDescription", "Description"};
 }
 
 QString typeOf(IndexKind kind) {
@@ -82,6 +84,13 @@ frmIndexReport::frmIndexReport(IndexKind kind, app::AppContext& context, ReportS
     cmdSearch_ = new QPushButton(QStringLiteral("..."), this);
     cmdSearch_->setObjectName(QStringLiteral("cmdSearch"));
     cmdSearch_->setToolTip(QStringLiteral("Choose from the list"));
+    if (kind == IndexKind::Disease) {
+        // Type the code; choosing it from the whole ICD-10 list comes with the ICD-10 code search.
+        cmdSearch_->setEnabled(false);
+        cmdSearch_->setToolTip(
+            QStringLiteral("Choosing from the ICD-10 list comes with the ICD-10 code search; "
+                           "type the code"));
+    }
     cmdSearch_->setFixedWidth(32);
     connect(cmdSearch_, &QPushButton::clicked, this, &frmIndexReport::cmdSearch_Click);
     connect(txtCode_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -134,12 +143,14 @@ IndexChoice::Lookup frmIndexReport::standardLookup(IndexKind kind, app::AppConte
             if (rows.isEmpty())
                 return std::nullopt;
             const QString code = rows.row(0).text(QStringLiteral("ICDCode")).trimmed();
-            return IndexPick{code, code + QLatin1Char('-') + rows.row(0).text(QStringLiteral("Description")).trimmed()};
+            return IndexPick{code, code + QLatin1Char('-') +
+                                       rows.row(0).text(QStringLiteral("Description")).trimmed()};
         };
     return [kind, &context](const QString& typed, bool) -> std::optional<IndexPick> {
         auto* search = qobject_cast<components::clsCodeSearch*>(context.module(QStringLiteral("CodeSearch")));
         if (!search)
-            throw db::DbError(QStringLiteral("The code search module is not available; restart the program."));
+            throw db::DbError(
+                QStringLiteral("The code search module is not available; restart the program."));
         search->SearchMode = true;
         const bool doctor = kind == IndexKind::Physician;
         if (!search->SearchListing(typed, doctor ? 1 : 9))
