@@ -113,6 +113,12 @@ class TestReportEngine : public QObject {
             QStringLiteral("INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, "
                            "RevenueID, DRCR, RefNum) VALUES (?, ?, 'CBC', 300, 1, ?, 'LB', 'D', 'C1V')"),
             {patient, visit.idNum, at(reportDay, 9)});
+        // An examination requested for the visit from the laboratory.
+        db->connection().execute(
+            QStringLiteral("INSERT INTO station.tbNurseCommunicationFile (IDNum, HospNum, RevenueID, ItemID, "
+                           "Description, Amount, TransNum, RequestNum, TransDate) VALUES (?, ?, 'LB', 'CBC', "
+                           "'COMPLETE BLOOD COUNT', 300, 1, '1-1', ?)"),
+            {visit.idNum, patient, at(reportDay, 9)});
         // The discharge sheet reads the confinement named by the same number.
         hospital->addConfinement(patient, visit.idNum, at(reportDay.addDays(-60), 8));
         Q_UNUSED(earlier);
