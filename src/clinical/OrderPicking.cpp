@@ -25,6 +25,9 @@ QString departmentNameOf(const QString& dept) {
 } // namespace
 
 const QString OrderPicking::alreadyOrdered = QStringLiteral("Examination is already in the Orders List!");
+const QString OrderPicking::unpriced =
+    QStringLiteral("The visit's account could not be checked, so its examinations cannot be priced. Close the "
+                   "window and open it again.");
 const QString OrderPicking::closedMessage =
     QStringLiteral("The patient's account has already been closed . If you have charges to make, notify the "
                    "Billing staff immediately for further instructions.....");
@@ -125,6 +128,10 @@ PickOutcome OrderPicking::pick(ExamList list, const QString& item, int index, bo
                     return out;
                 }
         }
+    }
+    if (!visit_.priced) {
+        messages_.exclamation(unpriced, caption);
+        return out;
     }
     const OrderRemarks r = remarks_.askRemarks(code, dept);
     OrderLine line;

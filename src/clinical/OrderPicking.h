@@ -2,6 +2,7 @@
 
 #include "ExamLists.h"
 #include "OrderLine.h"
+#include "OrderVisit.h"
 #include "charges/ItemPricing.h"
 #include "components/mastersearch/clsOutPatient.h"
 
@@ -23,17 +24,6 @@ class Connection;
 
 namespace opd::clinical {
 
-// The visit the orders are for, as the hosting window hands it over: its numbers, patient, account,
-// attending doctor and the rate class the window computed when it opened (never another window's).
-struct OrderVisit {
-    QString idNum;
-    QString hospNum;
-    QString patientName;
-    QString accountNumber;
-    QString attendingDoctorId;
-    QString attendingDoctor;
-    charges::VisitPricing pricing;
-};
 
 // The remarks dialog: asked once for every examination that passed its checks. It cannot be
 // cancelled; what it answers goes onto the line.
@@ -102,6 +92,7 @@ class OrderPicking {
     QString GetExamAmount(const QString& dept, const QString& code);
 
     static const QString alreadyOrdered;
+    static const QString unpriced;
     static QString clearedMessage(const QString& departmentName);
     static const QString closedMessage;
     static const QString cashBasisMessage;

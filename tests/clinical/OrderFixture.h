@@ -75,6 +75,7 @@ inline clinical::OrderVisit orderVisit(const QString& rateClass = QStringLiteral
     v.pricing.idNum = orderVisitId;
     v.pricing.hospNum = orderHospNum;
     v.pricing.accountNumber = account;
+    v.priced = true;
     return v;
 }
 

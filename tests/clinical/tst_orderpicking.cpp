@@ -125,6 +125,8 @@ class TestOrderPicking : public QObject {
             << QStringList{"cleared XR"} << lb << "0012" << true << "" << 1;
         QTest::newRow("ultrasound cleared") << QStringList{"cleared US"} << us << "0050" << false
                                             << "Patient is already cleared by (Ultrasound Department). " << 0;
+        QTest::newRow("visit whose account could not be checked")
+            << QStringList{"unpriced"} << xr << "0013" << false << OrderPicking::unpriced << 0;
         QTest::newRow("member of an ordered profile")
             << QStringList{"order LB 0030"} << lb << "0021" << false
             << "This Exam CHOLESTEROL is included in this Profile(LIPID PROFILE)" << 1;
@@ -143,6 +145,7 @@ class TestOrderPicking : public QObject {
 
         const QDateTime today = c().serverNow();
         QStringList orders;
+        OrderVisit visit = opd::test::orderVisit();
         for (const QString& step : setup) {
             const QStringList w = step.split(QLatin1Char(' '));
             if (w[0] == QLatin1String("pending"))
@@ -163,8 +166,10 @@ class TestOrderPicking : public QObject {
                 clearedDepartments << w[1];
             else if (w[0] == QLatin1String("order"))
                 orders << w[1] + QLatin1Char(' ') + w[2];
+            else if (w[0] == QLatin1String("unpriced"))
+                visit.priced = false;
         }
-        auto p = picking();
+        auto p = picking(visit);
         for (const QString& o : orders) {
             const QStringList w = o.split(QLatin1Char(' '));
             ExamList l;
