@@ -25,9 +25,9 @@ QString departmentNameOf(const QString& dept) {
 } // namespace
 
 const QString OrderPicking::alreadyOrdered = QStringLiteral("Examination is already in the Orders List!");
-const QString OrderPicking::unpriced =
-    QStringLiteral("The visit's account could not be checked, so its examinations cannot be priced. Close the "
-                   "window and open it again.");
+const QString OrderPicking::unpriced = QStringLiteral(
+    "The visit's account could not be checked, so its examinations cannot be priced. Close the "
+    "window and open it again.");
 const QString OrderPicking::closedMessage =
     QStringLiteral("The patient's account has already been closed . If you have charges to make, notify the "
                    "Billing staff immediately for further instructions.....");

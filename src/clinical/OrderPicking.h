@@ -24,7 +24,6 @@ class Connection;
 
 namespace opd::clinical {
 
-
 // The remarks dialog: asked once for every examination that passed its checks. It cannot be
 // cancelled; what it answers goes onto the line.
 class RemarksAsker {

@@ -25,17 +25,19 @@ StatRule RemarksInfo::statRule(db::Connection& c, const QString& labExamId) {
 
 void RemarksInfo::saveOtherInfo(db::Connection& c, const QString& idNum, const QString& transplant,
                                 const QString& dialysis) {
-    c.execute(QStringLiteral("INSERT INTO patient_data.tbPatient2 (IDNum, TransplantID, DialysisID) VALUES (?, ?, ?) "
-                             "ON CONFLICT (IDNum) DO UPDATE SET TransplantID = excluded.TransplantID, DialysisID = "
-                             "excluded.DialysisID"),
+    c.execute(QStringLiteral(
+                  "INSERT INTO patient_data.tbPatient2 (IDNum, TransplantID, DialysisID) VALUES (?, ?, ?) "
+                  "ON CONFLICT (IDNum) DO UPDATE SET TransplantID = excluded.TransplantID, DialysisID = "
+                  "excluded.DialysisID"),
               {idNum.trimmed(), transplant, dialysis});
 }
 
-void RemarksInfo::loadOtherInfo(db::Connection& c, const QString& idNum, QString* transplant, QString* dialysis) {
-    const db::ResultSet rows = c.query(
-        QStringLiteral("SELECT COALESCE(TransplantID, '0') AS T, COALESCE(DialysisID, '0') AS D FROM "
-                       "patient_data.tbPatient2 WHERE IDNum = ?"),
-        {idNum.trimmed()});
+void RemarksInfo::loadOtherInfo(db::Connection& c, const QString& idNum, QString* transplant,
+                                QString* dialysis) {
+    const db::ResultSet rows =
+        c.query(QStringLiteral("SELECT COALESCE(TransplantID, '0') AS T, COALESCE(DialysisID, '0') AS D FROM "
+                               "patient_data.tbPatient2 WHERE IDNum = ?"),
+                {idNum.trimmed()});
     *transplant = rows.isEmpty() ? QStringLiteral("0") : rows.first().text(QStringLiteral("T"));
     *dialysis = rows.isEmpty() ? QStringLiteral("0") : rows.first().text(QStringLiteral("D"));
 }

@@ -23,7 +23,8 @@ struct RemarksInfo {
     // Records the visit's transplant and dialysis codes at once, and reads them back ("0" when unset).
     static void saveOtherInfo(db::Connection& c, const QString& idNum, const QString& transplant,
                               const QString& dialysis);
-    static void loadOtherInfo(db::Connection& c, const QString& idNum, QString* transplant, QString* dialysis);
+    static void loadOtherInfo(db::Connection& c, const QString& idNum, QString* transplant,
+                              QString* dialysis);
 };
 
 } // namespace opd::clinical

@@ -26,14 +26,26 @@ namespace opd::clinical {
 
 namespace {
 
-const QStringList orderHeadings = {
-    QString(),   QStringLiteral("DEPT"),    QStringLiteral("CODE"),     QStringLiteral("DESCRIPTION"),
-    QStringLiteral("QTY"), QStringLiteral("AMOUNT"), QStringLiteral("SECTION"), QStringLiteral("STAT"),
-    QStringLiteral("REMARKS"), QStringLiteral("LIST"), QStringLiteral("STRING"), QStringLiteral("INDEX"),
-    QStringLiteral("SPECIMEN"), QStringLiteral("TRANSPLANT"), QStringLiteral("DIALYSIS"), QStringLiteral("AMPICKUP"),
-    QStringLiteral("PROCEDURE REASON")};
-const QString later = QStringLiteral("Ordering by code and from the departments' own examination lists comes in a "
-                                     "later version; tick the common examinations here meanwhile.");
+const QStringList orderHeadings = {QString(),
+                                   QStringLiteral("DEPT"),
+                                   QStringLiteral("CODE"),
+                                   QStringLiteral("DESCRIPTION"),
+                                   QStringLiteral("QTY"),
+                                   QStringLiteral("AMOUNT"),
+                                   QStringLiteral("SECTION"),
+                                   QStringLiteral("STAT"),
+                                   QStringLiteral("REMARKS"),
+                                   QStringLiteral("LIST"),
+                                   QStringLiteral("STRING"),
+                                   QStringLiteral("INDEX"),
+                                   QStringLiteral("SPECIMEN"),
+                                   QStringLiteral("TRANSPLANT"),
+                                   QStringLiteral("DIALYSIS"),
+                                   QStringLiteral("AMPICKUP"),
+                                   QStringLiteral("PROCEDURE REASON")};
+const QString later =
+    QStringLiteral("Ordering by code and from the departments' own examination lists comes in a "
+                   "later version; tick the common examinations here meanwhile.");
 const QString doctorCaption = QStringLiteral("DoctorId");
 
 QTableWidget* makeGrid(const QString& name, const QStringList& headings) {
@@ -54,8 +66,8 @@ QTableWidget* makeGrid(const QString& name, const QStringList& headings) {
 OrderSection::OrderSection(OrderSectionServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("fraOrders"));
-    rules_ = std::make_unique<charges::TimeRateRules>(*services_.settings,
-                                                      charges::TimeRateRules::databaseSources(*services_.connection));
+    rules_ = std::make_unique<charges::TimeRateRules>(
+        *services_.settings, charges::TimeRateRules::databaseSources(*services_.connection));
     picking_ = std::make_unique<OrderPicking>(*services_.connection, *services_.settings, *rules_,
                                               *services_.messages, *this, services_.cleared);
     saving_ = std::make_unique<RequestSaving>(*services_.connection, *services_.settings);
@@ -86,13 +98,15 @@ void OrderSection::buildLayout() {
     auto* exams = new QGroupBox(QStringLiteral("Common Diagnostic Exams"));
     exams->setObjectName(QStringLiteral("Frame2"));
     auto* examsLayout = new QGridLayout(exams);
-    const QList<QPair<QListWidget*, QString>> lists = {{lstListLaboratory_, QStringLiteral("&Laboratory")},
-                                                       {lstListXray_, QStringLiteral("&X-ray")},
-                                                       {lstListUltra_, QStringLiteral("&Ultrasound")},
-                                                       {lstListOthers_, QStringLiteral("&Other Departments")}};
+    const QList<QPair<QListWidget*, QString>> lists = {
+        {lstListLaboratory_, QStringLiteral("&Laboratory")},
+        {lstListXray_, QStringLiteral("&X-ray")},
+        {lstListUltra_, QStringLiteral("&Ultrasound")},
+        {lstListOthers_, QStringLiteral("&Other Departments")}};
     const QStringList searchNames = {QStringLiteral("cmdSearchLaboratory"), QStringLiteral("cmdSearchXray"),
                                      QStringLiteral("cmdSearchUltra")};
-    const QStringList searchCaptions = {QStringLiteral("Search Laboratory Exams"), QStringLiteral("Search Xray Exams"),
+    const QStringList searchCaptions = {QStringLiteral("Search Laboratory Exams"),
+                                        QStringLiteral("Search Xray Exams"),
                                         QStringLiteral("Search Ultrasound Exams")};
     const QStringList depts = {QStringLiteral("LB"), QStringLiteral("XR"), QStringLiteral("US")};
     for (int i = 0; i < lists.size(); ++i) {
@@ -111,7 +125,8 @@ void OrderSection::buildLayout() {
                     if (services_.openRequestEntry && picking_->mayOpenRequestEntry(dept))
                         services_.openRequestEntry(dept);
                 } catch (const std::exception& e) {
-                    services_.messages->applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmFinal"),
+                    services_.messages->applicationError(QString::fromUtf8(e.what()),
+                                                         QStringLiteral("frmFinal"),
                                                          QStringLiteral("cmdSearch_Click"), 0);
                 }
             });
@@ -142,9 +157,9 @@ void OrderSection::buildLayout() {
     mshflexOrders_->setColumnHidden(0, true);
     for (int c = ListColumn; c <= AmPickupColumn; ++c)
         mshflexOrders_->setColumnHidden(c, true);
-    const QList<QPair<int, int>> widths = {{DeptColumn, 50},      {CodeColumn, 60},   {DescriptionColumn, 300},
-                                           {QtyColumn, 40},       {AmountColumn, 90}, {SectionColumn, 70},
-                                           {StatColumn, 50},      {RemarksColumn, 220}};
+    const QList<QPair<int, int>> widths = {{DeptColumn, 50}, {CodeColumn, 60},    {DescriptionColumn, 300},
+                                           {QtyColumn, 40},  {AmountColumn, 90},  {SectionColumn, 70},
+                                           {StatColumn, 50}, {RemarksColumn, 220}};
     for (const auto& [column, width] : widths)
         mshflexOrders_->setColumnWidth(column, width);
     mshflexOrders_->horizontalHeader()->setStretchLastSection(true);
@@ -162,8 +177,9 @@ void OrderSection::buildLayout() {
 
     cmdDelete_ = new QPushButton(QStringLiteral("&Delete"));
     cmdDelete_->setObjectName(QStringLiteral("cmdDelete"));
-    cmdDelete_->setToolTip(QStringLiteral("Removes the chosen order line (double-click or Delete on the line does "
-                                          "the same)"));
+    cmdDelete_->setToolTip(
+        QStringLiteral("Removes the chosen order line (double-click or Delete on the line does "
+                       "the same)"));
     cmdSave_ = new QPushButton(QStringLiteral("&Save"));
     cmdSave_->setObjectName(QStringLiteral("cmdSave"));
     connect(cmdDelete_, &QPushButton::clicked, this, &OrderSection::removeCurrentLine);
@@ -175,8 +191,9 @@ void OrderSection::buildLayout() {
     txtDoctorID_ = new QLineEdit;
     txtDoctorID_->setObjectName(QStringLiteral("txtDoctorID"));
     txtDoctorID_->setMaximumWidth(120);
-    txtDoctorID_->setToolTip(QStringLiteral("A doctor's code or the beginning of a name, then Enter; 0 to type a "
-                                            "doctor who is not on the list"));
+    txtDoctorID_->setToolTip(
+        QStringLiteral("A doctor's code or the beginning of a name, then Enter; 0 to type a "
+                       "doctor who is not on the list"));
     txtDoctor_ = new QLineEdit;
     txtDoctor_->setObjectName(QStringLiteral("txtDoctor"));
     txtDoctor_->setMinimumWidth(300);
@@ -266,9 +283,10 @@ void OrderSection::listClicked(QListWidget* list, QListWidgetItem* item) {
         for (const OrderLine& line : out.uncheckedLines)
             uncheckItem(line[ListColumn], line[StringColumn]);
     } catch (const std::exception& e) {
-        item->setCheckState(picking_->orders().contains(ExamLists::department(which), ExamLists::codeOf(item->text()))
-                                ? Qt::Checked
-                                : Qt::Unchecked);
+        item->setCheckState(
+            picking_->orders().contains(ExamLists::department(which), ExamLists::codeOf(item->text()))
+                ? Qt::Checked
+                : Qt::Unchecked);
         services_.messages->applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmFinal"),
                                              list->objectName() + QStringLiteral("_Click"), 0);
     }
@@ -277,7 +295,8 @@ void OrderSection::listClicked(QListWidget* list, QListWidgetItem* item) {
 
 void OrderSection::othersClicked(QListWidgetItem* item) {
     try {
-        const OtherDeptStep step = picking_->pickOtherDepartment(item->text(), item->checkState() == Qt::Checked);
+        const OtherDeptStep step =
+            picking_->pickOtherDepartment(item->text(), item->checkState() == Qt::Checked);
         if (step == OtherDeptStep::Refused)
             item->setCheckState(Qt::Unchecked);
         else if (step != OtherDeptStep::Nothing && services_.openOtherDepartment)
@@ -440,7 +459,8 @@ void OrderSection::cmdOK_Click() {
     } catch (const std::exception& e) {
         // Nothing was written; the lines stay for another try.
         cmdSave_->setEnabled(true);
-        m.applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmFinal"), QStringLiteral("SaveRequest"), 0);
+        m.applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmFinal"),
+                           QStringLiteral("SaveRequest"), 0);
         return;
     }
     hideDoctorPanel();

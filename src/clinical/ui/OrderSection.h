@@ -43,10 +43,11 @@ struct OrderSectionServices {
     OrderPicking::ClearanceCheck cleared;
     std::function<std::optional<PickedDoctor>(const QString& typed)> searchDoctor;
     std::function<std::optional<QString>(const QString& current)> askApprovalNumber; // nothing: cancelled
-    std::function<OrderRemarks(const QString& idNum, const QString& examId, const QString& deptId)> askRemarks;
+    std::function<OrderRemarks(const QString& idNum, const QString& examId, const QString& deptId)>
+        askRemarks;
     std::function<void(const QString& idNum)> printRequestList;
     // Windows of later work: while a function is unset its control stays disabled and says so.
-    std::function<void(const QString& dept)> openRequestEntry;                         // by code, "LB", "XR", "US"
+    std::function<void(const QString& dept)> openRequestEntry; // by code, "LB", "XR", "US"
     std::function<void(OtherDeptStep step, const QString& item)> openOtherDepartment; // pick windows
 
     // The desktop's: the code search's doctor list, the remarks dialog, the report viewer.

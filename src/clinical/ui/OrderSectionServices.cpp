@@ -10,7 +10,8 @@
 
 namespace opd::clinical {
 
-OrderSectionServices OrderSectionServices::fromContext(app::AppContext& context, OrderPicking::ClearanceCheck cleared) {
+OrderSectionServices OrderSectionServices::fromContext(app::AppContext& context,
+                                                       OrderPicking::ClearanceCheck cleared) {
     OrderSectionServices s;
     s.connection = context.connection();
     s.settings = &context.settings;
@@ -27,22 +28,26 @@ OrderSectionServices OrderSectionServices::fromContext(app::AppContext& context,
         if (!search->SearchListing(typed, 1))
             return std::nullopt;
         const components::CodeRecord& r = search->DoctorRecord();
-        return PickedDoctor{r.ResultCode, r.text(QStringLiteral("FirstName")), r.text(QStringLiteral("LastName"))};
+        return PickedDoctor{r.ResultCode, r.text(QStringLiteral("FirstName")),
+                            r.text(QStringLiteral("LastName"))};
     };
     s.askApprovalNumber = [](const QString& current) -> std::optional<QString> {
         bool ok = false;
-        const QString answer = QInputDialog::getText(QApplication::activeWindow(), RequestSaving::approvalNumberCaption,
-                                                     QString(), QLineEdit::Normal, current, &ok);
+        const QString answer =
+            QInputDialog::getText(QApplication::activeWindow(), RequestSaving::approvalNumberCaption,
+                                  QString(), QLineEdit::Normal, current, &ok);
         return ok ? std::optional<QString>(answer) : std::nullopt;
     };
     s.askRemarks = [ctx](const QString& idNum, const QString& examId, const QString& deptId) {
-        frmRemarks dialog(*ctx->connection(), ctx->messages, idNum, examId, deptId, QApplication::activeWindow());
+        frmRemarks dialog(*ctx->connection(), ctx->messages, idNum, examId, deptId,
+                          QApplication::activeWindow());
         dialog.exec();
         return dialog.remarks();
     };
     s.printRequestList = [ctx](const QString& idNum) {
         reports::ReportSession& session = reports::ReportSession::of(*ctx);
-        session.PrepareReport(session.templatePath(QStringLiteral("List_of_RequestOrders")), {idNum.trimmed()});
+        session.PrepareReport(session.templatePath(QStringLiteral("List_of_RequestOrders")),
+                              {idNum.trimmed()});
         session.ShowReport(true, QString(), false);
     };
     return s;

@@ -174,7 +174,8 @@ void frmRemarks::loadSpecimens() {
     for (const auto& row : rows) {
         const int r = mshflexSpecimen_->rowCount();
         mshflexSpecimen_->insertRow(r);
-        mshflexSpecimen_->setItem(r, 1, new QTableWidgetItem(row.text(QStringLiteral("SpecimenID")).trimmed()));
+        mshflexSpecimen_->setItem(r, 1,
+                                  new QTableWidgetItem(row.text(QStringLiteral("SpecimenID")).trimmed()));
         mshflexSpecimen_->setItem(r, 2, new QTableWidgetItem(row.text(QStringLiteral("Specimen")).trimmed()));
     }
     fraSpecimen_->show();

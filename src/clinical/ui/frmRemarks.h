@@ -28,8 +28,8 @@ namespace opd::clinical {
 class frmRemarks : public QDialog {
     Q_OBJECT
   public:
-    frmRemarks(db::Connection& connection, app::Messages& messages, const QString& idNum, const QString& examId,
-               const QString& deptId, QWidget* parent = nullptr);
+    frmRemarks(db::Connection& connection, app::Messages& messages, const QString& idNum,
+               const QString& examId, const QString& deptId, QWidget* parent = nullptr);
 
     // What the nurse entered; valid after "Enter".
     const OrderRemarks& remarks() const { return remarks_; }
