@@ -62,7 +62,8 @@ QString ExamLists::departmentItem(const QString& dept, const QString& descriptio
 }
 
 QString ExamLists::codeOf(const QString& item) {
-    return item.right(4).trimmed();
+    // At least the last four characters; a longer code fills everything after its department.
+    return item.mid(deptOf(item) == QLatin1String("LB") ? 55 : 53).trimmed();
 }
 
 QString ExamLists::deptOf(const QString& item) {

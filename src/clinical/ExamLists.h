@@ -8,8 +8,9 @@ class Connection;
 }
 
 // The check lists of common examinations and the list of other departments, as fixed-column texts:
-// the description fills columns 1-50, then the department, the laboratory section and the code, which
-// is always the last four characters. The lists are sorted by their texts.
+// the description fills columns 1-50, then the department, the laboratory section and the code, right
+// aligned in the last four characters (a longer code takes what it needs). The lists are sorted by
+// their texts.
 namespace opd::clinical {
 
 enum class ExamList { Laboratory, Xray, Ultrasound };
@@ -27,8 +28,8 @@ struct ExamLists {
     static QString laboratoryItem(const QString& description, const QString& section, const QString& code);
     static QString departmentItem(const QString& dept, const QString& description, const QString& code);
 
-    // What an item says: the code (last four characters), department (51-52), description (1-45) and
-    // laboratory section (53-55), trimmed.
+    // What an item says: the code (after the department and section), department (51-52), description (1-45)
+    // and laboratory section (53-55), trimmed.
     static QString codeOf(const QString& item);
     static QString deptOf(const QString& item);
     static QString descriptionOf(const QString& item);

@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "ConfinementDemo.h"
+#include "OrderDemo.h"
 
 #include "app/NumberFormat.h"
 #include "app/PasswordHash.h"
@@ -46,6 +47,7 @@ DemoHospital::Summary Generator::run() {
     writePatients();
     writeVisits();
     writeConfinementDemo(c_, options_.seed, patients_, now_, progress_);
+    writeOrderDemo(c_);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();
