@@ -157,9 +157,9 @@ void OrderSection::buildLayout() {
     mshflexOrders_->setColumnHidden(0, true);
     for (int c = ListColumn; c <= AmPickupColumn; ++c)
         mshflexOrders_->setColumnHidden(c, true);
-    const QList<QPair<int, int>> widths = {{DeptColumn, 50}, {CodeColumn, 60},    {DescriptionColumn, 300},
-                                           {QtyColumn, 40},  {AmountColumn, 90},  {SectionColumn, 70},
-                                           {StatColumn, 50}, {RemarksColumn, 220}};
+    const QList<QPair<int, int>> widths = {{DeptColumn, 45}, {CodeColumn, 70},    {DescriptionColumn, 200},
+                                           {QtyColumn, 35},  {AmountColumn, 80},  {SectionColumn, 65},
+                                           {StatColumn, 45}, {RemarksColumn, 140}};
     for (const auto& [column, width] : widths)
         mshflexOrders_->setColumnWidth(column, width);
     mshflexOrders_->horizontalHeader()->setStretchLastSection(true);
@@ -173,7 +173,8 @@ void OrderSection::buildLayout() {
                                     QStringLiteral("ProfileID"), QStringLiteral("ProfileName")});
     mshflexProfileList_->setColumnHidden(0, true);
     mshflexProfileList_->horizontalHeader()->setStretchLastSection(true);
-    mshflexProfileList_->setColumnWidth(2, 200);
+    for (const auto& [column, width] : QList<QPair<int, int>>{{1, 70}, {2, 150}, {3, 70}})
+        mshflexProfileList_->setColumnWidth(column, width);
 
     cmdDelete_ = new QPushButton(QStringLiteral("&Delete"));
     cmdDelete_->setObjectName(QStringLiteral("cmdDelete"));
@@ -224,8 +225,8 @@ void OrderSection::buildLayout() {
     auto* profileBox = new QVBoxLayout;
     profileBox->addWidget(new QLabel(QStringLiteral("Members of the ordered profiles")));
     profileBox->addWidget(mshflexProfileList_);
-    bottom->addLayout(ordersBox, 3);
-    bottom->addLayout(profileBox, 1);
+    bottom->addLayout(ordersBox, 5);
+    bottom->addLayout(profileBox, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pctRequestingDoctor_, 1);
     buttons->addStretch();
@@ -323,6 +324,7 @@ void OrderSection::showOrders() {
     for (int r = 0; r < mshflexOrders_->rowCount(); ++r)
         for (int c = 0; c < OrderColumnCount; ++c) {
             auto* cell = new QTableWidgetItem(r < lines.size() ? lines.at(r)[c] : QString());
+            cell->setToolTip(cell->text()); // a long remark is read whole here
             if (c == AmountColumn || c == QtyColumn)
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             mshflexOrders_->setItem(r, c, cell);
@@ -467,6 +469,7 @@ void OrderSection::cmdOK_Click() {
     Q_EMIT requestsSaved();
     LoadExamLists();
     cmdSave_->setEnabled(true);
+    lstListLaboratory_->setFocus();
     try {
         if (services_.printRequestList)
             services_.printRequestList(visit.idNum);

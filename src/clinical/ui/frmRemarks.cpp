@@ -94,7 +94,7 @@ frmRemarks::frmRemarks(db::Connection& connection, app::Messages& messages, cons
     }
     Command1_ = new QPushButton(QStringLiteral("&Enter"));
     Command1_->setObjectName(QStringLiteral("Command1"));
-    Command1_->setAutoDefault(false);
+    Command1_->setAutoDefault(true);
 
     auto* options = new QHBoxLayout;
     options->addWidget(optRoutine_);
@@ -140,6 +140,10 @@ frmRemarks::frmRemarks(db::Connection& connection, app::Messages& messages, cons
         }
         applyStatRule();
     }
+
+    cmdSpecimen_->setAutoDefault(false);
+    if (!fraSpecimen_->isVisibleTo(this))
+        txtRemarks_->setFocus();
 
     connect(cmdSpecimen_, &QPushButton::clicked, this, &frmRemarks::loadSpecimens);
     connect(mshflexSpecimen_, &QTableWidget::cellClicked, this, [this](int row, int) { pickSpecimen(row); });
@@ -243,6 +247,8 @@ bool frmRemarks::eventFilter(QObject* watched, QEvent* event) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == mshflexSpecimen_)
                 pickSpecimen(mshflexSpecimen_->currentRow());
+            else if (watched == txtProcedureRemarks_)
+                Command1_Click(); // the last field: Enter finishes
             else
                 focusNextChild();
             return true;
