@@ -73,6 +73,7 @@ Measurement save10(Context& context, bool directCharging) {
         return Measurement::skip(why);
     fillScratch(scratch->connection(), 1, directCharging);
     app::SiteSettings settings;
+    settings.isAllowMultipleRequest = true; // the same lines are saved again at every sample
     clinical::RequestSaving saving(scratch->connection(), settings);
     const clinical::RequestSave in = request(0, 10);
     Measurement m;
@@ -95,6 +96,7 @@ Measurement concurrent(Context& context) {
     std::vector<double> samples;
     QStringList failures;
     app::SiteSettings settings;
+    settings.isAllowMultipleRequest = true;
     auto desk = [&](int which) {
         try {
             auto own = db::Connection::open(scratch->url());

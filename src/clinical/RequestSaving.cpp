@@ -67,7 +67,7 @@ QString RequestSaving::currentApprovalNumber(const QString& idNum) const {
 
 SavedRequests RequestSaving::SaveRequest(const RequestSave& save) {
     if (const QString why = refusal(save.lines); !why.isEmpty())
-        throw db::DbError(why);
+        throw RequestRefused(why);
 
     db::TransactionGuard transaction(connection_);
     const QDateTime now = connection_.serverNow();
@@ -82,6 +82,17 @@ SavedRequests RequestSaving::SaveRequest(const RequestSave& save) {
                         {save.employeeCode});
     connection_.execute(QStringLiteral("DELETE FROM station.tbNurse_DepartmentCharging WHERE UserID = ?"),
                         {save.employeeCode});
+
+    // The same visit may be open at two desks: its saves take turns from here on (SQLite already holds
+    // its write lock after the deletes above), and a line another desk requested meanwhile is refused.
+    if (connection_.backend() == db::Backend::Postgres)
+        connection_.query(
+            QStringLiteral("SELECT IDNum FROM patient_data.tbOutPatient WHERE IDNum = ? FOR UPDATE"),
+            {save.idNum.trimmed()});
+    if (!settings_.isAllowMultipleRequest) {
+        if (const QStringList pending = SameRequestPending(save.idNum, save.lines); !pending.isEmpty())
+            throw RequestRefused(pending.join(QLatin1Char('\n')));
+    }
 
     // The number of this save, advanced in the same transaction: two desks never share it.
     const db::ResultSet counter =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrderLine.h"
+#include "db/DbError.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,6 +30,13 @@ struct RequestSave {
     QString transplantCode = QStringLiteral("0"); // the visit's states as the remarks dialog last left them
     QString dialysisCode = QStringLiteral("0");
     std::optional<QString> approvalNumber; // when the site asks for one
+};
+
+// A save refused before anything was written (a blank or unpriced line, an examination already
+// pending): the message tells the nurse why.
+class RequestRefused : public db::DbError {
+  public:
+    using db::DbError::DbError;
 };
 
 // What a save wrote.
@@ -64,7 +72,7 @@ class RequestSaving {
     // The visit's approval number as it stands (the default of the prompt).
     QString currentApprovalNumber(const QString& idNum) const;
 
-    // Writes the requests; throws db::DbError when anything fails, and then nothing was written.
+    // Writes the requests; throws RequestRefused or db::DbError, and then nothing was written.
     SavedRequests SaveRequest(const RequestSave& save);
 
   private:

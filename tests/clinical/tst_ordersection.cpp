@@ -211,6 +211,28 @@ class TestOrderSection : public QObject {
                  2);
     }
 
+    void failingPendingCheckRefusesTheSave() {
+        click(find<QListWidget>("lstListXray"), QStringLiteral("0013"));
+        c().execute(QStringLiteral(
+            "ALTER TABLE station.tbNurseCommunicationFile RENAME TO tbNurseCommunicationAway"));
+        QTest::mouseClick(find<QPushButton>("cmdSave"), Qt::LeftButton);
+        QCOMPARE(messages.last().caption, QStringLiteral("Application Error"));
+        QVERIFY(!find<QFrame>("pctRequestingDoctor")->isVisible());
+        QCOMPARE(gridColumn(CodeColumn), QStringList{QStringLiteral("0013")});
+    }
+
+    void sameVisitSavedAtAnotherDesk() {
+        click(find<QListWidget>("lstListXray"), QStringLiteral("0013"));
+        saveWithDoctor(QStringLiteral("D01"));
+        // Meanwhile the other desk requested the same examination for the visit.
+        opd::test::logBookRow(c(), QStringLiteral("XR"), QStringLiteral("0013"), {});
+        QTest::mouseClick(find<QPushButton>("cmdOK"), Qt::LeftButton);
+        QCOMPARE(messages.last().text, RequestSaving::pendingMessage(QStringLiteral("Skull apl")));
+        QCOMPARE(logBookRows(), 1);
+        QCOMPARE(gridColumn(CodeColumn), QStringList{QStringLiteral("0013")});
+        QVERIFY(find<QPushButton>("cmdSave")->isEnabled());
+    }
+
     void anotherEmployeeSavesNothing_data() {
         QTest::addColumn<QString>("confirmed");
         QTest::newRow("another employee") << "N200";

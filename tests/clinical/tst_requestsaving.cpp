@@ -135,6 +135,29 @@ class TestRequestSaving : public QObject {
                  QStringList{RequestSaving::pendingMessage(QStringLiteral("EXAM XR0012"))});
     }
 
+    void sameVisitAtTwoDesks() {
+        // Both desks checked before either saved; the second save finds the first desk's request.
+        auto other = db->openAnother();
+        RequestSaving first(c(), settings), second(*other, settings);
+        const QList<OrderLine> lines = {
+            line(QStringLiteral("XR"), QStringLiteral("0012"), QStringLiteral("300"))};
+        QVERIFY(first.SameRequestPending(opd::test::orderVisitId, lines).isEmpty());
+        QVERIFY(second.SameRequestPending(opd::test::orderVisitId, lines).isEmpty());
+        first.SaveRequest(request(lines));
+        try {
+            second.SaveRequest(request(lines));
+            QFAIL("the same examination was requested twice");
+        } catch (const opd::db::DbError& e) {
+            QCOMPARE(e.message(), RequestSaving::pendingMessage(QStringLiteral("EXAM XR0012")));
+        }
+        QCOMPARE(count(c(), QStringLiteral("station.tbNurseCommunicationFile")), 1);
+        QCOMPARE(transCounter(c()), 1);
+        // A site that allows repeated requests takes both.
+        settings.isAllowMultipleRequest = true;
+        second.SaveRequest(request(lines));
+        QCOMPARE(count(c(), QStringLiteral("station.tbNurseCommunicationFile")), 2);
+    }
+
     void failingPendingCheckRefuses() {
         c().execute(QStringLiteral(
             "ALTER TABLE station.tbNurseCommunicationFile RENAME TO tbNurseCommunicationAway"));
@@ -310,6 +333,7 @@ class TestRequestSaving : public QObject {
 
     void twoDesksNeverShareATransactionNumber() {
         constexpr int perDesk = 12;
+        settings.isAllowMultipleRequest = true; // each desk orders the same examinations again and again
         QList<qint64> numbers[2];
         std::atomic<int> failures{0};
         auto desk = [&](int which) {

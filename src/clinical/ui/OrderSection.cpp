@@ -458,6 +458,11 @@ void OrderSection::cmdOK_Click() {
     cmdSave_->setEnabled(false);
     try {
         saving_->SaveRequest(save);
+    } catch (const RequestRefused& e) {
+        cmdSave_->setEnabled(true);
+        hideDoctorPanel();
+        m.information(e.message());
+        return;
     } catch (const std::exception& e) {
         // Nothing was written; the lines stay for another try.
         cmdSave_->setEnabled(true);
