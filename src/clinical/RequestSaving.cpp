@@ -10,6 +10,8 @@
 #include "db/procs/Radiology.h"
 #include "db/procs/Station.h"
 
+#include <QSet>
+
 namespace opd::clinical {
 
 const QString RequestSaving::blankRequest =
@@ -49,15 +51,19 @@ QString RequestSaving::refusal(const QList<OrderLine>& lines) {
 }
 
 QStringList RequestSaving::SameRequestPending(const QString& idNum, const QList<OrderLine>& lines) const {
+    // The visit's pending requests in one read, then each line against them.
+    QSet<QPair<QString, QString>> pending;
+    for (const auto& row : connection_.query(
+             QStringLiteral(
+                 "SELECT RevenueID, ItemID FROM station.tbNurseCommunicationFile WHERE IDNum = ? AND "
+                 "COALESCE(RecordStatus, '') = ''"),
+             {idNum.trimmed()}))
+        pending.insert(
+            {row.text(QStringLiteral("RevenueID")).trimmed(), row.text(QStringLiteral("ItemID")).trimmed()});
     QStringList messages;
-    for (const OrderLine& line : lines) {
-        const db::ResultSet rows = connection_.query(
-            QStringLiteral("SELECT IDNum FROM station.tbNurseCommunicationFile WHERE IDNum = ? AND "
-                           "COALESCE(RecordStatus, '') = '' AND ItemID = ? AND RevenueID = ? LIMIT 1"),
-            {idNum.trimmed(), line.code(), line.dept()});
-        if (!rows.isEmpty())
+    for (const OrderLine& line : lines)
+        if (pending.contains({line.dept(), line.code()}))
             messages << pendingMessage(line[DescriptionColumn]);
-    }
     return messages;
 }
 
