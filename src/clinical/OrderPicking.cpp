@@ -82,18 +82,18 @@ PickOutcome OrderPicking::pick(ExamList list, const QString& item, int index, bo
     const QString dept = ExamLists::department(list);
     PickOutcome out;
     out.checked = checked;
+    const QString code = ExamLists::codeOf(item);
     outPatient_->Refresh();
+    // A refused click leaves the mark as the lines are: ticked exactly when the examination is ordered.
     if (isCleared(dept, departmentNameOf(dept))) {
-        out.checked = false;
+        out.checked = orders_.contains(dept, code);
         return out;
     }
     if (isClosed(list == ExamList::Xray)) {
-        // The mark follows the lines: an item without a line is never left ticked.
         messages_.exclamation(closedMessage, caption);
-        out.checked = false;
+        out.checked = orders_.contains(dept, code);
         return out;
     }
-    const QString code = ExamLists::codeOf(item);
     if (!checked) {
         if (list == ExamList::Laboratory)
             removeProfileMembers(code);

@@ -214,6 +214,18 @@ class TestOrderPicking : public QObject {
         QVERIFY(pick(*p, ExamList::Laboratory, QStringLiteral("0021")).added);
     }
 
+    void refusedUntickKeepsTheLineTicked() {
+        auto p = picking();
+        QVERIFY(pick(*p, ExamList::Laboratory, QStringLiteral("0012")).added);
+        c().execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET BillingDate = ? WHERE IDNum = ?"),
+                    {c().serverNow(), opd::test::orderVisitId});
+        const PickOutcome out = pick(*p, ExamList::Laboratory, QStringLiteral("0012"), false);
+        QVERIFY(out.checked);
+        QVERIFY(!out.removed);
+        QCOMPARE(p->orders().size(), 1);
+        QCOMPARE(messages.last().text, OrderPicking::closedMessage);
+    }
+
     void uncheckingRemovesTheLineOfItsOwnDepartment() {
         auto p = picking();
         QVERIFY(pick(*p, ExamList::Laboratory, QStringLiteral("0012")).added);
