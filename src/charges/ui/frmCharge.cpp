@@ -1,5 +1,7 @@
 #include "frmCharge.h"
 
+#include "PostedChargeActions.h"
+
 #include "app/AccountChecks.h"
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
@@ -37,8 +39,6 @@ namespace {
 
 const QString messageCaption = QStringLiteral("MESSAGE");
 const QString notYetPackages = QStringLiteral("The package list is not available in this version yet.");
-const QString notYetList =
-    QStringLiteral("Re-printing and cancelling posted charges are not available in this version yet.");
 
 QLineEdit* lockedBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -319,8 +319,39 @@ QWidget* frmCharge::buildFooter() {
     txtMessage_->setObjectName(QStringLiteral("txtMessage"));
     cmdOption0_ = button(fraList_, "cmdOption_0", QStringLiteral("Re-print ChargeSlip"));
     cmdOption1_ = button(fraList_, "cmdOption_1", QStringLiteral("Cancel Charges"));
-    notYet(cmdOption0_, notYetList);
-    notYet(cmdOption1_, notYetList);
+    // Both act on the line picked in the list; a double-click on it cancels.
+    cmdOption0_->setEnabled(false);
+    cmdOption1_->setEnabled(false);
+    connect(mshflexList_, &QTableWidget::itemSelectionChanged, this, [this] {
+        const bool picked = mshflexList_->currentRow() >= 0 && mshflexList_->rowCount() > 0;
+        cmdOption0_->setEnabled(picked);
+        cmdOption1_->setEnabled(picked);
+    });
+    auto reprint = [this] {
+        app::runAction(
+            context_.messages, QStringLiteral("frmCharge"), QStringLiteral("cmdOption_Click"), [this] {
+                if (const int row = mshflexList_->currentRow(); row >= 0 && mshflexList_->item(row, 6))
+                    reprintPostedSlip(context_, connection_, visit_->idNum,
+                                      mshflexList_->item(row, 6)->text());
+            });
+    };
+    auto cancel = [this] {
+        app::runAction(
+            context_.messages, QStringLiteral("frmCharge"), QStringLiteral("CancelCharge"), [this] {
+                const int row = mshflexList_->currentRow();
+                if (row < 0 || !mshflexList_->item(row, 0))
+                    return;
+                PostedCharge line;
+                line.lineKey = mshflexList_->item(row, 0)->text();
+                const CancelDesk desk{context_.currentUser ? context_.currentUser->EmployeeCode : QString(),
+                                      visit_->room, lblDeptCode_->text()};
+                if (cancelPostedCharge(context_, connection_, line, desk))
+                    Command13_Click();
+            });
+    };
+    connect(cmdOption0_, &QPushButton::clicked, this, reprint);
+    connect(cmdOption1_, &QPushButton::clicked, this, cancel);
+    connect(mshflexList_, &QTableWidget::cellDoubleClicked, this, cancel);
     auto* lblLabel =
         new QLabel(QStringLiteral("Double-click on the entry you want to be cancelled."), fraList_);
     lblLabel->setObjectName(QStringLiteral("lblLabel"));
@@ -440,6 +471,8 @@ void frmCharge::Command13_Click() {
     mshflexList_->setEnabled(any);
     if (any)
         mshflexList_->selectRow(0);
+    cmdOption0_->setEnabled(any);
+    cmdOption1_->setEnabled(any);
     postedTotal_ = TimeRateRules::roundMoney(posted);
     GetTotalCharges();
 }
