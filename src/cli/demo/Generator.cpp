@@ -1,5 +1,6 @@
 #include "Generator.h"
 
+#include "ChargeDemo.h"
 #include "ConfinementDemo.h"
 
 #include "app/NumberFormat.h"
@@ -46,6 +47,7 @@ DemoHospital::Summary Generator::run() {
     writePatients();
     writeVisits();
     writeConfinementDemo(c_, options_.seed, patients_, now_, progress_);
+    writeChargeDemo(c_, options_.seed, progress_);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();
