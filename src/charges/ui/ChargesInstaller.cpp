@@ -5,11 +5,13 @@
 #include "db/DbError.h"
 #include "frmPreviousCharges.h"
 #include "main/frmMain.h"
+#include "registry/OutPatientListModel.h"
 #include "registry/RegistryHub.h"
 #include "registry/ui/frmSearchOPD.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTreeView>
 
 namespace opd::charges {
 
@@ -28,8 +30,7 @@ void openPrevious(mainwindow::frmMain& main, app::AppContext& context, frmPrevio
     }
     QMdiSubWindow* sub = main.mdiArea()->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(1000, 600);
-    sub->show();
+    sub->showMaximized();
 }
 
 } // namespace
@@ -47,12 +48,16 @@ void installCharges(mainwindow::frmMain& main, app::AppContext& context, registr
     main.wire(QStringLiteral("mnuReceivableCharges"), [&main, &context] {
         app::runAction(
             context.messages, QStringLiteral("frmMain"), QStringLiteral("mnuReceivableCharges_Click"), [&] {
-                // The visit picked in the out-patient list when the menu is chosen; the window
+                // The visit selected in the out-patient list when the menu is chosen; the window
                 // keeps it.
                 auto* list = main.mdiArea()->findChild<registry::frmSearchOPD*>();
                 if (!main.receivableChargesMayOpen(list && list->hasRecords() ? 1 : 0))
                     return;
-                const registry::OutPatientVisit& visit = list->pickedVisit();
+                registry::OutPatientVisit visit;
+                auto* rows = list->findChild<QTreeView*>(QStringLiteral("ListView1"));
+                if (rows && rows->currentIndex().isValid() &&
+                    rows->currentIndex().row() < list->model().rowCount())
+                    visit = list->model().visit(rows->currentIndex().row());
                 openPrevious(main, context, frmPreviousCharges::Kind::Receivable, visit.idNum, visit.hospNum);
             });
     });

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -110,6 +111,9 @@ void frmPreviousCharges::buildControls() {
     grdPrevious_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPrevious_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPrevious_->setColumnHidden(KeyColumn, true);
+    grdPrevious_->setTabKeyNavigation(false); // Tab goes on to the buttons
+    grdPrevious_->setToolTip(
+        QStringLiteral("Double-click or Delete cancels the line; Tab goes to the buttons."));
     grdPrevious_->verticalHeader()->hide();
     grdPrevious_->horizontalHeader()->setSectionResizeMode(DescriptionColumnOf, QHeaderView::Stretch);
     grdPrevious_->setColumnWidth(DeptColumn, 70);
@@ -131,6 +135,9 @@ void frmPreviousCharges::buildControls() {
     connect(cmdReprint_, &QPushButton::clicked, this, &frmPreviousCharges::reprint);
     connect(cmdRevoke_, &QPushButton::clicked, this, &frmPreviousCharges::revoke);
     connect(grdPrevious_, &QTableWidget::cellDoubleClicked, this, &frmPreviousCharges::revoke);
+    auto* deleteKey =
+        new QShortcut(QKeySequence(Qt::Key_Delete), grdPrevious_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, &frmPreviousCharges::revoke);
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
     auto* hint = new QLabel(QStringLiteral("Double-click on the entry you want to be cancelled."), this);
 
