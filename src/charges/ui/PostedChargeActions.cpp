@@ -1,10 +1,16 @@
 #include "PostedChargeActions.h"
 
+#include "app/ActionGuard.h"
 #include "app/AppContext.h"
 #include "app/Messages.h"
 #include "charges/ChargeSlipPrint.h"
 #include "reports/ReportError.h"
 #include "reports/ReportSession.h"
+
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
 
 namespace opd::charges {
 
@@ -39,6 +45,44 @@ bool cancelPostedCharge(app::AppContext& context, db::Connection& connection, co
         context.messages.plain(e.refusal.text, e.refusal.title);
     }
     return true;
+}
+
+void wirePostedChargeList(app::AppContext& context, db::Connection& connection, QObject* owner,
+                          const PostedChargeList& w) {
+    w.reprint->setEnabled(false);
+    w.cancel->setEnabled(false);
+    QTableWidget* list = w.list;
+    QObject::connect(list, &QTableWidget::itemSelectionChanged, owner, [w] {
+        const bool picked = w.list->currentRow() >= 0 && w.list->rowCount() > 0;
+        w.reprint->setEnabled(picked);
+        w.cancel->setEnabled(picked);
+    });
+    auto cell = [list](int column) {
+        const int row = list->currentRow();
+        return row >= 0 && column >= 0 && list->item(row, column) ? list->item(row, column)->text()
+                                                                  : QString();
+    };
+    auto reprint = [&context, &connection, w, cell] {
+        app::runAction(context.messages, w.module, QStringLiteral("cmdReprint_Click"), [&] {
+            const QString slip = cell(w.slipColumn);
+            const QString visit = w.visitColumn >= 0 ? cell(w.visitColumn) : w.visitOf();
+            if (!slip.isEmpty())
+                reprintPostedSlip(context, connection, visit, slip);
+        });
+    };
+    auto cancel = [&context, &connection, w, cell] {
+        app::runAction(context.messages, w.module, QStringLiteral("CancelCharge"), [&] {
+            PostedCharge line;
+            line.lineKey = cell(w.keyColumn);
+            if (!line.lineKey.isEmpty() && cancelPostedCharge(context, connection, line, w.desk()))
+                w.relist();
+        });
+    };
+    QObject::connect(w.reprint, &QPushButton::clicked, owner, reprint);
+    QObject::connect(w.cancel, &QPushButton::clicked, owner, cancel);
+    QObject::connect(list, &QTableWidget::cellDoubleClicked, owner, cancel);
+    auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), list, nullptr, nullptr, Qt::WidgetShortcut);
+    QObject::connect(deleteKey, &QShortcut::activated, owner, cancel);
 }
 
 } // namespace opd::charges

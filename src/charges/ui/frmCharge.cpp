@@ -319,39 +319,15 @@ QWidget* frmCharge::buildFooter() {
     txtMessage_->setObjectName(QStringLiteral("txtMessage"));
     cmdOption0_ = button(fraList_, "cmdOption_0", QStringLiteral("Re-print ChargeSlip"));
     cmdOption1_ = button(fraList_, "cmdOption_1", QStringLiteral("Cancel Charges"));
-    // Both act on the line picked in the list; a double-click on it cancels.
-    cmdOption0_->setEnabled(false);
-    cmdOption1_->setEnabled(false);
-    connect(mshflexList_, &QTableWidget::itemSelectionChanged, this, [this] {
-        const bool picked = mshflexList_->currentRow() >= 0 && mshflexList_->rowCount() > 0;
-        cmdOption0_->setEnabled(picked);
-        cmdOption1_->setEnabled(picked);
-    });
-    auto reprint = [this] {
-        app::runAction(
-            context_.messages, QStringLiteral("frmCharge"), QStringLiteral("cmdOption_Click"), [this] {
-                if (const int row = mshflexList_->currentRow(); row >= 0 && mshflexList_->item(row, 6))
-                    reprintPostedSlip(context_, connection_, visit_->idNum,
-                                      mshflexList_->item(row, 6)->text());
-            });
-    };
-    auto cancel = [this] {
-        app::runAction(
-            context_.messages, QStringLiteral("frmCharge"), QStringLiteral("CancelCharge"), [this] {
-                const int row = mshflexList_->currentRow();
-                if (row < 0 || !mshflexList_->item(row, 0))
-                    return;
-                PostedCharge line;
-                line.lineKey = mshflexList_->item(row, 0)->text();
-                const CancelDesk desk{context_.currentUser ? context_.currentUser->EmployeeCode : QString(),
-                                      visit_->room, lblDeptCode_->text()};
-                if (cancelPostedCharge(context_, connection_, line, desk))
-                    Command13_Click();
-            });
-    };
-    connect(cmdOption0_, &QPushButton::clicked, this, reprint);
-    connect(cmdOption1_, &QPushButton::clicked, this, cancel);
-    connect(mshflexList_, &QTableWidget::cellDoubleClicked, this, cancel);
+    wirePostedChargeList(context_, connection_, this,
+                         {mshflexList_, cmdOption0_, cmdOption1_, 0, 6, -1, QStringLiteral("frmCharge"),
+                          [this] { return visit_->idNum; },
+                          [this] {
+                              return CancelDesk{context_.currentUser ? context_.currentUser->EmployeeCode
+                                                                     : QString(),
+                                                visit_->room, lblDeptCode_->text()};
+                          },
+                          [this] { Command13_Click(); }});
     auto* lblLabel =
         new QLabel(QStringLiteral("Double-click on the entry you want to be cancelled."), fraList_);
     lblLabel->setObjectName(QStringLiteral("lblLabel"));

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -132,12 +131,21 @@ void frmPreviousCharges::buildControls() {
                         kind_ == Kind::Receivable ? QStringLiteral("Revoke Charges")
                                                   : QStringLiteral("Cancel Charges"));
     cmdClose_ = button(this, "cmdClose", QStringLiteral("&Close"));
-    connect(cmdReprint_, &QPushButton::clicked, this, &frmPreviousCharges::reprint);
-    connect(cmdRevoke_, &QPushButton::clicked, this, &frmPreviousCharges::revoke);
-    connect(grdPrevious_, &QTableWidget::cellDoubleClicked, this, &frmPreviousCharges::revoke);
-    auto* deleteKey =
-        new QShortcut(QKeySequence(Qt::Key_Delete), grdPrevious_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(deleteKey, &QShortcut::activated, this, &frmPreviousCharges::revoke);
+    wirePostedChargeList(context_, connection_, this,
+                         {grdPrevious_,
+                          cmdReprint_,
+                          cmdRevoke_,
+                          KeyColumn,
+                          SlipColumn,
+                          VisitColumn,
+                          objectName(),
+                          {},
+                          [this] {
+                              return CancelDesk{context_.currentUser ? context_.currentUser->EmployeeCode
+                                                                     : QString(),
+                                                visit_->room, context_.globals.StationCode};
+                          },
+                          [this] { LoadCharges(); }});
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
     auto* hint = new QLabel(QStringLiteral("Double-click on the entry you want to be cancelled."), this);
 
@@ -213,32 +221,6 @@ void frmPreviousCharges::LoadCharges() {
     } else {
         cmdClose_->setFocus();
     }
-}
-
-void frmPreviousCharges::reprint() {
-    app::runAction(context_.messages, objectName(), QStringLiteral("cmdReprint_Click"), [this] {
-        const int row = grdPrevious_->currentRow();
-        if (row < 0 || !grdPrevious_->item(row, SlipColumn))
-            return;
-        reprintPostedSlip(context_, connection_, grdPrevious_->item(row, VisitColumn)->text(),
-                          grdPrevious_->item(row, SlipColumn)->text());
-    });
-}
-
-void frmPreviousCharges::revoke() {
-    app::runAction(context_.messages, objectName(), QStringLiteral("cmdRevoke_Click"), [this] {
-        const int row = grdPrevious_->currentRow();
-        if (row < 0 || !grdPrevious_->item(row, KeyColumn))
-            return;
-        PostedCharge line;
-        line.lineKey = grdPrevious_->item(row, KeyColumn)->text();
-        const CancelDesk desk{context_.currentUser ? context_.currentUser->EmployeeCode : QString(),
-                              visit_->room, context_.globals.StationCode};
-        if (cancelPostedCharge(context_, connection_, line, desk)) {
-            LoadCharges();
-            grdPrevious_->selectRow(std::min(row, grdPrevious_->rowCount() - 1));
-        }
-    });
 }
 
 } // namespace opd::charges

@@ -41,8 +41,6 @@ class frmPreviousCharges : public QWidget {
 
   private:
     void buildControls();
-    void reprint();
-    void revoke();
 
     app::AppContext& context_;
     db::Connection& connection_;
