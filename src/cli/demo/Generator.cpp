@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "AdminDemo.h"
+#include "ChargeDemo.h"
 #include "ConfinementDemo.h"
 
 #include "app/NumberFormat.h"
@@ -48,6 +49,7 @@ DemoHospital::Summary Generator::run() {
     writeVisits();
     writeConfinementDemo(c_, options_.seed, patients_, now_, progress_);
     writeAdminDemo(c_);
+    writeChargeDemo(c_, options_.seed, progress_);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();
