@@ -37,7 +37,7 @@ void createResultEntry(Connection& c) {
                  {QStringLiteral("ResultID {ID}"), QStringLiteral("IDNum VARCHAR(20) NOT NULL"),
                   QStringLiteral("HospNum VARCHAR(20)"), QStringLiteral("RequestNum VARCHAR(20)"),
                   QStringLiteral("Reference VARCHAR(20)"), // the charge slip of the examination
-                  QStringLiteral("LabExamID VARCHAR(20) NOT NULL REFERENCES build_file.tbCoLabExam (LabExamID)"),
+                  QStringLiteral("LabExamID VARCHAR(20) NOT NULL"),
                   QStringLiteral("NormalValue VARCHAR(200)"), QStringLiteral("Result VARCHAR(2000)"),
                   QStringLiteral("ResultDate {TIMESTAMP} NOT NULL"), QStringLiteral("UserID VARCHAR(20)")});
     ddl << QStringLiteral("CREATE INDEX ix_tbLabResult_IDNum ON laboratory.tbLabResult (IDNum, ResultDate)");

@@ -1,0 +1,24 @@
+#include "clinical/clsLaboratoryTabular.h"
+
+#include <QTableWidget>
+
+namespace opd::clinical {
+
+void clsLaboratoryTabular::Load_Results(db::Connection& c, QTableWidget& grid) const {
+    const Layout l = load(c);
+    grid.clear();
+    grid.setColumnCount(int(l.header.size()));
+    grid.setRowCount(int(l.lines.size()));
+    grid.setHorizontalHeaderLabels(l.header);
+    for (int r = 0; r < l.lines.size(); ++r)
+        for (int col = 0; col < l.header.size(); ++col)
+            grid.setItem(r, col, new QTableWidgetItem(l.lines[r][col]));
+    for (int col = 0; col < l.widths.size(); ++col) {
+        grid.setColumnHidden(col, l.widths[col] == 0);
+        if (l.widths[col] > 0)
+            grid.setColumnWidth(col, l.widths[col]);
+    }
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+} // namespace opd::clinical
