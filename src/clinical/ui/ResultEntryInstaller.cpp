@@ -13,6 +13,7 @@
 #include "main/frmMain.h"
 #include "registry/RegistryHub.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -54,6 +55,10 @@ void open(mainwindow::frmMain& main, app::AppContext& context, const registry::O
             components::frmMasterSearch dialog(*search, context.messages, &main);
             dialog.exec();
         };
+    window->onClosed = [&main] {
+        if (QAction* list = main.action(QStringLiteral("mnuPatList")))
+            list->trigger();
+    };
     QMdiSubWindow* sub = main.mdiArea()->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();

@@ -99,6 +99,7 @@ void frmResultEntry::Form_Load() {
         clsLaboratoryTabular tabular;
         tabular.AdmissionNumber = AdmissionNumber;
         tabular.Load_Results(s_.connection, *grdLabTabular_);
+        txtService_[0]->setFocus();
     } catch (const db::DbError& e) {
         s_.messages.applicationError(e.message(), formName, QStringLiteral("LoadOtherInfo"), 1);
     }
@@ -448,6 +449,8 @@ void frmResultEntry::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    if (onClosed)
+        QMetaObject::invokeMethod(qApp, onClosed, Qt::QueuedConnection); // after the window is gone
 }
 
 // Enter moves to the next field; in a diagnosis code box it looks the code up first.

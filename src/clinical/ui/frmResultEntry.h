@@ -55,6 +55,8 @@ class frmResultEntry : public QWidget {
     std::function<void(const QString& idNum)> openClaimForm;
     // The master patient search (set by the installer; without it "&Search" stays disabled).
     std::function<void()> openMasterSearch;
+    // Shows the out-patient list again once the window has closed (set by the installer).
+    std::function<void()> onClosed;
 
     // Reads the visit, the patient, the examination and the laboratory results.
     void Form_Load();

@@ -91,7 +91,7 @@ QWidget* frmResultEntry::patientFrame() {
     optFemale_->setObjectName(QStringLiteral("optFemale"));
     for (QRadioButton* o : {optMale_, optFemale_})
         o->setEnabled(false); // the sex comes from the patient's record
-    txtBirthDate_ = box(patient, QStringLiteral("txtBirthDate"), true, 6);
+    txtBirthDate_ = box(patient, QStringLiteral("txtBirthDate"), true, 7);
     txtAge_ = box(patient, QStringLiteral("txtAge"), true, 3);
     txtAddress_ = box(patient, QStringLiteral("txtAddress"), true, 20);
     grid->addWidget(new QLabel(QStringLiteral("Last Name"), patient), 0, 0);
@@ -114,9 +114,9 @@ QWidget* frmResultEntry::patientFrame() {
 
     auto* visit = new QGroupBox(QStringLiteral("Visit"), frame);
     auto* v = new QGridLayout(visit);
-    txtHospNum_ = box(visit, QStringLiteral("txtHospNum"), true, 6);
-    txtOPDNum_ = box(visit, QStringLiteral("txtOPDNum"), true, 7);
-    txtAdmissionDate_ = box(visit, QStringLiteral("txtAdmissionDate"), true, 11);
+    txtHospNum_ = box(visit, QStringLiteral("txtHospNum"), true, 5);
+    txtOPDNum_ = box(visit, QStringLiteral("txtOPDNum"), true, 6);
+    txtAdmissionDate_ = box(visit, QStringLiteral("txtAdmissionDate"), true, 14);
     v->addWidget(new QLabel(QStringLiteral("Hospital #"), visit), 0, 0);
     v->addWidget(new QLabel(QStringLiteral("OPD #"), visit), 0, 1);
     v->addWidget(new QLabel(QStringLiteral("Adm. Date"), visit), 0, 2);
@@ -142,7 +142,7 @@ QWidget* frmResultEntry::linesFrame() {
         cmdService_[k] = dots(frame, QStringLiteral("cmd_%1").arg(serviceButtons[k]),
                               QStringLiteral("List the services"));
         txtService_[2 * k]->setMaxLength(10);
-        auto* label = new QLabel(QStringLiteral("Service &%1").arg(r), frame);
+        auto* label = new QLabel(QStringLiteral("Service %1").arg(r), frame);
         label->setBuddy(txtService_[2 * k]);
         grid->addWidget(label, r, 0);
         grid->addWidget(txtService_[2 * k], r, 1);
@@ -256,7 +256,8 @@ QWidget* frmResultEntry::buttonRow() {
     h->setContentsMargins(0, 0, 0, 0);
     cmdCF4_ = new QPushButton(QStringLiteral("&Phihealth CF4 Entries"), row);
     cmdCF4_->setObjectName(QStringLiteral("cmdCF4"));
-    cmdOK_ = new QPushButton(QStringLiteral("&Search"), row);
+    // "&Save" keeps Alt+S; the search takes Alt+R.
+    cmdOK_ = new QPushButton(QStringLiteral("Sea&rch"), row);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdSave_ = new QPushButton(QStringLiteral("&Save"), row);
     cmdSave_->setObjectName(QStringLiteral("cmdSave"));
