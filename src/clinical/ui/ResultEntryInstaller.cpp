@@ -36,7 +36,8 @@ void open(mainwindow::frmMain& main, app::AppContext& context, const registry::O
     auto* window = new frmResultEntry(
         {*connection, context.messages, *context.currentUser, *moduleAs<components::clsCodeSearch>(context, "CodeSearch"),
          *moduleAs<components::ICDCodeSearch>(context, "ICD10")},
-        {rights.ViewResults == QLatin1String("True"), rights.RevalidateUser, rights.AllowCF4Entries});
+        // Every save of results asks who is at the desk, whatever the user's re-validation setting.
+        {rights.ViewResults == QLatin1String("True"), true, rights.AllowCF4Entries});
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->HospNum = visit.hospNum;
     window->AdmissionNumber = visit.idNum;

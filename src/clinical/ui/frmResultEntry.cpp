@@ -113,11 +113,11 @@ bool frmResultEntry::loadVisit() {
                                 QStringLiteral("Notification"));
         return false;
     }
-    show(*r);
+    showResult(*r);
     return true;
 }
 
-void frmResultEntry::show(const VisitResult& r) {
+void frmResultEntry::showResult(const VisitResult& r) {
     setBox(txtOPDNum_, r.idNum);
     setBox(txtAdmissionDate_, r.admissionDate.isValid()
                                   ? r.admissionDate.toString(QStringLiteral("MM/dd/yyyy ( hh:mm:ss )"))
@@ -463,6 +463,12 @@ bool frmResultEntry::eventFilter(QObject* watched, QEvent* event) {
                     diagnosisEntered(k);
                     return true;
                 }
+            }
+            for (int k = 0; k < VisitResult::lines; ++k) {
+                if (watched == txtService_[2 * k])
+                    serviceLeft(k, false);
+                else if (watched == txtDoctor_[2 * k])
+                    doctorLeft(k, false);
             }
             focusNextChild();
             return true;

@@ -92,7 +92,7 @@ class frmResultEntry : public QWidget {
 
     bool loadVisit();
     bool loadPatient();
-    void show(const VisitResult& r);
+    void showResult(const VisitResult& r);
     void serviceLeft(int line, bool searchRequested);
     void doctorLeft(int line, bool searchRequested);
     void diagnosisEntered(int index);
