@@ -128,6 +128,8 @@ class TestIcdSearch : public QObject {
         QTest::newRow("word only in a header") << "mellitus" << QStringList{"E119"};
         QTest::newRow("no such word") << "zebra" << QStringList{};
         QTest::newRow("quote in the text") << "fever'" << QStringList{"R509"};
+        QTest::newRow("little words are passed over") << "bronchitis of the acute" << QStringList{"J200", "J209", "J40"};
+        QTest::newRow("abbreviation w/o") << "diabetes w/o" << QStringList{"E119"};
     }
     void searchByPrefixAndWords() {
         QFETCH(QString, text);

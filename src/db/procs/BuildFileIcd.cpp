@@ -56,11 +56,22 @@ QString dottedIcdCode(const QString& code) {
     return normal.size() > 3 ? normal.left(3) + QLatin1Char('.') + normal.mid(3) : normal;
 }
 
+// Words so common in the titles that they find nothing: neither kept nor searched for.
+bool isStopWord(const QString& word) {
+    static const QSet<QString> stop{QStringLiteral("A"),    QStringLiteral("AN"),   QStringLiteral("AND"),
+                                    QStringLiteral("AS"),   QStringLiteral("AT"),   QStringLiteral("BY"),
+                                    QStringLiteral("FOR"),  QStringLiteral("FROM"), QStringLiteral("IN"),
+                                    QStringLiteral("O"),    QStringLiteral("OF"),   QStringLiteral("ON"),
+                                    QStringLiteral("OR"),   QStringLiteral("THE"),  QStringLiteral("TO"),
+                                    QStringLiteral("W"),    QStringLiteral("WITH"), QStringLiteral("WO")};
+    return stop.contains(word);
+}
+
 QStringList icdWords(const QString& text) {
     QStringList words;
     QString word;
     const auto finish = [&] {
-        if (!word.isEmpty() && !words.contains(word))
+        if (!word.isEmpty() && !isStopWord(word) && !words.contains(word))
             words << word;
         word.clear();
     };

@@ -23,7 +23,8 @@ struct IcdCode {
 QString normalIcdCode(const QString& typed);
 // The code as people read it: a dot after the category ("A099" -> "A09.9", "A09" stays).
 QString dottedIcdCode(const QString& code);
-// The words a description is found by: upper-cased runs of letters and digits, each once.
+// The words a description is found by: upper-cased runs of letters and digits, each once, without the
+// little words that nearly every title has ("of", "and", "w", "with" ...).
 QStringList icdWords(const QString& text);
 // Whom a code applies to, from its chapter: pregnancy and the female organs "F", the male organs "M".
 QString icdSex(const QString& code);
