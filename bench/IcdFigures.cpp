@@ -14,8 +14,9 @@ constexpr int page = 100; // rows the pick list asks for at a time (PickListDial
 // Two words of titles spread over the list: the first word whole, the start of the second.
 QStringList wordPairs(db::Connection& c) {
     QStringList pairs{QStringLiteral("acute bronch")};
-    const auto rows = c.query(QStringLiteral("SELECT Description FROM build_file.tbCoICD10 WHERE Billable = 1 "
-                                             "ORDER BY ICDCode"));
+    const auto rows =
+        c.query(QStringLiteral("SELECT Description FROM build_file.tbCoICD10 WHERE Billable = 1 "
+                               "ORDER BY ICDCode"));
     for (int i = 0; i < rows.size(); i += std::max(1, rows.size() / 40)) {
         const QStringList words = db::build_file::icdWords(rows.row(i).text(QStringLiteral("Description")));
         if (words.size() >= 2)
@@ -39,7 +40,8 @@ QStringList typedCodes(db::Connection& c) {
 Measurement searchWords(Context& context) {
     db::Connection& c = context.connection;
     if (!db::build_file::icdCodesLoaded(c))
-        return Measurement::skip(QStringLiteral("the database holds no ICD-10 codes (opd-admin demo loads them)"));
+        return Measurement::skip(
+            QStringLiteral("the database holds no ICD-10 codes (opd-admin demo loads them)"));
     const QStringList pairs = wordPairs(c);
     const int n = context.samples(defaultSamples);
     Measurement m;
@@ -58,16 +60,19 @@ Measurement searchWords(Context& context) {
 Measurement validate(Context& context) {
     db::Connection& c = context.connection;
     if (!db::build_file::icdCodesLoaded(c))
-        return Measurement::skip(QStringLiteral("the database holds no ICD-10 codes (opd-admin demo loads them)"));
+        return Measurement::skip(
+            QStringLiteral("the database holds no ICD-10 codes (opd-admin demo loads them)"));
     const QStringList codes = typedCodes(c);
     const int n = context.samples(defaultSamples * 5);
     Measurement m;
     int found = 0;
     for (int i = 0; i < n; ++i) {
         const QString& typed = codes[i % codes.size()];
-        m.samplesMs.push_back(timeMs([&] { found += db::build_file::sp_ICD_LoadICDCode(c, typed).has_value(); }));
+        m.samplesMs.push_back(
+            timeMs([&] { found += db::build_file::sp_ICD_LoadICDCode(c, typed).has_value(); }));
     }
-    context.note(QStringLiteral("%1 look-ups of %2 typed codes, %3 found").arg(n).arg(codes.size()).arg(found));
+    context.note(
+        QStringLiteral("%1 look-ups of %2 typed codes, %3 found").arg(n).arg(codes.size()).arg(found));
     return m;
 }
 

@@ -11,7 +11,9 @@ namespace {
 const char* const profileColumns[VisitResult::profileFields] = {
     "PEHEENT", "PEChestLung", "PECVS", "PEabdomen", "Others", "Management", "PertinentLab", "PresentIllness"};
 
-QVariant orNull(const QDateTime& t) { return t.isValid() ? QVariant(t) : QVariant(); }
+QVariant orNull(const QDateTime& t) {
+    return t.isValid() ? QVariant(t) : QVariant();
+}
 
 QString doctorName(const db::ResultSet::Row& row, int k) {
     const QString last = row.text(QStringLiteral("DLast%1").arg(k)).trimmed();
@@ -36,17 +38,19 @@ QVariantList times(const TimedText& t) {
 } // namespace
 
 std::optional<VisitResult> ResultEntry::load(const QString& idNum, const QDateTime& now) const {
-    QString sql = QStringLiteral("SELECT a.IDNum, a.HospNum, a.AdmDate, a.Findings, a.Medications, a.Remarks, "
-                                 "a.RemarksDateTime, a.RemarksDateTimeEnd, "
-                                 "a.DiagnosisID1, a.DiagnosisID2, a.DiagnosisID3, b.DiagnosisID4, b.AdmDiagnosis, "
-                                 "b.AdmDiagnosisDateTime, b.AdmDiagnosisDateTimeEnd, b.FindingsDateTime, "
-                                 "b.FindingsDateTimeEnd, b.MedicationsDateTime, b.MedicationsDateTimeEnd, "
-                                 "a.CauseofConsultationid1, a.CauseofConsultationid2, a.CauseofConsultationid3");
+    QString sql =
+        QStringLiteral("SELECT a.IDNum, a.HospNum, a.AdmDate, a.Findings, a.Medications, a.Remarks, "
+                       "a.RemarksDateTime, a.RemarksDateTimeEnd, "
+                       "a.DiagnosisID1, a.DiagnosisID2, a.DiagnosisID3, b.DiagnosisID4, b.AdmDiagnosis, "
+                       "b.AdmDiagnosisDateTime, b.AdmDiagnosisDateTimeEnd, b.FindingsDateTime, "
+                       "b.FindingsDateTimeEnd, b.MedicationsDateTime, b.MedicationsDateTimeEnd, "
+                       "a.CauseofConsultationid1, a.CauseofConsultationid2, a.CauseofConsultationid3");
     QString joins;
     for (int k = 1; k <= VisitResult::lines; ++k) {
-        sql += QStringLiteral(", a.ServiceID%1, s%1.Service AS Service%1, a.ServDateStart%1, a.ServDateEnd%1, "
-                              "a.DoctorID%1, d%1.LastName AS DLast%1, d%1.FirstName AS DFirst%1")
-                   .arg(k);
+        sql +=
+            QStringLiteral(", a.ServiceID%1, s%1.Service AS Service%1, a.ServDateStart%1, a.ServDateEnd%1, "
+                           "a.DoctorID%1, d%1.LastName AS DLast%1, d%1.FirstName AS DFirst%1")
+                .arg(k);
         joins += QStringLiteral(" LEFT JOIN build_file.tbCoService s%1 ON s%1.ServiceID = a.ServiceID%1"
                                 " LEFT JOIN build_file.tbCoDoctor d%1 ON d%1.DoctorID = a.DoctorID%1")
                      .arg(k);
@@ -79,7 +83,8 @@ std::optional<VisitResult> ResultEntry::load(const QString& idNum, const QDateTi
         r.diagnosisCodes[k] = row.text(QStringLiteral("DiagnosisID%1").arg(k + 1)).trimmed();
     for (int k = 0; k < 3; ++k)
         r.causes[k] = row.text(QStringLiteral("CauseofConsultationid%1").arg(k + 1)).trimmed();
-    const auto text = [&](TimedText& t, const QString& column, const QString& startColumn, const QString& endColumn) {
+    const auto text = [&](TimedText& t, const QString& column, const QString& startColumn,
+                          const QString& endColumn) {
         t.text = row.text(column).trimmed();
         if (!t.text.isEmpty()) {
             t.start = stamp(row, startColumn, now);
@@ -92,14 +97,16 @@ std::optional<VisitResult> ResultEntry::load(const QString& idNum, const QDateTi
          QStringLiteral("FindingsDateTimeEnd"));
     text(r.medication, QStringLiteral("Medications"), QStringLiteral("MedicationsDateTime"),
          QStringLiteral("MedicationsDateTimeEnd"));
-    text(r.remarks, QStringLiteral("Remarks"), QStringLiteral("RemarksDateTime"), QStringLiteral("RemarksDateTimeEnd"));
+    text(r.remarks, QStringLiteral("Remarks"), QStringLiteral("RemarksDateTime"),
+         QStringLiteral("RemarksDateTimeEnd"));
 
     QStringList columns;
     for (const char* c : profileColumns)
         columns << QLatin1String(c);
-    const db::ResultSet profile = c_.query(
-        QStringLiteral("SELECT %1 FROM patient_data.tbOutPatientProfile WHERE IDNum = ?").arg(columns.join(", ")),
-        {r.idNum});
+    const db::ResultSet profile =
+        c_.query(QStringLiteral("SELECT %1 FROM patient_data.tbOutPatientProfile WHERE IDNum = ?")
+                     .arg(columns.join(", ")),
+                 {r.idNum});
     if (!profile.isEmpty())
         for (int k = 0; k < VisitResult::profileFields; ++k)
             r.profile[k] = profile.first().text(QLatin1String(profileColumns[k]));
@@ -107,10 +114,10 @@ std::optional<VisitResult> ResultEntry::load(const QString& idNum, const QDateTi
 }
 
 std::optional<ResultPatient> ResultEntry::patient(const QString& hospNum) const {
-    const db::ResultSet rows =
-        c_.query(QStringLiteral("SELECT LastName, FirstName, MiddleName, HospNum, HouseStreet, Barangay, Province, "
-                                "BirthDate, Age, Sex FROM patient_data.tbMaster WHERE HospNum = ?"),
-                 {hospNum.trimmed()});
+    const db::ResultSet rows = c_.query(
+        QStringLiteral("SELECT LastName, FirstName, MiddleName, HospNum, HouseStreet, Barangay, Province, "
+                       "BirthDate, Age, Sex FROM patient_data.tbMaster WHERE HospNum = ?"),
+        {hospNum.trimmed()});
     if (rows.isEmpty())
         return std::nullopt;
     const auto row = rows.first();
@@ -150,7 +157,8 @@ QString ResultEntry::check(const VisitResult& r) {
     // As the entry itself checks it: the first three doctors are compared with each other.
     for (int k = 1; k < 3; ++k)
         for (int j = 0; j < k; ++j)
-            if (!r.doctorCodes[k].trimmed().isEmpty() && r.doctorCodes[k].trimmed() == r.doctorCodes[j].trimmed())
+            if (!r.doctorCodes[k].trimmed().isEmpty() &&
+                r.doctorCodes[k].trimmed() == r.doctorCodes[j].trimmed())
                 return QStringLiteral("Selected Doctor is already assigned to the patient");
     for (int k = 0; k < VisitResult::diagnoses; ++k) {
         const QString code = db::build_file::normalIcdCode(r.diagnosisCodes[k]);
@@ -200,7 +208,8 @@ void ResultEntry::save(const VisitResult& r) {
     set(QStringLiteral("RemarksDateTime"), remarkTimes[0]);
     set(QStringLiteral("RemarksDateTimeEnd"), remarkTimes[1]);
     values << r.idNum.trimmed();
-    if (c_.execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET ") + sets + QStringLiteral(" WHERE IDNum = ?"),
+    if (c_.execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET ") + sets +
+                       QStringLiteral(" WHERE IDNum = ?"),
                    values) != 1)
         throw db::DbError(QStringLiteral("Visit %1 is no longer in the out-patient records.").arg(r.idNum));
 
@@ -208,15 +217,17 @@ void ResultEntry::save(const VisitResult& r) {
                          r.findings.text.trimmed(), r.medication.text.trimmed()};
     history << times(r.admDiagnosis) << times(r.findings) << times(r.medication);
     const QVariantList keyed = history + QVariantList{r.idNum.trimmed()};
-    if (c_.execute(QStringLiteral("UPDATE patient_data.tbOutPatientHistory SET AdmDiagnosis = ?, DiagnosisID4 = ?, "
-                                  "Findings = ?, Medications = ?, AdmDiagnosisDateTime = ?, "
-                                  "AdmDiagnosisDateTimeEnd = ?, FindingsDateTime = ?, FindingsDateTimeEnd = ?, "
-                                  "MedicationsDateTime = ?, MedicationsDateTimeEnd = ? WHERE IDNum = ?"),
-                   keyed) == 0)
-        c_.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatientHistory (AdmDiagnosis, DiagnosisID4, "
-                                  "Findings, Medications, AdmDiagnosisDateTime, AdmDiagnosisDateTimeEnd, "
-                                  "FindingsDateTime, FindingsDateTimeEnd, MedicationsDateTime, "
-                                  "MedicationsDateTimeEnd, IDNum, HospNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    if (c_.execute(
+            QStringLiteral("UPDATE patient_data.tbOutPatientHistory SET AdmDiagnosis = ?, DiagnosisID4 = ?, "
+                           "Findings = ?, Medications = ?, AdmDiagnosisDateTime = ?, "
+                           "AdmDiagnosisDateTimeEnd = ?, FindingsDateTime = ?, FindingsDateTimeEnd = ?, "
+                           "MedicationsDateTime = ?, MedicationsDateTimeEnd = ? WHERE IDNum = ?"),
+            keyed) == 0)
+        c_.execute(QStringLiteral(
+                       "INSERT INTO patient_data.tbOutPatientHistory (AdmDiagnosis, DiagnosisID4, "
+                       "Findings, Medications, AdmDiagnosisDateTime, AdmDiagnosisDateTimeEnd, "
+                       "FindingsDateTime, FindingsDateTimeEnd, MedicationsDateTime, "
+                       "MedicationsDateTimeEnd, IDNum, HospNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    keyed + QVariantList{r.hospNum.trimmed()});
 
     QVariantList profile;
@@ -233,15 +244,16 @@ void ResultEntry::save(const VisitResult& r) {
                                   "RecordStatus = ? WHERE IDNum = ?")
                        .arg(assignments.join(QStringLiteral(", "))),
                    profile + QVariantList{r.hospNum.trimmed(), noRemark, status, r.idNum.trimmed()}) == 0)
-        c_.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatientProfile (%1, HospNum, IDNum, Remarks, "
-                                  "RecordStatus) VALUES (%2, ?, ?, ?, ?)")
-                       .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   profile + QVariantList{r.hospNum.trimmed(), r.idNum.trimmed(), noRemark, status});
+        c_.execute(
+            QStringLiteral("INSERT INTO patient_data.tbOutPatientProfile (%1, HospNum, IDNum, Remarks, "
+                           "RecordStatus) VALUES (%2, ?, ?, ?, ?)")
+                .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            profile + QVariantList{r.hospNum.trimmed(), r.idNum.trimmed(), noRemark, status});
     transaction.commit();
 }
 
 ServiceCheck ResultEntry::CheckServiceForPatient(const QString& serviceCode, const QString& sex,
-                                                  const QString& age) {
+                                                 const QString& age) {
     const int code = serviceCode.trimmed().toInt();
     const int years = age.trimmed().toInt();
     if (sex == QLatin1String("M") && (code == 9 || code == 16))
@@ -253,8 +265,9 @@ ServiceCheck ResultEntry::CheckServiceForPatient(const QString& serviceCode, con
         return {ServiceCheck::Refused,
                 QStringLiteral("Patient's age indicates that Pediatrics is not a valid service...")};
     if (code == 16 && years < 15)
-        return {ServiceCheck::Ask, QStringLiteral("Patient's age indicates that this is a Pediatric case. Are you "
-                                                  "sure this is an obsteric case?")};
+        return {ServiceCheck::Ask,
+                QStringLiteral("Patient's age indicates that this is a Pediatric case. Are you "
+                               "sure this is an obsteric case?")};
     return {ServiceCheck::Accepted, {}};
 }
 

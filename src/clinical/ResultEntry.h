@@ -19,7 +19,7 @@ struct TimedText {
 
 // What the result entry records for one visit.
 struct VisitResult {
-    static constexpr int lines = 5;    // services and doctors
+    static constexpr int lines = 5;     // services and doctors
     static constexpr int diagnoses = 4; // ICD-10 codes
     static constexpr int profileFields = 8;
 
@@ -34,7 +34,9 @@ struct VisitResult {
     // HEENT, chest and lungs, cardio-vascular, abdomen, others, management, laboratory, present illness.
     std::array<QString, profileFields> profile;
 
-    bool lineUsed(int k) const { return !serviceCodes[k].trimmed().isEmpty() && !serviceNames[k].trimmed().isEmpty(); }
+    bool lineUsed(int k) const {
+        return !serviceCodes[k].trimmed().isEmpty() && !serviceNames[k].trimmed().isEmpty();
+    }
 };
 
 // The patient as the window's patient frame shows it.
@@ -68,7 +70,8 @@ class ResultEntry {
     void save(const VisitResult& result);
 
     // The service's limits by the patient's sex ("M", "F" or empty) and age.
-    static ServiceCheck CheckServiceForPatient(const QString& serviceCode, const QString& sex, const QString& age);
+    static ServiceCheck CheckServiceForPatient(const QString& serviceCode, const QString& sex,
+                                               const QString& age);
     // Whole years from a birth date shown "MM/dd/yyyy" to today; 0 for no date or one after today.
     static int AgeFromBirthDate(const QString& birthDate, const QDate& today);
 

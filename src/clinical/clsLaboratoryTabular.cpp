@@ -69,8 +69,9 @@ clsLaboratoryTabular::Layout clsLaboratoryTabular::layout(const QList<LabResultR
 clsLaboratoryTabular::Layout clsLaboratoryTabular::load(db::Connection& c) const {
     const QString idNum = AdmissionNumber.trimmed();
     const db::ResultSet span = c.query(
-        QStringLiteral("SELECT MIN(ResultDate) AS StartDate, MAX(ResultDate) AS EndDate FROM laboratory.tbLabResult "
-                       "WHERE IDNum = ?"),
+        QStringLiteral(
+            "SELECT MIN(ResultDate) AS StartDate, MAX(ResultDate) AS EndDate FROM laboratory.tbLabResult "
+            "WHERE IDNum = ?"),
         {idNum});
     QDate start, end;
     if (!span.isEmpty()) {
@@ -79,16 +80,19 @@ clsLaboratoryTabular::Layout clsLaboratoryTabular::load(db::Connection& c) const
     }
     const int days = start.isValid() && end.isValid() ? int(std::min<qint64>(start.daysTo(end) + 1, 366)) : 0;
     QList<LabResultRow> rows;
-    for (const auto& row :
-         c.query(QStringLiteral("SELECT COALESCE(s.LabSection, '') AS Section, e.LabExam AS Exam, r.NormalValue, "
-                                "r.Result, r.ResultDate, r.LabExamID FROM laboratory.tbLabResult r "
-                                "JOIN build_file.tbCoLabExam e ON e.LabExamID = r.LabExamID "
-                                "LEFT JOIN build_file.tbCoLabSection s ON s.LabSectionID = e.LabSectionID "
-                                "WHERE r.IDNum = ? ORDER BY Section, Exam, r.ResultDate, r.ResultID"),
-                 {idNum}))
-        rows << LabResultRow{row.text(QStringLiteral("Section")), row.text(QStringLiteral("Exam")).trimmed(),
-                             row.text(QStringLiteral("NormalValue")).trimmed(), row.text(QStringLiteral("Result")),
-                             row.dateTime(QStringLiteral("ResultDate")), row.text(QStringLiteral("LabExamID")).trimmed()};
+    for (const auto& row : c.query(
+             QStringLiteral("SELECT COALESCE(s.LabSection, '') AS Section, e.LabExam AS Exam, r.NormalValue, "
+                            "r.Result, r.ResultDate, r.LabExamID FROM laboratory.tbLabResult r "
+                            "JOIN build_file.tbCoLabExam e ON e.LabExamID = r.LabExamID "
+                            "LEFT JOIN build_file.tbCoLabSection s ON s.LabSectionID = e.LabSectionID "
+                            "WHERE r.IDNum = ? ORDER BY Section, Exam, r.ResultDate, r.ResultID"),
+             {idNum}))
+        rows << LabResultRow{row.text(QStringLiteral("Section")),
+                             row.text(QStringLiteral("Exam")).trimmed(),
+                             row.text(QStringLiteral("NormalValue")).trimmed(),
+                             row.text(QStringLiteral("Result")),
+                             row.dateTime(QStringLiteral("ResultDate")),
+                             row.text(QStringLiteral("LabExamID")).trimmed()};
     return layout(rows, days, start);
 }
 

@@ -72,8 +72,9 @@ class TestFrmResultEntry : public QObject {
         db = std::make_unique<TestDatabase>();
         auto& c = db->connection();
         RegistryFixture fixture(c);
-        fixture.patient(hospNum, QStringLiteral("LIM"), QStringLiteral("JOSE"),
-                        {{QStringLiteral("Sex"), QStringLiteral("M")}, {QStringLiteral("Age"), QStringLiteral("40")}});
+        fixture.patient(
+            hospNum, QStringLiteral("LIM"), QStringLiteral("JOSE"),
+            {{QStringLiteral("Sex"), QStringLiteral("M")}, {QStringLiteral("Age"), QStringLiteral("40")}});
         fixture.visit(visit, hospNum, at(2025, 3, 4, 8));
         fixture.service(QStringLiteral("1"), QStringLiteral("MEDICINE"));
         fixture.service(QStringLiteral("9"), QStringLiteral("GYNECOLOGY"));
@@ -83,12 +84,13 @@ class TestFrmResultEntry : public QObject {
                                                 [](const auto&, const auto&) { return std::nullopt; });
         codes->InitConnection(&c);
         icdPick.clear();
-        icd = std::make_unique<ICDCodeSearch>([this](ICDCodeSearch& s, const QString& text) -> std::optional<IcdCode> {
-            for (const IcdCode& code : s.search(text, 100))
-                if (code.code == icdPick)
-                    return code;
-            return std::nullopt;
-        });
+        icd = std::make_unique<ICDCodeSearch>(
+            [this](ICDCodeSearch& s, const QString& text) -> std::optional<IcdCode> {
+                for (const IcdCode& code : s.search(text, 100))
+                    if (code.code == icdPick)
+                        return code;
+                return std::nullopt;
+            });
         icd->InitConnection(&c);
         icdList.load(*icd);
     }
@@ -116,10 +118,13 @@ class TestFrmResultEntry : public QObject {
         auto w = open(viewResults, idNum);
         QCOMPARE(find<QPushButton>(*w, QStringLiteral("cmdSave"))->isEnabled(), enabled);
         if (idNum != visit)
-            QCOMPARE(messages.texts(), QStringList{QStringLiteral("Hosp. # (%1) was never an out-patient.").arg(hospNum)});
+            QCOMPARE(messages.texts(),
+                     QStringList{QStringLiteral("Hosp. # (%1) was never an out-patient.").arg(hospNum)});
         w->cmdSave_Click();
-        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatientHistory WHERE IDNum = ?")).toInt(),
-                 enabled ? 1 : 0);
+        QCOMPARE(
+            stored(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatientHistory WHERE IDNum = ?"))
+                .toInt(),
+            enabled ? 1 : 0);
     }
 
     // A service, a diagnosis found by words and the notes, entered by keys and saved.
@@ -133,7 +138,8 @@ class TestFrmResultEntry : public QObject {
         icdPick = QStringLiteral("J209");
         typeInto(*w, QStringLiteral("txtIcdCode_0"), QStringLiteral("acute bronch"));
         QCOMPARE(find(*w, QStringLiteral("txtIcdCode_0"))->text(), QStringLiteral("J20.9"));
-        QCOMPARE(find(*w, QStringLiteral("txtIcdCode_1"))->text(), QStringLiteral("Acute bronchitis, unspecified"));
+        QCOMPARE(find(*w, QStringLiteral("txtIcdCode_1"))->text(),
+                 QStringLiteral("Acute bronchitis, unspecified"));
         QCOMPARE(QApplication::focusWidget(), find(*w, QStringLiteral("txtIcdCode_2")));
         typeInto(*w, QStringLiteral("txtIcdCode_2"), QStringLiteral("r50.9"));
         auto* remarks = find<QPlainTextEdit>(*w, QStringLiteral("txtRemarks"));
@@ -143,12 +149,23 @@ class TestFrmResultEntry : public QObject {
         QVERIFY(find<QTimeEdit>(*w, QStringLiteral("dtpRemarks_1"))->isEnabled());
         QTest::mouseClick(find<QPushButton>(*w, QStringLiteral("cmdSave")), Qt::LeftButton);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Data Successfully saved!")});
-        QCOMPARE(stored(QStringLiteral("SELECT ServiceID1 FROM patient_data.tbOutPatient WHERE IDNum = ?")).toString(), QStringLiteral("1"));
-        QCOMPARE(stored(QStringLiteral("SELECT DiagnosisID1 FROM patient_data.tbOutPatient WHERE IDNum = ?")).toString(), QStringLiteral("J209"));
-        QCOMPARE(stored(QStringLiteral("SELECT DiagnosisID2 FROM patient_data.tbOutPatient WHERE IDNum = ?")).toString(), QStringLiteral("R509"));
-        QCOMPARE(stored(QStringLiteral("SELECT Remarks FROM patient_data.tbOutPatient WHERE IDNum = ?")).toString(),
+        QCOMPARE(stored(QStringLiteral("SELECT ServiceID1 FROM patient_data.tbOutPatient WHERE IDNum = ?"))
+                     .toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(stored(QStringLiteral("SELECT DiagnosisID1 FROM patient_data.tbOutPatient WHERE IDNum = ?"))
+                     .toString(),
+                 QStringLiteral("J209"));
+        QCOMPARE(stored(QStringLiteral("SELECT DiagnosisID2 FROM patient_data.tbOutPatient WHERE IDNum = ?"))
+                     .toString(),
+                 QStringLiteral("R509"));
+        QCOMPARE(stored(QStringLiteral("SELECT Remarks FROM patient_data.tbOutPatient WHERE IDNum = ?"))
+                     .toString(),
                  QStringLiteral("Patient's \"fever\" is gone"));
-        QCOMPARE(stored(QStringLiteral("SELECT ServDateStart1 FROM patient_data.tbOutPatient WHERE IDNum = ?")).toDateTime().time(), QTime(8, 0));
+        QCOMPARE(
+            stored(QStringLiteral("SELECT ServDateStart1 FROM patient_data.tbOutPatient WHERE IDNum = ?"))
+                .toDateTime()
+                .time(),
+            QTime(8, 0));
         QVERIFY(!w->isVisible());
     }
 
@@ -161,7 +178,8 @@ class TestFrmResultEntry : public QObject {
         QCOMPARE(find(*w, QStringLiteral("txtService_1"))->text(), QString());
         typeInto(*w, QStringLiteral("txtIcdCode_0"), QStringLiteral("J20.9"));
         typeInto(*w, QStringLiteral("txtIcdCode_4"), QStringLiteral("j209"));
-        QCOMPARE(messages.texts().last(), QStringLiteral("ICD Code J20.9 is already entered as Diagnosis ID 1."));
+        QCOMPARE(messages.texts().last(),
+                 QStringLiteral("ICD Code J20.9 is already entered as Diagnosis ID 1."));
         QCOMPARE(find(*w, QStringLiteral("txtIcdCode_5"))->text(), QString());
         typeInto(*w, QStringLiteral("txtIcdCode_6"), QStringLiteral("E11"));
         QCOMPARE(find(*w, QStringLiteral("txtIcdCode_7"))->text(), QString());
@@ -176,8 +194,11 @@ class TestFrmResultEntry : public QObject {
         find<QTimeEdit>(*w, QStringLiteral("dtpFinalDiag_1"))->setTime(QTime(10, 0));
         find<QTimeEdit>(*w, QStringLiteral("dtpFinalDiag_3"))->setTime(QTime(9, 0));
         QTest::mouseClick(find<QPushButton>(*w, QStringLiteral("cmdSave")), Qt::LeftButton);
-        QCOMPARE(messages.texts().last(), QStringLiteral("The end time of Final Diagnosis / Findings comes before its start time."));
-        QVERIFY(stored(QStringLiteral("SELECT DiagnosisID1 FROM patient_data.tbOutPatient WHERE IDNum = ?")).toString().isEmpty());
+        QCOMPARE(messages.texts().last(),
+                 QStringLiteral("The end time of Final Diagnosis / Findings comes before its start time."));
+        QVERIFY(stored(QStringLiteral("SELECT DiagnosisID1 FROM patient_data.tbOutPatient WHERE IDNum = ?"))
+                    .toString()
+                    .isEmpty());
     }
 
     // The remarks' times cannot be written: the user is told, the window keeps its contents, and
@@ -185,15 +206,18 @@ class TestFrmResultEntry : public QObject {
     void failedSaveKeepsWindowAndChangesNothing() {
         auto& c = db->connection();
         if (TestDatabase::backend() == opd::db::Backend::Sqlite) {
-            c.execute(QStringLiteral("CREATE TRIGGER patient_data.fail_remarks BEFORE UPDATE OF RemarksDateTime ON "
-                                     "tbOutPatient WHEN NEW.RemarksDateTime IS NOT NULL BEGIN "
-                                     "SELECT RAISE(ABORT, 'injected failure'); END"));
+            c.execute(
+                QStringLiteral("CREATE TRIGGER patient_data.fail_remarks BEFORE UPDATE OF RemarksDateTime ON "
+                               "tbOutPatient WHEN NEW.RemarksDateTime IS NOT NULL BEGIN "
+                               "SELECT RAISE(ABORT, 'injected failure'); END"));
         } else {
-            c.execute(QStringLiteral("CREATE FUNCTION patient_data.fail_remarks() RETURNS trigger LANGUAGE plpgsql AS "
-                                     "$$ BEGIN RAISE EXCEPTION 'injected failure'; END $$"));
-            c.execute(QStringLiteral("CREATE TRIGGER fail_remarks BEFORE UPDATE OF RemarksDateTime ON "
-                                     "patient_data.tbOutPatient FOR EACH ROW WHEN (NEW.RemarksDateTime IS NOT NULL) "
-                                     "EXECUTE FUNCTION patient_data.fail_remarks()"));
+            c.execute(QStringLiteral(
+                "CREATE FUNCTION patient_data.fail_remarks() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$ BEGIN RAISE EXCEPTION 'injected failure'; END $$"));
+            c.execute(QStringLiteral(
+                "CREATE TRIGGER fail_remarks BEFORE UPDATE OF RemarksDateTime ON "
+                "patient_data.tbOutPatient FOR EACH ROW WHEN (NEW.RemarksDateTime IS NOT NULL) "
+                "EXECUTE FUNCTION patient_data.fail_remarks()"));
         }
         auto w = open(true);
         typeInto(*w, QStringLiteral("txtService_0"), QStringLiteral("1"));
@@ -203,12 +227,21 @@ class TestFrmResultEntry : public QObject {
         const QStringList texts = messages.texts();
         QCOMPARE(texts.size(), 2);
         QVERIFY2(texts[0].contains(QStringLiteral("injected failure")), qPrintable(texts[0]));
-        QCOMPARE(texts[1], QStringLiteral("An error has occured while saving the data. Please click on SAVE to try again."));
+        QCOMPARE(
+            texts[1],
+            QStringLiteral("An error has occured while saving the data. Please click on SAVE to try again."));
         QCOMPARE(messages.last().caption, QStringLiteral("Notification"));
         QVERIFY(w->isVisible());
-        QCOMPARE(find<QPlainTextEdit>(*w, QStringLiteral("txtRemarks"))->toPlainText(), QStringLiteral("follow up"));
-        QVERIFY(stored(QStringLiteral("SELECT COALESCE(ServiceID1, '') FROM patient_data.tbOutPatient WHERE IDNum = ?")).toString().isEmpty());
-        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatientProfile WHERE IDNum = ?")).toInt(), 0);
+        QCOMPARE(find<QPlainTextEdit>(*w, QStringLiteral("txtRemarks"))->toPlainText(),
+                 QStringLiteral("follow up"));
+        QVERIFY(stored(QStringLiteral(
+                           "SELECT COALESCE(ServiceID1, '') FROM patient_data.tbOutPatient WHERE IDNum = ?"))
+                    .toString()
+                    .isEmpty());
+        QCOMPARE(
+            stored(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatientProfile WHERE IDNum = ?"))
+                .toInt(),
+            0);
     }
 };
 

@@ -89,10 +89,12 @@ class TestResultEntry : public QObject {
         fixture.visit(visit, hospNum, at(2025, 3, 4, 8));
         fixture.service(QStringLiteral("1"), QStringLiteral("MEDICINE"));
         fixture.service(QStringLiteral("14"), QStringLiteral("PEDIATRICS"));
-        for (const auto& [id, last, first] : {std::tuple{"D1", "CRUZ", "ANA"}, std::tuple{"D2", "SANTOS", "BEN"}})
-            c.insertRow(QStringLiteral("build_file.tbCoDoctor"), {{QStringLiteral("DoctorID"), QLatin1String(id)},
-                                                                  {QStringLiteral("LastName"), QLatin1String(last)},
-                                                                  {QStringLiteral("FirstName"), QLatin1String(first)}});
+        for (const auto& [id, last, first] :
+             {std::tuple{"D1", "CRUZ", "ANA"}, std::tuple{"D2", "SANTOS", "BEN"}})
+            c.insertRow(QStringLiteral("build_file.tbCoDoctor"),
+                        {{QStringLiteral("DoctorID"), QLatin1String(id)},
+                         {QStringLiteral("LastName"), QLatin1String(last)},
+                         {QStringLiteral("FirstName"), QLatin1String(first)}});
     }
     void cleanup() { db.reset(); }
 
@@ -103,13 +105,17 @@ class TestResultEntry : public QObject {
         VisitResult r = fullResult();
         r.serviceEnd[2] = r.serviceStart[2].addSecs(-1);
         QTest::newRow("service ends before it starts")
-            << r << QStringLiteral("The end of service 3 (03/04/2025 10:59:59) comes before its start (03/04/2025 11:00:00).");
+            << r
+            << QStringLiteral("The end of service 3 (03/04/2025 10:59:59) comes before its start (03/04/2025 "
+                              "11:00:00).");
         r = fullResult();
         r.serviceEnd[2] = QDateTime();
-        QTest::newRow("service without its end") << r << QStringLiteral("Service 3 needs its start and end date and time.");
+        QTest::newRow("service without its end")
+            << r << QStringLiteral("Service 3 needs its start and end date and time.");
         r = fullResult();
         r.serviceCodes[2] = QStringLiteral("1");
-        QTest::newRow("same service twice") << r << QStringLiteral("Selected Services is already assigned to the patient");
+        QTest::newRow("same service twice")
+            << r << QStringLiteral("Selected Services is already assigned to the patient");
         r = fullResult();
         r.doctorCodes[2] = QStringLiteral("D2");
         QTest::newRow("same doctor among the first three")
@@ -135,7 +141,8 @@ class TestResultEntry : public QObject {
             entry.save(result);
         } else {
             QVERIFY_THROWS_EXCEPTION(opd::db::DbError, entry.save(result));
-            QCOMPARE(one(QStringLiteral("SELECT COALESCE(ServiceID1, '') FROM patient_data.tbOutPatient WHERE IDNum = ?")),
+            QCOMPARE(one(QStringLiteral(
+                         "SELECT COALESCE(ServiceID1, '') FROM patient_data.tbOutPatient WHERE IDNum = ?")),
                      QString());
         }
     }
@@ -157,8 +164,12 @@ class TestResultEntry : public QObject {
         saved.remarks.text = QStringLiteral("Second save");
         entry.save(saved);
         QCOMPARE(entry.load(visit, QDateTime())->remarks.text, QStringLiteral("Second save"));
-        QCOMPARE(db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatientHistory "
-                                                        "WHERE IDNum = ?"), {visit}).toInt(), 1);
+        QCOMPARE(db->connection()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatientHistory "
+                                            "WHERE IDNum = ?"),
+                             {visit})
+                     .toInt(),
+                 1);
     }
 
     // Empty lines and blank texts keep no date-times; unstored ones load as the time given.
@@ -168,10 +179,22 @@ class TestResultEntry : public QObject {
         r.serviceNames[2].clear(); // a code without its name is no line
         r.medication.text.clear();
         entry.save(r);
-        QVERIFY(db->connection().scalar(QStringLiteral("SELECT ServDateStart3 FROM patient_data.tbOutPatient WHERE IDNum = ?"), {visit}).isNull());
-        QVERIFY(db->connection().scalar(QStringLiteral("SELECT MedicationsDateTime FROM patient_data.tbOutPatientHistory WHERE IDNum = ?"), {visit}).isNull());
+        QVERIFY(db->connection()
+                    .scalar(QStringLiteral(
+                                "SELECT ServDateStart3 FROM patient_data.tbOutPatient WHERE IDNum = ?"),
+                            {visit})
+                    .isNull());
+        QVERIFY(
+            db->connection()
+                .scalar(
+                    QStringLiteral(
+                        "SELECT MedicationsDateTime FROM patient_data.tbOutPatientHistory WHERE IDNum = ?"),
+                    {visit})
+                .isNull());
         const QDateTime now = at(2031, 5, 6, 7);
-        db->connection().execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET ServDateEnd1 = NULL WHERE IDNum = ?"), {visit});
+        db->connection().execute(
+            QStringLiteral("UPDATE patient_data.tbOutPatient SET ServDateEnd1 = NULL WHERE IDNum = ?"),
+            {visit});
         const auto loaded = entry.load(visit, now);
         QCOMPARE(loaded->serviceEnd[0], now);
         QCOMPARE(loaded->serviceStart[2], now); // the code has its name again from the service list
@@ -194,15 +217,18 @@ class TestResultEntry : public QObject {
         first.remarks = {};
         entry.save(first);
         if (TestDatabase::backend() == opd::db::Backend::Sqlite) {
-            c.execute(QStringLiteral("CREATE TRIGGER patient_data.fail_remarks BEFORE UPDATE OF RemarksDateTime ON "
-                                     "tbOutPatient WHEN NEW.RemarksDateTime IS NOT NULL BEGIN "
-                                     "SELECT RAISE(ABORT, 'injected failure'); END"));
+            c.execute(
+                QStringLiteral("CREATE TRIGGER patient_data.fail_remarks BEFORE UPDATE OF RemarksDateTime ON "
+                               "tbOutPatient WHEN NEW.RemarksDateTime IS NOT NULL BEGIN "
+                               "SELECT RAISE(ABORT, 'injected failure'); END"));
         } else {
-            c.execute(QStringLiteral("CREATE FUNCTION patient_data.fail_remarks() RETURNS trigger LANGUAGE plpgsql AS "
-                                     "$$ BEGIN RAISE EXCEPTION 'injected failure'; END $$"));
-            c.execute(QStringLiteral("CREATE TRIGGER fail_remarks BEFORE UPDATE OF RemarksDateTime ON "
-                                     "patient_data.tbOutPatient FOR EACH ROW WHEN (NEW.RemarksDateTime IS NOT NULL) "
-                                     "EXECUTE FUNCTION patient_data.fail_remarks()"));
+            c.execute(QStringLiteral(
+                "CREATE FUNCTION patient_data.fail_remarks() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$ BEGIN RAISE EXCEPTION 'injected failure'; END $$"));
+            c.execute(QStringLiteral(
+                "CREATE TRIGGER fail_remarks BEFORE UPDATE OF RemarksDateTime ON "
+                "patient_data.tbOutPatient FOR EACH ROW WHEN (NEW.RemarksDateTime IS NOT NULL) "
+                "EXECUTE FUNCTION patient_data.fail_remarks()"));
         }
         VisitResult second = fullResult();
         second.serviceCodes[0] = QStringLiteral("14");
@@ -219,16 +245,36 @@ class TestResultEntry : public QObject {
         QTest::addColumn<QString>("sex");
         QTest::addColumn<QString>("age");
         QTest::addColumn<int>("verdict");
-        QTest::newRow("male, 9") << "9" << "M" << "30" << int(ServiceCheck::Refused);
-        QTest::newRow("male, 16") << "16" << "M" << "30" << int(ServiceCheck::Refused);
-        QTest::newRow("female, 16, adult") << "16" << "F" << "30" << int(ServiceCheck::Accepted);
-        QTest::newRow("female, 16, aged 15") << "16" << "F" << "15" << int(ServiceCheck::Accepted);
-        QTest::newRow("female, 16, aged 14") << "16" << "F" << "14" << int(ServiceCheck::Ask);
-        QTest::newRow("newborn, aged 1") << "13" << "F" << "1" << int(ServiceCheck::Refused);
-        QTest::newRow("newborn, aged 0") << "13" << "F" << "0" << int(ServiceCheck::Accepted);
-        QTest::newRow("pediatrics, aged 15") << "14" << "M" << "15" << int(ServiceCheck::Accepted);
-        QTest::newRow("pediatrics, aged 16") << "14" << "M" << "16" << int(ServiceCheck::Refused);
-        QTest::newRow("other") << "1" << "M" << "70" << int(ServiceCheck::Accepted);
+        QTest::newRow("male, 9") << "9"
+                                 << "M"
+                                 << "30" << int(ServiceCheck::Refused);
+        QTest::newRow("male, 16") << "16"
+                                  << "M"
+                                  << "30" << int(ServiceCheck::Refused);
+        QTest::newRow("female, 16, adult") << "16"
+                                           << "F"
+                                           << "30" << int(ServiceCheck::Accepted);
+        QTest::newRow("female, 16, aged 15") << "16"
+                                             << "F"
+                                             << "15" << int(ServiceCheck::Accepted);
+        QTest::newRow("female, 16, aged 14") << "16"
+                                             << "F"
+                                             << "14" << int(ServiceCheck::Ask);
+        QTest::newRow("newborn, aged 1") << "13"
+                                         << "F"
+                                         << "1" << int(ServiceCheck::Refused);
+        QTest::newRow("newborn, aged 0") << "13"
+                                         << "F"
+                                         << "0" << int(ServiceCheck::Accepted);
+        QTest::newRow("pediatrics, aged 15") << "14"
+                                             << "M"
+                                             << "15" << int(ServiceCheck::Accepted);
+        QTest::newRow("pediatrics, aged 16") << "14"
+                                             << "M"
+                                             << "16" << int(ServiceCheck::Refused);
+        QTest::newRow("other") << "1"
+                               << "M"
+                               << "70" << int(ServiceCheck::Accepted);
     }
     void serviceLimits() {
         QFETCH(QString, code);
@@ -262,7 +308,8 @@ class TestResultEntry : public QObject {
             {"HEMATOLOGY", "HEMOGLOBIN", "120-160", "128", at(2025, 3, 6, 15), "H1"},
         };
         const auto l = clsLaboratoryTabular::layout(rows, 3, QDate(2025, 3, 4));
-        QCOMPARE(l.header, (QStringList{"             EXAMINATION", "NORMAL VALUES", "03/04/25", "03/05/25", "03/06/25", ""}));
+        QCOMPARE(l.header, (QStringList{"             EXAMINATION", "NORMAL VALUES", "03/04/25", "03/05/25",
+                                        "03/06/25", ""}));
         QCOMPARE(l.lines, (QList<QStringList>{{"CHEMISTRY", "", "", "", "", ""},
                                               {"GLUCOSE ", "70-110", "95", "", "", "G1"},
                                               {"HEMATOLOGY", "", "", "", "", ""},
@@ -278,17 +325,25 @@ class TestResultEntry : public QObject {
     // The visit's results read from the database, by section and examination.
     void tabularFromDatabase() {
         auto& c = db->connection();
-        c.insertRow(QStringLiteral("build_file.tbCoLabSection"), {{QStringLiteral("LabSectionID"), QStringLiteral("CH")}, {QStringLiteral("LabSection"), QStringLiteral("CHEMISTRY")}});
-        c.insertRow(QStringLiteral("build_file.tbCoLabExam"), {{QStringLiteral("LabExamID"), QStringLiteral("G1")}, {QStringLiteral("LabExam"), QStringLiteral("GLUCOSE")}, {QStringLiteral("LabSectionID"), QStringLiteral("CH")}});
+        c.insertRow(QStringLiteral("build_file.tbCoLabSection"),
+                    {{QStringLiteral("LabSectionID"), QStringLiteral("CH")},
+                     {QStringLiteral("LabSection"), QStringLiteral("CHEMISTRY")}});
+        c.insertRow(QStringLiteral("build_file.tbCoLabExam"),
+                    {{QStringLiteral("LabExamID"), QStringLiteral("G1")},
+                     {QStringLiteral("LabExam"), QStringLiteral("GLUCOSE")},
+                     {QStringLiteral("LabSectionID"), QStringLiteral("CH")}});
         for (const auto& [result, day] : {std::pair{"95", 4}, std::pair{"101", 5}})
             c.insertRow(QStringLiteral("laboratory.tbLabResult"),
-                        {{QStringLiteral("IDNum"), visit}, {QStringLiteral("LabExamID"), QStringLiteral("G1")},
-                         {QStringLiteral("NormalValue"), QStringLiteral("70-110")}, {QStringLiteral("Result"), QLatin1String(result)},
+                        {{QStringLiteral("IDNum"), visit},
+                         {QStringLiteral("LabExamID"), QStringLiteral("G1")},
+                         {QStringLiteral("NormalValue"), QStringLiteral("70-110")},
+                         {QStringLiteral("Result"), QLatin1String(result)},
                          {QStringLiteral("ResultDate"), at(2025, 3, day, 9)}});
         clsLaboratoryTabular tabular;
         tabular.AdmissionNumber = visit + QLatin1Char(' ');
         const auto l = tabular.load(c);
-        QCOMPARE(l.lines, (QList<QStringList>{{"CHEMISTRY", "", "", "", ""}, {"GLUCOSE ", "70-110", "95", "101", "G1"}}));
+        QCOMPARE(l.lines, (QList<QStringList>{{"CHEMISTRY", "", "", "", ""},
+                                              {"GLUCOSE ", "70-110", "95", "101", "G1"}}));
     }
 };
 

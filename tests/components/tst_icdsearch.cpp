@@ -28,14 +28,14 @@ class TestIcdSearch : public QObject {
     QString pickCode;        // the code the scripted user picks; empty: cancel
 
     std::unique_ptr<ICDCodeSearch> makeSearch() {
-        auto search = std::make_unique<ICDCodeSearch>([this](ICDCodeSearch& s, const QString& text)
-                                                          -> std::optional<IcdCode> {
-            pickerTexts << text;
-            for (const IcdCode& code : s.search(text, 100))
-                if (code.code == pickCode)
-                    return code;
-            return std::nullopt;
-        });
+        auto search = std::make_unique<ICDCodeSearch>(
+            [this](ICDCodeSearch& s, const QString& text) -> std::optional<IcdCode> {
+                pickerTexts << text;
+                for (const IcdCode& code : s.search(text, 100))
+                    if (code.code == pickCode)
+                        return code;
+                return std::nullopt;
+            });
         search->InitConnection(&db->connection());
         fixture.load(*search);
         return search;
@@ -59,12 +59,24 @@ class TestIcdSearch : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("dotted");
-        QTest::newRow("dot") << "E11.9" << "E119" << "E11.9";
-        QTest::newRow("no dot") << "E119" << "E119" << "E11.9";
-        QTest::newRow("lower case") << "e11.9" << "E119" << "E11.9";
-        QTest::newRow("blanks") << "  E 11. 9 " << "E119" << "E11.9";
-        QTest::newRow("category alone") << "a09" << "A09" << "A09";
-        QTest::newRow("seventh character") << "s52.521a" << "S52521A" << "S52.521A";
+        QTest::newRow("dot") << "E11.9"
+                             << "E119"
+                             << "E11.9";
+        QTest::newRow("no dot") << "E119"
+                                << "E119"
+                                << "E11.9";
+        QTest::newRow("lower case") << "e11.9"
+                                    << "E119"
+                                    << "E11.9";
+        QTest::newRow("blanks") << "  E 11. 9 "
+                                << "E119"
+                                << "E11.9";
+        QTest::newRow("category alone") << "a09"
+                                        << "A09"
+                                        << "A09";
+        QTest::newRow("seventh character") << "s52.521a"
+                                           << "S52521A"
+                                           << "S52.521A";
     }
     void spellings() {
         QFETCH(QString, typed);
@@ -96,10 +108,18 @@ class TestIcdSearch : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("listedWith");
         QTest::addColumn<QString>("pick");
-        QTest::newRow("not billable") << "j20" << "J20" << "J209";
-        QTest::newRow("not billable, dotted") << "E11." << "E11" << "E119";
-        QTest::newRow("unknown code") << "J99.9" << "J99.9" << "";
-        QTest::newRow("words") << "acute bronch" << "acute bronch" << "J200";
+        QTest::newRow("not billable") << "j20"
+                                      << "J20"
+                                      << "J209";
+        QTest::newRow("not billable, dotted") << "E11."
+                                              << "E11"
+                                              << "E119";
+        QTest::newRow("unknown code") << "J99.9"
+                                      << "J99.9"
+                                      << "";
+        QTest::newRow("words") << "acute bronch"
+                               << "acute bronch"
+                               << "J200";
     }
     void codesThatNeedTheList() {
         QFETCH(QString, typed);
@@ -122,13 +142,15 @@ class TestIcdSearch : public QObject {
         QTest::newRow("category") << "J20" << QStringList{"J200", "J209"};
         QTest::newRow("dotted prefix") << "j20.0" << QStringList{"J200"};
         QTest::newRow("two words") << "acute bronch" << QStringList{"J200", "J209", "J40", "J9801"};
-        QTest::newRow("two words, other order") << "BRONCH ACUTE" << QStringList{"J200", "J209", "J40", "J9801"};
+        QTest::newRow("two words, other order")
+            << "BRONCH ACUTE" << QStringList{"J200", "J209", "J40", "J9801"};
         QTest::newRow("word and punctuation") << "bronchitis, unsp" << QStringList{"J209"};
         QTest::newRow("three words") << "acute bronch myco" << QStringList{"J200"};
         QTest::newRow("word only in a header") << "mellitus" << QStringList{"E119"};
         QTest::newRow("no such word") << "zebra" << QStringList{};
         QTest::newRow("quote in the text") << "fever'" << QStringList{"R509"};
-        QTest::newRow("little words are passed over") << "bronchitis of the acute" << QStringList{"J200", "J209", "J40"};
+        QTest::newRow("little words are passed over")
+            << "bronchitis of the acute" << QStringList{"J200", "J209", "J40"};
         QTest::newRow("abbreviation w/o") << "diabetes w/o" << QStringList{"E119"};
     }
     void searchByPrefixAndWords() {
@@ -141,7 +163,9 @@ class TestIcdSearch : public QObject {
     // Whom a code applies to and whether it may stand alone come with the list.
     void sexAndPrimary() {
         makeSearch();
-        auto code = [&](const char* c) { return *bf::sp_ICD_LoadICDCode(db->connection(), QLatin1String(c)); };
+        auto code = [&](const char* c) {
+            return *bf::sp_ICD_LoadICDCode(db->connection(), QLatin1String(c));
+        };
         QCOMPARE(code("O80").sex, QStringLiteral("F"));
         QCOMPARE(code("N400").sex, QStringLiteral("M"));
         QCOMPARE(code("J209").sex, QString());
@@ -153,19 +177,22 @@ class TestIcdSearch : public QObject {
     void loadedAtFirstUse() {
         QVERIFY(!bf::icdCodesLoaded(db->connection()));
         makeSearch();
-        const auto count = db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM build_file.tbCoICD10")).toInt();
+        const auto count =
+            db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM build_file.tbCoICD10")).toInt();
         QCOMPARE(count, 12);
         ICDCodeSearch again;
         again.InitConnection(&db->connection());
         again.ensureLoaded(QStringLiteral("/nonexistent/file.tsv"));
         QVERIFY(again.ValidateICDCode(QStringLiteral("a09")));
-        QCOMPARE(db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM build_file.tbCoICD10")).toInt(), 12);
+        QCOMPARE(db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM build_file.tbCoICD10")).toInt(),
+                 12);
     }
 
     // The words of codes written before the word table existed are indexed by the upgrade.
     void wordsOfEarlierCodes() {
-        db->connection().execute(QStringLiteral("INSERT INTO build_file.tbCoICD10 (ICDCode, Description, Billable) "
-                                                "VALUES ('R05', 'Cough', 1)"));
+        db->connection().execute(
+            QStringLiteral("INSERT INTO build_file.tbCoICD10 (ICDCode, Description, Billable) "
+                           "VALUES ('R05', 'Cough', 1)"));
         QCOMPARE(codesFor(QStringLiteral("cough")), QStringList{});
         bf::indexIcdWords(db->connection());
         QCOMPARE(codesFor(QStringLiteral("cough")), QStringList{"R05"});

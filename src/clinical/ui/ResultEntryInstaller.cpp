@@ -24,7 +24,8 @@ namespace {
 template <typename T> T* moduleAs(app::AppContext& context, const char* role) {
     auto* module = qobject_cast<T*>(context.module(QLatin1String(role)));
     if (!module)
-        throw db::DbError(QStringLiteral("The %1 module is not available; restart the program.").arg(QLatin1String(role)));
+        throw db::DbError(
+            QStringLiteral("The %1 module is not available; restart the program.").arg(QLatin1String(role)));
     return module;
 }
 
@@ -34,7 +35,8 @@ void open(mainwindow::frmMain& main, app::AppContext& context, const registry::O
         return;
     const mainwindow::clsUserSetting& rights = main.userSettings();
     auto* window = new frmResultEntry(
-        {*connection, context.messages, *context.currentUser, *moduleAs<components::clsCodeSearch>(context, "CodeSearch"),
+        {*connection, context.messages, *context.currentUser,
+         *moduleAs<components::clsCodeSearch>(context, "CodeSearch"),
          *moduleAs<components::ICDCodeSearch>(context, "ICD10")},
         // Every save of results asks who is at the desk, whatever the user's re-validation setting.
         {rights.ViewResults == QLatin1String("True"), true, rights.AllowCF4Entries});
@@ -42,16 +44,18 @@ void open(mainwindow::frmMain& main, app::AppContext& context, const registry::O
     window->HospNum = visit.hospNum;
     window->AdmissionNumber = visit.idNum;
     window->openClaimForm = [&context, &main](const QString& idNum) {
-        app::runAction(context.messages, QStringLiteral("frmResultEntry"), QStringLiteral("cmdCF4_Click"), [&] {
-            auto* cf4 = moduleAs<components::Cf4Entry>(context, "CF4");
-            cf4->IdNum = idNum;
-            cf4->StationID = context.globals.StationCode;
-            cf4->Title = QStringLiteral("CF4 Entries");
-            cf4->EmployeeCode = context.currentUser ? context.currentUser->EmployeeCode : QString();
-            cf4->showEntry(&main);
-        });
+        app::runAction(
+            context.messages, QStringLiteral("frmResultEntry"), QStringLiteral("cmdCF4_Click"), [&] {
+                auto* cf4 = moduleAs<components::Cf4Entry>(context, "CF4");
+                cf4->IdNum = idNum;
+                cf4->StationID = context.globals.StationCode;
+                cf4->Title = QStringLiteral("CF4 Entries");
+                cf4->EmployeeCode = context.currentUser ? context.currentUser->EmployeeCode : QString();
+                cf4->showEntry(&main);
+            });
     };
-    if (auto* search = qobject_cast<components::clsPatientSearch*>(context.module(QStringLiteral("MasterSearch"))))
+    if (auto* search =
+            qobject_cast<components::clsPatientSearch*>(context.module(QStringLiteral("MasterSearch"))))
         window->openMasterSearch = [search, &context, &main] {
             components::frmMasterSearch dialog(*search, context.messages, &main);
             dialog.exec();
@@ -69,10 +73,11 @@ void open(mainwindow::frmMain& main, app::AppContext& context, const registry::O
 } // namespace
 
 void installResultEntry(mainwindow::frmMain& main, app::AppContext& context, registry::RegistryHub& hub) {
-    hub.commands.setOpener(registry::PanelCommand::ResultEntry, [&main, &context](const registry::OutPatientVisit& visit) {
-        app::runAction(context.messages, QStringLiteral("frmSearchOPD"), QStringLiteral("cmdCommand_Click"),
-                       [&] { open(main, context, visit); });
-    });
+    hub.commands.setOpener(
+        registry::PanelCommand::ResultEntry, [&main, &context](const registry::OutPatientVisit& visit) {
+            app::runAction(context.messages, QStringLiteral("frmSearchOPD"),
+                           QStringLiteral("cmdCommand_Click"), [&] { open(main, context, visit); });
+        });
 }
 
 } // namespace opd::clinical

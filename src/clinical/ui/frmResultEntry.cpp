@@ -12,13 +12,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
-#include <QTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimeEdit>
 
 namespace opd::clinical {
 
@@ -142,7 +142,8 @@ void frmResultEntry::showResult(const VisitResult& r) {
         const QString code = r.diagnosisCodes[k];
         acceptedCodes_[k] = db::build_file::normalIcdCode(code);
         setBox(txtIcdCode_[2 * k], code.isEmpty() ? QString() : db::build_file::dottedIcdCode(code));
-        const auto found = code.isEmpty() ? std::nullopt : db::build_file::sp_ICD_LoadICDCode(s_.connection, code);
+        const auto found =
+            code.isEmpty() ? std::nullopt : db::build_file::sp_ICD_LoadICDCode(s_.connection, code);
         setBox(txtIcdCode_[2 * k + 1], found ? found->description : QString());
     }
     const TimedText* stored[] = {&r.admDiagnosis, &r.findings, &r.medication, &r.remarks};
@@ -181,7 +182,9 @@ bool frmResultEntry::loadPatient() {
 }
 
 QString frmResultEntry::sex() const {
-    return optMale_->isChecked() ? QStringLiteral("M") : optFemale_->isChecked() ? QStringLiteral("F") : QString();
+    return optMale_->isChecked()     ? QStringLiteral("M")
+           : optFemale_->isChecked() ? QStringLiteral("F")
+                                     : QString();
 }
 
 void frmResultEntry::resetLine(int line) {
@@ -193,10 +196,11 @@ void frmResultEntry::resetLine(int line) {
 
 void frmResultEntry::updateLinePickers() {
     for (int k = 0; k < VisitResult::lines; ++k) {
-        const bool used =
-            !txtService_[2 * k]->text().trimmed().isEmpty() && !txtService_[2 * k + 1]->text().trimmed().isEmpty();
-        for (QWidget* w : {static_cast<QWidget*>(lines_[k].startDate), static_cast<QWidget*>(lines_[k].startTime),
-                           static_cast<QWidget*>(lines_[k].endDate), static_cast<QWidget*>(lines_[k].endTime)})
+        const bool used = !txtService_[2 * k]->text().trimmed().isEmpty() &&
+                          !txtService_[2 * k + 1]->text().trimmed().isEmpty();
+        for (QWidget* w :
+             {static_cast<QWidget*>(lines_[k].startDate), static_cast<QWidget*>(lines_[k].startTime),
+              static_cast<QWidget*>(lines_[k].endDate), static_cast<QWidget*>(lines_[k].endTime)})
             w->setEnabled(used);
         if (!used)
             resetLine(k);
@@ -338,10 +342,11 @@ void frmResultEntry::diagnosisEntered(int index) {
         s_.messages.exclamation(
             QStringLiteral("ICD code %1 is only applied to male patients...").arg(icd.DottedCode()));
     else if (index == 0 && icd.AllowAsPrimary != QLatin1String("Y"))
-        s_.messages.exclamation(QStringLiteral("ICD Code %1 should not be used alone. It must always be used in "
-                                               "addition to a dagger code. Please enter the primary diagnosis "
-                                               "first...")
-                                    .arg(icd.DottedCode()));
+        s_.messages.exclamation(
+            QStringLiteral("ICD Code %1 should not be used alone. It must always be used in "
+                           "addition to a dagger code. Please enter the primary diagnosis "
+                           "first...")
+                .arg(icd.DottedCode()));
     setBox(code, icd.DottedCode());
     setBox(description, icd.Description);
     acceptedCodes_[index] = icd.ICDCode;
@@ -363,10 +368,11 @@ bool frmResultEntry::diagnosesValid() {
             continue;
         const auto found = db::build_file::sp_ICD_LoadICDCode(s_.connection, code);
         if (!found || !found->billable) {
-            s_.messages.exclamation(QStringLiteral("Diagnosis ID %1: %2 is not an ICD-10 code that can be recorded. "
-                                                   "Press Enter in its box to choose one from the list.")
-                                        .arg(k + 1)
-                                        .arg(txtIcdCode_[2 * k]->text().trimmed()));
+            s_.messages.exclamation(
+                QStringLiteral("Diagnosis ID %1: %2 is not an ICD-10 code that can be recorded. "
+                               "Press Enter in its box to choose one from the list.")
+                    .arg(k + 1)
+                    .arg(txtIcdCode_[2 * k]->text().trimmed()));
             txtIcdCode_[2 * k]->setFocus();
             return false;
         }
@@ -441,10 +447,10 @@ void frmResultEntry::cmdCancel_Click() {
 }
 
 void frmResultEntry::closeEvent(QCloseEvent* event) {
-    if (!saved_ &&
-        s_.messages.show({QStringLiteral("Are you sure to close this form?"), QStringLiteral("OPD Registration System"),
-                          app::Messages::Icon::Question, app::Messages::Buttons::OkCancel,
-                          app::Messages::Answer::Ok}) != app::Messages::Answer::Ok) {
+    if (!saved_ && s_.messages.show({QStringLiteral("Are you sure to close this form?"),
+                                     QStringLiteral("OPD Registration System"), app::Messages::Icon::Question,
+                                     app::Messages::Buttons::OkCancel, app::Messages::Answer::Ok}) !=
+                       app::Messages::Answer::Ok) {
         event->ignore();
         return;
     }

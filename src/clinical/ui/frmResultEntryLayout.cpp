@@ -83,7 +83,8 @@ QWidget* frmResultEntry::patientFrame() {
     txtLastName_ = box(patient, QStringLiteral("txtLastName"), true, 10);
     txtFirstName_ = box(patient, QStringLiteral("txtFirstName"), true, 10);
     txtMiddleName_ = box(patient, QStringLiteral("txtMiddleName"), true, 8);
-    cmdLastName_ = dots(patient, QStringLiteral("cmdLastName"), QStringLiteral("Find the patient in the master file"));
+    cmdLastName_ =
+        dots(patient, QStringLiteral("cmdLastName"), QStringLiteral("Find the patient in the master file"));
     cmdLastName_->setEnabled(false);
     optMale_ = new QRadioButton(QStringLiteral("&Male"), patient);
     optMale_->setObjectName(QStringLiteral("optMale"));
@@ -139,8 +140,8 @@ QWidget* frmResultEntry::linesFrame() {
         const int r = k + 1;
         txtService_[2 * k] = box(frame, QStringLiteral("txtService_%1").arg(2 * k), false, 3);
         txtService_[2 * k + 1] = box(frame, QStringLiteral("txtService_%1").arg(2 * k + 1), true, 12);
-        cmdService_[k] = dots(frame, QStringLiteral("cmd_%1").arg(serviceButtons[k]),
-                              QStringLiteral("List the services"));
+        cmdService_[k] =
+            dots(frame, QStringLiteral("cmd_%1").arg(serviceButtons[k]), QStringLiteral("List the services"));
         txtService_[2 * k]->setMaxLength(10);
         auto* label = new QLabel(QStringLiteral("Service %1").arg(r), frame);
         label->setBuddy(txtService_[2 * k]);
@@ -160,7 +161,8 @@ QWidget* frmResultEntry::linesFrame() {
         txtDoctor_[2 * k] = box(frame, QStringLiteral("txtDoctor_%1").arg(2 * k), false, 3);
         txtDoctor_[2 * k + 1] = box(frame, QStringLiteral("txtDoctor_%1").arg(2 * k + 1), true, 14);
         txtDoctor_[2 * k]->setMaxLength(10);
-        cmdDoctor_[k] = dots(frame, QStringLiteral("cmd_%1").arg(doctorButtons[k]), QStringLiteral("List the doctors"));
+        cmdDoctor_[k] =
+            dots(frame, QStringLiteral("cmd_%1").arg(doctorButtons[k]), QStringLiteral("List the doctors"));
         auto* doctor = new QLabel(QStringLiteral("Doctor %1").arg(r), frame);
         doctor->setBuddy(txtDoctor_[2 * k]);
         grid->addWidget(doctor, r, 8);
@@ -200,7 +202,8 @@ QWidget* frmResultEntry::resultTabs() {
     auto* info = new QWidget(tabResult_);
     auto* grid = new QGridLayout(info);
     const char* names[] = {"txtAdmDiagnois", "txtFindings", "txtMedication", "txtRemarks"};
-    const char* captions[] = {"Initial Diagnosis", "Final Diagnosis / Findings", "Medication / Treatment", "Remarks"};
+    const char* captions[] = {"Initial Diagnosis", "Final Diagnosis / Findings", "Medication / Treatment",
+                              "Remarks"};
     const char* pickers[] = {"dtpInitialDiag", "dtpFinalDiag", "dtpMedication", "dtpRemarks"};
     for (int k = 0; k < int(texts_.size()); ++k) {
         auto* cell = new QWidget(info);
@@ -222,10 +225,11 @@ QWidget* frmResultEntry::resultTabs() {
     }
     tabResult_->addTab(info, QStringLiteral("Result Information"));
 
-    const char* profileNames[] = {"txtHEENT",  "txtChestLungs",  "txtCVS",           "txtAbdomen",
+    const char* profileNames[] = {"txtHEENT",  "txtChestLungs", "txtCVS",        "txtAbdomen",
                                   "txtOthers", "txtManagement", "txtLaboratory", "txtPresentIllness"};
-    const char* profileCaptions[] = {"HEENT",  "Chest and Lungs", "Cardio-Vascular System", "Abdomen",
-                                     "Others", "Management",      "Laboratory",             "Present Illness"};
+    const char* profileCaptions[] = {"HEENT",      "Chest and Lungs", "Cardio-Vascular System",
+                                     "Abdomen",    "Others",          "Management",
+                                     "Laboratory", "Present Illness"};
     // Pages I and II, four boxes each; page II shows others, management, present illness, laboratory.
     const int order[2][4] = {{0, 1, 2, 3}, {4, 5, 7, 6}};
     for (int page = 0; page < 2; ++page) {

@@ -37,9 +37,10 @@ void ICDCodeSearch::ensureLoaded(const QString& file) {
     if (!db::build_file::icdCodesLoaded(c)) {
         const QString path = file.isEmpty() ? defaultFile() : file;
         if (!QFileInfo(path).isFile())
-            throw db::DbError(QStringLiteral("The ICD-10 code list %1 is missing. Put icd10cm_codes.tsv into the "
-                                             "data folder beside the program.")
-                                  .arg(QDir::toNativeSeparators(path)));
+            throw db::DbError(
+                QStringLiteral("The ICD-10 code list %1 is missing. Put icd10cm_codes.tsv into the "
+                               "data folder beside the program.")
+                    .arg(QDir::toNativeSeparators(path)));
         db::build_file::loadIcdCodes(c, path);
     }
     loaded_ = true;
@@ -57,7 +58,8 @@ void ICDCodeSearch::take(const IcdCode& code) {
 bool ICDCodeSearch::ValidateICDCode(const QString& code, bool searchMode) {
     clsICD = {};
     ensureLoaded();
-    const std::optional<IcdCode> found = db::build_file::sp_ICD_LoadICDCode(db(), code, QStringLiteral("Diagnosis"));
+    const std::optional<IcdCode> found =
+        db::build_file::sp_ICD_LoadICDCode(db(), code, QStringLiteral("Diagnosis"));
     if (found && found->billable) {
         take(*found);
         return true;

@@ -4,7 +4,8 @@
 
 namespace opd::components {
 
-frmICDSearch::frmICDSearch(ICDCodeSearch& search, const QString& text, app::Messages& messages, QWidget* parent)
+frmICDSearch::frmICDSearch(ICDCodeSearch& search, const QString& text, app::Messages& messages,
+                           QWidget* parent)
     : PickListDialog(QStringLiteral("ICD-10 Codes"),
                      {{QStringLiteral("Code"), 8}, {QStringLiteral("Description"), 60}}, messages, parent),
       search_(search) {

@@ -10,7 +10,8 @@ namespace opd::components {
 class frmICDSearch : public PickListDialog {
     Q_OBJECT
   public:
-    frmICDSearch(ICDCodeSearch& search, const QString& text, app::Messages& messages, QWidget* parent = nullptr);
+    frmICDSearch(ICDCodeSearch& search, const QString& text, app::Messages& messages,
+                 QWidget* parent = nullptr);
 
     std::optional<db::build_file::IcdCode> Picked() const;
 

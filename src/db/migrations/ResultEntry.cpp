@@ -25,12 +25,14 @@ void createResultEntry(Connection& c) {
     ddl << QStringLiteral("CREATE INDEX ix_tbCoICD10Word_ICDCode ON build_file.tbCoICD10Word (ICDCode)");
 
     ddl << table(QStringLiteral("patient_data.tbOutPatientProfile"),
-                 {QStringLiteral("IDNum VARCHAR(20) NOT NULL PRIMARY KEY REFERENCES patient_data.tbOutPatient (IDNum)"),
+                 {QStringLiteral(
+                      "IDNum VARCHAR(20) NOT NULL PRIMARY KEY REFERENCES patient_data.tbOutPatient (IDNum)"),
                   QStringLiteral("HospNum VARCHAR(20)"), QStringLiteral("PEHEENT TEXT"),
-                  QStringLiteral("PEChestLung TEXT"), QStringLiteral("PECVS TEXT"), QStringLiteral("PEabdomen TEXT"),
-                  QStringLiteral("Others TEXT"), QStringLiteral("Management TEXT"),
-                  QStringLiteral("PertinentLab TEXT"), QStringLiteral("PresentIllness TEXT"),
-                  QStringLiteral("Remarks TEXT"), QStringLiteral("RecordStatus VARCHAR(5)"),
+                  QStringLiteral("PEChestLung TEXT"), QStringLiteral("PECVS TEXT"),
+                  QStringLiteral("PEabdomen TEXT"), QStringLiteral("Others TEXT"),
+                  QStringLiteral("Management TEXT"), QStringLiteral("PertinentLab TEXT"),
+                  QStringLiteral("PresentIllness TEXT"), QStringLiteral("Remarks TEXT"),
+                  QStringLiteral("RecordStatus VARCHAR(5)"),
                   QStringLiteral("Transdate {TIMESTAMP} NOT NULL DEFAULT {NOW}")});
 
     ddl << table(QStringLiteral("laboratory.tbLabResult"),

@@ -58,12 +58,12 @@ QString dottedIcdCode(const QString& code) {
 
 // Words so common in the titles that they find nothing: neither kept nor searched for.
 bool isStopWord(const QString& word) {
-    static const QSet<QString> stop{QStringLiteral("A"),    QStringLiteral("AN"),   QStringLiteral("AND"),
-                                    QStringLiteral("AS"),   QStringLiteral("AT"),   QStringLiteral("BY"),
-                                    QStringLiteral("FOR"),  QStringLiteral("FROM"), QStringLiteral("IN"),
-                                    QStringLiteral("O"),    QStringLiteral("OF"),   QStringLiteral("ON"),
-                                    QStringLiteral("OR"),   QStringLiteral("THE"),  QStringLiteral("TO"),
-                                    QStringLiteral("W"),    QStringLiteral("WITH"), QStringLiteral("WO")};
+    static const QSet<QString> stop{QStringLiteral("A"),   QStringLiteral("AN"),   QStringLiteral("AND"),
+                                    QStringLiteral("AS"),  QStringLiteral("AT"),   QStringLiteral("BY"),
+                                    QStringLiteral("FOR"), QStringLiteral("FROM"), QStringLiteral("IN"),
+                                    QStringLiteral("O"),   QStringLiteral("OF"),   QStringLiteral("ON"),
+                                    QStringLiteral("OR"),  QStringLiteral("THE"),  QStringLiteral("TO"),
+                                    QStringLiteral("W"),   QStringLiteral("WITH"), QStringLiteral("WO")};
     return stop.contains(word);
 }
 
@@ -88,11 +88,12 @@ QStringList icdWords(const QString& text) {
 QString icdSex(const QString& code) {
     const QString category = normalIcdCode(code).left(3);
     if (category.startsWith(QLatin1Char('O')) || inRange(category, "N70", "N98") ||
-        inRange(category, "C51", "C58") || category == QLatin1String("D06") || inRange(category, "D25", "D28") ||
-        inRange(category, "Z32", "Z37") || category == QLatin1String("Z39") || category == QLatin1String("Z3A"))
+        inRange(category, "C51", "C58") || category == QLatin1String("D06") ||
+        inRange(category, "D25", "D28") || inRange(category, "Z32", "Z37") ||
+        category == QLatin1String("Z39") || category == QLatin1String("Z3A"))
         return QStringLiteral("F");
-    if (inRange(category, "N40", "N53") || inRange(category, "C60", "C63") || category == QLatin1String("D29") ||
-        category == QLatin1String("D40"))
+    if (inRange(category, "N40", "N53") || inRange(category, "C60", "C63") ||
+        category == QLatin1String("D29") || category == QLatin1String("D40"))
         return QStringLiteral("M");
     return {};
 }
@@ -107,12 +108,14 @@ QString icdAllowAsPrimary(const QString& description) {
 int loadIcdCodes(Connection& c, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("The ICD-10 code list %1 cannot be read: %2").arg(path, file.errorString()));
+        throw DbError(
+            QStringLiteral("The ICD-10 code list %1 cannot be read: %2").arg(path, file.errorString()));
     const QByteArray content = file.readAll();
     TransactionGuard transaction(c);
     cli::BatchInsert codes(c, QStringLiteral("build_file.tbCoICD10"),
-                           {QStringLiteral("ICDCode"), QStringLiteral("Description"), QStringLiteral("Billable"),
-                            QStringLiteral("Sex"), QStringLiteral("AllowAsPrimary")});
+                           {QStringLiteral("ICDCode"), QStringLiteral("Description"),
+                            QStringLiteral("Billable"), QStringLiteral("Sex"),
+                            QStringLiteral("AllowAsPrimary")});
     cli::BatchInsert words(c, QStringLiteral("build_file.tbCoICD10Word"),
                            {QStringLiteral("Word"), QStringLiteral("ICDCode")});
     words.follows(codes);
@@ -142,7 +145,8 @@ int loadIcdCodes(Connection& c, const QString& path) {
             throw DbError(QStringLiteral("%1: the line \"%2\" does not have three columns.")
                               .arg(path, QString::fromUtf8(line)));
         const QString code = normalIcdCode(QString::fromLatin1(line.first(tab1)));
-        const QString description = QString::fromUtf8(line.sliced(tab1 + 1, tab2 - tab1 - 1)).trimmed().left(120);
+        const QString description =
+            QString::fromUtf8(line.sliced(tab1 + 1, tab2 - tab1 - 1)).trimmed().left(120);
         const int billable = line.sliced(tab2 + 1).trimmed() == "0" ? 0 : 1;
         const QString sex = icdSex(code);
         codes.add({code, description, billable, sex.isEmpty() ? QVariant() : QVariant(sex),
@@ -176,8 +180,8 @@ std::optional<IcdCode> sp_ICD_LoadICDCode(Connection& c, const QString& code, co
     const QString normal = normalIcdCode(code);
     if (normal.isEmpty())
         return std::nullopt;
-    const ResultSet rows =
-        c.query(QStringLiteral("SELECT %1 FROM build_file.tbCoICD10 WHERE ICDCode = ?").arg(columns), {normal});
+    const ResultSet rows = c.query(
+        QStringLiteral("SELECT %1 FROM build_file.tbCoICD10 WHERE ICDCode = ?").arg(columns), {normal});
     if (rows.isEmpty())
         return std::nullopt;
     return codeOf(rows.first());
@@ -187,10 +191,11 @@ QList<IcdCode> searchIcdCodes(Connection& c, const QString& text, int limit) {
     QList<IcdCode> found;
     const QString normal = normalIcdCode(text);
     if (normal.isEmpty()) {
-        for (const auto& row : c.query(QStringLiteral("SELECT %1 FROM build_file.tbCoICD10 WHERE Billable = 1 "
-                                                      "ORDER BY ICDCode LIMIT ?")
-                                           .arg(columns),
-                                       {limit}))
+        for (const auto& row :
+             c.query(QStringLiteral("SELECT %1 FROM build_file.tbCoICD10 WHERE Billable = 1 "
+                                    "ORDER BY ICDCode LIMIT ?")
+                         .arg(columns),
+                     {limit}))
             found << codeOf(row);
         return found;
     }
