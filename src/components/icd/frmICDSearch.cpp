@@ -10,6 +10,7 @@ frmICDSearch::frmICDSearch(ICDCodeSearch& search, const QString& text, app::Mess
                      {{QStringLiteral("Code"), 8}, {QStringLiteral("Description"), 60}}, messages, parent),
       search_(search) {
     setObjectName(QStringLiteral("frmICDSearch"));
+    setPrompt(QStringLiteral("&Code or words:"), QStringLiteral("No billable ICD-10 code matches \"%1\"."));
     start(text);
 }
 

@@ -22,7 +22,9 @@ void createResultEntry(Connection& c) {
                            : QStringLiteral("Word VARCHAR(60) NOT NULL"),
                   QStringLiteral("ICDCode VARCHAR(10) NOT NULL REFERENCES build_file.tbCoICD10 (ICDCode)"),
                   QStringLiteral("PRIMARY KEY (Word, ICDCode)")});
-    ddl << QStringLiteral("CREATE INDEX ix_tbCoICD10Word_ICDCode ON build_file.tbCoICD10Word (ICDCode)");
+    // A code's words are checked in this index alone.
+    ddl << QStringLiteral(
+        "CREATE INDEX ix_tbCoICD10Word_ICDCode ON build_file.tbCoICD10Word (ICDCode, Word)");
 
     ddl << table(QStringLiteral("patient_data.tbOutPatientProfile"),
                  {QStringLiteral(

@@ -209,21 +209,40 @@ QList<IcdCode> searchIcdCodes(Connection& c, const QString& text, int limit) {
         if (!found.isEmpty())
             return found;
     }
-    QStringList words = icdWords(text);
-    // Longer words narrow more: they go first, and at most six are asked for.
-    std::stable_sort(words.begin(), words.end(),
-                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    words = words.mid(0, 6);
+    QStringList words = icdWords(text).mid(0, 6);
     if (words.isEmpty())
         return found;
-    QString sql = QStringLiteral("SELECT %1 FROM build_file.tbCoICD10 WHERE Billable = 1").arg(columns);
-    QVariantList params;
+    // The word found in the fewest titles leads: its codes are read, and the other words are checked
+    // on each of them in the word index. Counting stops at a few thousand: past that, any word will do.
+    constexpr int counted_up_to = 5000;
+    std::vector<std::pair<int, QString>> counted;
     for (const QString& word : words) {
-        sql += QStringLiteral(" AND ICDCode IN (SELECT ICDCode FROM build_file.tbCoICD10Word "
-                              "WHERE Word >= ? AND Word < ?)");
+        const int n =
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT ICDCode FROM build_file.tbCoICD10Word "
+                                    "WHERE Word >= ? AND Word < ? LIMIT %1) x")
+                         .arg(counted_up_to),
+                     {word, pastPrefix(word)})
+                .toInt();
+        if (n == 0)
+            return found;
+        counted.emplace_back(n, word);
+    }
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QString sql = QStringLiteral("SELECT %1 FROM build_file.tbCoICD10 i WHERE Billable = 1").arg(columns);
+    QVariantList params;
+    for (size_t k = 0; k < counted.size(); ++k) {
+        const QString& word = counted[k].second;
+        if (k == 0)
+            sql += QStringLiteral(" AND i.ICDCode IN (SELECT ICDCode FROM build_file.tbCoICD10Word "
+                                  "WHERE Word >= ? AND Word < ?)");
+        else
+            sql += QStringLiteral(
+                " AND EXISTS (SELECT 1 FROM build_file.tbCoICD10Word w WHERE w.ICDCode = i.ICDCode "
+                "AND w.Word >= ? AND w.Word < ?)");
         params << word << pastPrefix(word);
     }
-    sql += QStringLiteral(" ORDER BY ICDCode LIMIT ?");
+    sql += QStringLiteral(" ORDER BY i.ICDCode LIMIT ?");
     params << limit;
     for (const auto& row : c.query(sql, params))
         found << codeOf(row);
