@@ -19,6 +19,13 @@ void clsLaboratoryTabular::Load_Results(db::Connection& c, QTableWidget& grid) c
             grid.setColumnWidth(col, l.widths[col]);
     }
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (l.header.value(0).isEmpty()) { // no results: say so instead of showing empty cells
+        grid.setRowCount(0);
+        grid.setHorizontalHeaderItem(
+            0, new QTableWidgetItem(QStringLiteral("No laboratory results for this visit")));
+        grid.setColumnWidth(0,
+                            grid.fontMetrics().horizontalAdvance(grid.horizontalHeaderItem(0)->text()) + 24);
+    }
 }
 
 } // namespace opd::clinical

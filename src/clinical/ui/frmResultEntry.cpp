@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimeEdit>
 
@@ -89,6 +90,12 @@ void frmResultEntry::Form_Load() {
     if (HospNum.trimmed().isEmpty())
         return;
     try {
+        // A database without the ICD-10 list gets it now, once, rather than at the first diagnosis.
+        if (!db::build_file::icdCodesLoaded(s_.connection)) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            s_.icd.ensureLoaded();
+        }
         if (!loadVisit() || !loadPatient())
             return;
         loaded_ = true;
