@@ -1,6 +1,7 @@
 #include "clinical/clsLaboratoryTabular.h"
 
 #include <QTableWidget>
+#include <algorithm>
 
 namespace opd::clinical {
 
@@ -15,8 +16,11 @@ void clsLaboratoryTabular::Load_Results(db::Connection& c, QTableWidget& grid) c
             grid.setItem(r, col, new QTableWidgetItem(l.lines[r][col]));
     for (int col = 0; col < l.widths.size(); ++col) {
         grid.setColumnHidden(col, l.widths[col] == 0);
+        // At least as wide as the heading (a date reads whole).
         if (l.widths[col] > 0)
-            grid.setColumnWidth(col, l.widths[col]);
+            grid.setColumnWidth(
+                col,
+                std::max(l.widths[col], grid.fontMetrics().horizontalAdvance(l.header[col].trimmed()) + 16));
     }
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (l.header.value(0).isEmpty()) { // no results: say so instead of showing empty cells
