@@ -215,17 +215,24 @@ QList<IcdCode> searchIcdCodes(Connection& c, const QString& text, int limit) {
     // The word found in the fewest titles leads: its codes are read, and the other words are checked
     // on each of them in the word index. Counting stops at a few thousand: past that, any word will do.
     constexpr int counted_up_to = 5000;
-    std::vector<std::pair<int, QString>> counted;
+    // One statement counts every word.
+    QStringList counts;
+    QVariantList countParams;
     for (const QString& word : words) {
-        const int n =
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT ICDCode FROM build_file.tbCoICD10Word "
-                                    "WHERE Word >= ? AND Word < ? LIMIT %1) x")
-                         .arg(counted_up_to),
-                     {word, pastPrefix(word)})
-                .toInt();
+        counts << QStringLiteral("(SELECT COUNT(*) FROM (SELECT ICDCode FROM build_file.tbCoICD10Word "
+                                 "WHERE Word >= ? AND Word < ? LIMIT %1) x%2)")
+                      .arg(counted_up_to)
+                      .arg(counts.size());
+        countParams << word << pastPrefix(word);
+    }
+    const ResultSet countRow =
+        c.query(QStringLiteral("SELECT ") + counts.join(QStringLiteral(", ")), countParams);
+    std::vector<std::pair<int, QString>> counted;
+    for (int k = 0; k < words.size(); ++k) {
+        const int n = countRow.first().at(k).toInt();
         if (n == 0)
             return found;
-        counted.emplace_back(n, word);
+        counted.emplace_back(n, words[k]);
     }
     std::stable_sort(counted.begin(), counted.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
