@@ -215,6 +215,11 @@ void frmResultEntry::updateLinePickers() {
 }
 
 void frmResultEntry::serviceLeft(int line, bool searchRequested) {
+    // A pick list takes the focus from the box: that must not look the code up a second time.
+    if (validating_)
+        return;
+    validating_ = true;
+    const auto done = qScopeGuard([this] { validating_ = false; });
     QLineEdit* code = txtService_[2 * line];
     QLineEdit* name = txtService_[2 * line + 1];
     const QString typed = code->text().trimmed();
@@ -270,6 +275,11 @@ void frmResultEntry::serviceLeft(int line, bool searchRequested) {
 }
 
 void frmResultEntry::doctorLeft(int line, bool searchRequested) {
+    // A pick list takes the focus from the box: that must not look the code up a second time.
+    if (validating_)
+        return;
+    validating_ = true;
+    const auto done = qScopeGuard([this] { validating_ = false; });
     QLineEdit* code = txtDoctor_[2 * line];
     QLineEdit* name = txtDoctor_[2 * line + 1];
     const QString typed = code->text().trimmed();

@@ -107,6 +107,7 @@ class frmResultEntry : public QWidget {
     Rights rights_;
     bool loaded_ = false;
     bool saved_ = false;
+    bool validating_ = false; // a service or doctor is being looked up
     QDateTime serverDate_;
     std::array<QString, 3> causes_;
     std::array<QString, VisitResult::lines> acceptedServices_, acceptedDoctors_;
