@@ -3,6 +3,7 @@
 #include "admin/ui/InstallAdministration.h"
 #include "app/ui/frmSplash.h"
 #include "charges/ui/ChargesInstaller.h"
+#include "clinical/ui/ResultEntryInstaller.h"
 #include "frmMain.h"
 #include "reports/ui/InstallReports.h"
 #include "registry/ui/RegistryInstaller.h"
@@ -33,6 +34,7 @@ bool DesktopStartupView::showMainWindow() {
         registry::RegistryHub& hub = registry::installRegistry(*main_, context_);
         admin::installAdministration(*main_, context_);
         charges::installCharges(*main_, context_, hub);
+        clinical::installResultEntry(*main_, context_, hub);
         main_->showMaximized();
         QApplication::processEvents();
         if (main_->Form_Load())
