@@ -7,10 +7,16 @@
 #include "app/AppContext.h"
 #include "app/SettingsStore.h"
 #include "clinical/ClinicalCommands.h"
+#include "clinical/ui/ClinicalInstaller.h"
 #include "clinical/ui/frmFinal.h"
 #include "main/clsUserSetting.h"
+#include "main/frmMain.h"
+#include "registry/RegistryHub.h"
+#include "registry/ui/RegistryInstaller.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -413,6 +419,31 @@ class TestFrmFinal : public QObject {
         QCOMPARE(reports[0].templateName, QStringLiteral("List_of_RequestOrders"));
         QCOMPARE(reports[0].values, QVariantList{hmoVisit});
         QVERIFY(reports[0].groupTree);
+    }
+
+    // "Transactions" of the patient list opens the window for the picked visit; the same visit
+    // picked again brings its window forward.
+    void openedFromThePatientList() {
+        opd::mainwindow::frmMain main(*context);
+        opd::registry::RegistryHub& hub = opd::registry::installRegistry(main, *context);
+        opd::clinical::installClinical(main, *context, hub);
+        main.show();
+        opd::registry::OutPatientVisit visit;
+        visit.hospNum = patient;
+        visit.idNum = hmoVisit;
+        QVERIFY(hub.commands.open(opd::registry::PanelCommand::Transactions, visit));
+        QVERIFY(hub.commands.open(opd::registry::PanelCommand::Transactions, visit));
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        visit.idNum = cashVisit;
+        hub.commands.open(opd::registry::PanelCommand::Transactions, visit);
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 2);
+        visit.idNum = hmoVisit;
+        hub.commands.open(opd::registry::PanelCommand::Transactions, visit);
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 2);
+        auto* form = qobject_cast<frmFinal*>(main.mdiArea()->activeSubWindow()->widget());
+        QVERIFY(form);
+        QCOMPARE(form->IDNum(), hmoVisit);
+        QTRY_COMPARE(form->orderVisit().pricing.rateClass, QStringLiteral("H"));
     }
 };
 
