@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "ConfinementDemo.h"
+#include "RequestDemo.h"
 
 #include "app/NumberFormat.h"
 #include "app/PasswordHash.h"
@@ -46,6 +47,7 @@ DemoHospital::Summary Generator::run() {
     writePatients();
     writeVisits();
     writeConfinementDemo(c_, options_.seed, patients_, now_, progress_);
+    writeRequestDemo(c_, options_.seed, now_, progress_);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();
