@@ -22,6 +22,7 @@ std::vector<Migration> queueAndPhotoMigrations();          // migrations/QueueAn
 std::vector<Migration> confinementMigrations();            // migrations/Confinements.cpp
 std::vector<Migration> nursingLogBookMigrations();         // migrations/NursingLogBook.cpp
 std::vector<Migration> wardRecordMigrations();             // migrations/WardRecords.cpp
+std::vector<Migration> chargeCancellationMigrations();      // migrations/ChargeCancellation.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -44,6 +45,7 @@ const std::vector<Migration>& Schema::migrations() {
                  &confinementMigrations,
                  &nursingLogBookMigrations,
                  &wardRecordMigrations,
+                 &chargeCancellationMigrations,
              })
             for (auto& m : source())
                 list.push_back(std::move(m));

@@ -1,6 +1,8 @@
 #include "DesktopStartupView.h"
 
+#include "admin/ui/InstallAdministration.h"
 #include "app/ui/frmSplash.h"
+#include "charges/ui/ChargesInstaller.h"
 #include "clinical/ui/ClinicalInstaller.h"
 #include "frmMain.h"
 #include "reports/ui/InstallReports.h"
@@ -30,6 +32,8 @@ bool DesktopStartupView::showMainWindow() {
     try {
         reports::installReports(*main_, context_);
         registry::RegistryHub& hub = registry::installRegistry(*main_, context_);
+        admin::installAdministration(*main_, context_);
+        charges::installCharges(*main_, context_, hub);
         clinical::installClinical(*main_, context_, hub);
         main_->showMaximized();
         QApplication::processEvents();

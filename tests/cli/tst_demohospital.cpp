@@ -258,6 +258,22 @@ class TestDemoHospital : public QObject {
         QVERIFY(count(withRecords.arg(QStringLiteral("NOT"))) > 0);
     }
 
+    // Charges were posted on the latest visits, and some lines cancelled again, each exactly once and
+    // with its reversal beside it.
+    void chargesWithSomeCancelled() {
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillOPDailyOut WHERE DRCR = 'D'")) > 0);
+        const qint64 cancelled = count(QStringLiteral("SELECT COUNT(*) FROM station.tbChargeCancellation"));
+        QVERIFY(cancelled > 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT LineKey) FROM station.tbChargeCancellation")),
+                 cancelled);
+        QCOMPARE(
+            count(QStringLiteral(
+                "SELECT COUNT(*) FROM billing.tbBillOPDailyOut WHERE DRCR = 'C' AND ItemID <> ''")) +
+                count(QStringLiteral("SELECT COUNT(*) FROM inventory.tbInvStockCard WHERE Quantity < 0")),
+            cancelled);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM inventory.tbinvent WHERE OnHand < 0")), 0);
+    }
+
     void dataHangsTogether() {
         QFETCH(QString, violations);
         QCOMPARE(count(violations), 0);

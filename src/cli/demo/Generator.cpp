@@ -1,5 +1,7 @@
 #include "Generator.h"
 
+#include "AdminDemo.h"
+#include "ChargeDemo.h"
 #include "ConfinementDemo.h"
 #include "RequestDemo.h"
 
@@ -47,6 +49,8 @@ DemoHospital::Summary Generator::run() {
     writePatients();
     writeVisits();
     writeConfinementDemo(c_, options_.seed, patients_, now_, progress_);
+    writeAdminDemo(c_);
+    writeChargeDemo(c_, options_.seed, progress_);
     writeRequestDemo(c_, options_.seed, now_, progress_);
     writeCounters();
     say(QStringLiteral("Committing"));
