@@ -21,6 +21,7 @@ std::vector<Migration> chargePostingMigrations();          // migrations/ChargeP
 std::vector<Migration> queueAndPhotoMigrations();          // migrations/QueueAndPhotos.cpp
 std::vector<Migration> confinementMigrations();            // migrations/Confinements.cpp
 std::vector<Migration> nursingLogBookMigrations();         // migrations/NursingLogBook.cpp
+std::vector<Migration> wardRecordMigrations();             // migrations/WardRecords.cpp
 std::vector<Migration> chargeCancellationMigrations();      // migrations/ChargeCancellation.cpp
 std::vector<Migration> resultEntryMigrations();            // migrations/ResultEntry.cpp
 
@@ -44,6 +45,7 @@ const std::vector<Migration>& Schema::migrations() {
                  &queueAndPhotoMigrations,
                  &confinementMigrations,
                  &nursingLogBookMigrations,
+                 &wardRecordMigrations,
                  &chargeCancellationMigrations,
                  &resultEntryMigrations,
              })

@@ -4,6 +4,7 @@
 #include "app/ui/frmSplash.h"
 #include "charges/ui/ChargesInstaller.h"
 #include "clinical/ui/ResultEntryInstaller.h"
+#include "clinical/ui/ClinicalInstaller.h"
 #include "frmMain.h"
 #include "reports/ui/InstallReports.h"
 #include "registry/ui/RegistryInstaller.h"
@@ -35,6 +36,7 @@ bool DesktopStartupView::showMainWindow() {
         admin::installAdministration(*main_, context_);
         charges::installCharges(*main_, context_, hub);
         clinical::installResultEntry(*main_, context_, hub);
+        clinical::installClinical(*main_, context_, hub);
         main_->showMaximized();
         QApplication::processEvents();
         if (main_->Form_Load())

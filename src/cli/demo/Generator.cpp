@@ -3,6 +3,7 @@
 #include "AdminDemo.h"
 #include "ChargeDemo.h"
 #include "ConfinementDemo.h"
+#include "RequestDemo.h"
 
 #include "app/NumberFormat.h"
 #include "app/PasswordHash.h"
@@ -51,6 +52,7 @@ DemoHospital::Summary Generator::run() {
     writeConfinementDemo(c_, options_.seed, patients_, now_, progress_);
     writeAdminDemo(c_);
     writeChargeDemo(c_, options_.seed, progress_);
+    writeRequestDemo(c_, options_.seed, now_, progress_);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();
