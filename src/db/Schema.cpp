@@ -21,29 +21,26 @@ std::vector<Migration> chargePostingMigrations();          // migrations/ChargeP
 std::vector<Migration> queueAndPhotoMigrations();          // migrations/QueueAndPhotos.cpp
 std::vector<Migration> confinementMigrations();            // migrations/Confinements.cpp
 std::vector<Migration> nursingLogBookMigrations();         // migrations/NursingLogBook.cpp
+std::vector<Migration> wardRecordMigrations();             // migrations/WardRecords.cpp
 std::vector<Migration> departmentOrderMigrations();        // migrations/DepartmentOrders.cpp
+std::vector<Migration> chargeCancellationMigrations();     // migrations/ChargeCancellation.cpp
+std::vector<Migration> resultEntryMigrations();            // migrations/ResultEntry.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
         std::vector<Migration> list;
         // One source per line: each file of migrations/ contributes its steps.
         for (auto source : {
-                 &foundationMigrations,
-                 &locationClassificationMigrations,
-                 &registryIndexMigrations,
-                 &registrationNumberMigrations,
-                 &passwordStorageMigrations,
-                 &markUpSettingMigrations,
-                 &fixedCodeListMigrations,
-                 &visitListKeyMigrations,
-                 &pricingCatalogueMigrations,
-                 &codeListMigrations,
-                 &dischargeRecordMigrations,
-                 &chargePostingMigrations,
-                 &queueAndPhotoMigrations,
-                 &confinementMigrations,
-                 &nursingLogBookMigrations,
-                 &departmentOrderMigrations,
+                 &foundationMigrations,       &locationClassificationMigrations,
+                 &registryIndexMigrations,    &registrationNumberMigrations,
+                 &passwordStorageMigrations,  &markUpSettingMigrations,
+                 &fixedCodeListMigrations,    &visitListKeyMigrations,
+                 &pricingCatalogueMigrations, &codeListMigrations,
+                 &dischargeRecordMigrations,  &chargePostingMigrations,
+                 &queueAndPhotoMigrations,    &confinementMigrations,
+                 &nursingLogBookMigrations,   &wardRecordMigrations,
+                 &departmentOrderMigrations,  &chargeCancellationMigrations,
+                 &resultEntryMigrations,
              })
             for (auto& m : source())
                 list.push_back(std::move(m));

@@ -63,12 +63,6 @@ void createDepartmentOrders(Connection& c) {
                   QStringLiteral("LOANum VARCHAR(40)"), QStringLiteral("ApprovalNo VARCHAR(40)"),
                   QStringLiteral("UserID VARCHAR(20)"),
                   QStringLiteral("TransDate {TIMESTAMP} NOT NULL DEFAULT {NOW}")});
-    // The visit's transplant ('0' none, '1' transplant) and dialysis ('0', '1' pre, '2' post) states, and
-    // OkeyOB: the women's centre takes the visit on account only while it is 0.
-    ddl << table(QStringLiteral("patient_data.tbPatient2"),
-                 {QStringLiteral("IDNum VARCHAR(20) NOT NULL PRIMARY KEY"),
-                  QStringLiteral("TransplantID VARCHAR(2)"), QStringLiteral("DialysisID VARCHAR(2)"),
-                  QStringLiteral("OkeyOB {BOOL} NOT NULL DEFAULT 0")});
     applyDdl(c, ddl);
 }
 
