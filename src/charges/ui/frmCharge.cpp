@@ -8,9 +8,11 @@
 #include "app/Messages.h"
 #include "app/ui/GridEntry.h"
 #include "app/ui/KeyFilterEventFilter.h"
+#include "charges/ServiceAndDoctor.h"
 #include "db/Connection.h"
 #include "db/procs/BuildFile.h"
 #include "db/procs/Station.h"
+#include "frmOPDPackage.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -36,7 +38,6 @@ namespace opd::charges {
 namespace {
 
 const QString messageCaption = QStringLiteral("MESSAGE");
-const QString notYetPackages = QStringLiteral("The package list is not available in this version yet.");
 const QString notYetList =
     QStringLiteral("Re-printing and cancelling posted charges are not available in this version yet.");
 
@@ -290,7 +291,10 @@ QWidget* frmCharge::buildFooter() {
     Command15_ = button(footer, "Command15", QStringLiteral("&View Packages"));
     Command13_ = button(footer, "Command13", QStringLiteral("&List of Charges Entered"));
     Command10_->setEnabled(false); // until a line is complete
-    notYet(Command15_, notYetPackages);
+    connect(Command15_, &QPushButton::clicked, this, [this] {
+        app::runAction(context_.messages, QStringLiteral("frmCharge"), QStringLiteral("Command15_Click"),
+                       [this] { Command15_Click(); });
+    });
     connect(Command13_, &QPushButton::clicked, this, [this] {
         app::runAction(context_.messages, QStringLiteral("frmCharge"), QStringLiteral("Command13_Click"),
                        [this] { Command13_Click(); });
@@ -698,6 +702,12 @@ void frmCharge::cmdDiscount_Click() {
         txtDiscType_->setFocus();
         return;
     }
+    if (const QString refusal = discountRateRefusal(txtDiscountRate_->text()); !refusal.isEmpty()) {
+        context_.messages.plain(refusal);
+        txtDiscountRate_->setFocus();
+        txtDiscountRate_->selectAll();
+        return;
+    }
     fraDiscount_->hide();
     discountRate_ = app::leadingNumber(txtDiscountRate_->text());
     recompute();
@@ -711,6 +721,37 @@ void frmCharge::cmdDoctor_Click() {
     txtDoctorID_->setText(doctor->code);
     txtDoctor_->setText(QStringLiteral("DR. ") + doctor->lastName.trimmed() + QStringLiteral(", ") +
                         doctor->firstName.trimmed() + QLatin1Char(' ') + doctor->middleName.trimmed());
+}
+
+void frmCharge::Command15_Click() {
+    std::optional<PackageAcceptance> package;
+    if (dialogs_.package) {
+        package = dialogs_.package();
+    } else {
+        frmOPDPackage dialog(
+            connection_, context_.settings, context_.messages, QStringLiteral("Post Charges"),
+            [this](const QString& exam) { return dialogs_.pickers->pickSpecimen(exam); }, this);
+        if (dialog.exec() == QDialog::Accepted)
+            package = dialog.Accepted;
+    }
+    if (package && package->accepted())
+        addPackage(*package);
+}
+
+void frmCharge::addPackage(const PackageAcceptance& package) {
+    int line = lines_->lineCount() - 1;
+    for (const PackageItem& item : package.taken) {
+        // The first line when it is still empty, else a new line at the end.
+        if (lines_->isQualified(line))
+            line = lines_->appendLine();
+        ChargeLine charge = PackageChoice::chargeLine(item);
+        store(line, charge);
+    }
+    for (const PackageItem& item : package.notTaken)
+        packageItems_.append(PackageChoice::unusedComponent(item));
+    lines_->appendIfLastComplete();
+    recompute();
+    mshflexEntry_->setCurrent(lines_->lineCount() - 1, RevenueColumn);
 }
 
 bool frmCharge::eventFilter(QObject* watched, QEvent* event) {
