@@ -21,6 +21,7 @@ std::vector<Migration> chargePostingMigrations();          // migrations/ChargeP
 std::vector<Migration> queueAndPhotoMigrations();          // migrations/QueueAndPhotos.cpp
 std::vector<Migration> confinementMigrations();            // migrations/Confinements.cpp
 std::vector<Migration> nursingLogBookMigrations();         // migrations/NursingLogBook.cpp
+std::vector<Migration> cashAssessmentMigrations();         // migrations/CashAssessments.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -42,6 +43,7 @@ const std::vector<Migration>& Schema::migrations() {
                  &queueAndPhotoMigrations,
                  &confinementMigrations,
                  &nursingLogBookMigrations,
+                 &cashAssessmentMigrations,
              })
             for (auto& m : source())
                 list.push_back(std::move(m));
