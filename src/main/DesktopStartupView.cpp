@@ -1,6 +1,7 @@
 #include "DesktopStartupView.h"
 
 #include "app/ui/frmSplash.h"
+#include "assessment/ui/AssessmentWindows.h"
 #include "frmMain.h"
 #include "reports/ui/InstallReports.h"
 #include "registry/ui/RegistryInstaller.h"
@@ -28,7 +29,7 @@ bool DesktopStartupView::showMainWindow() {
     main_ = std::make_unique<frmMain>(context_);
     try {
         reports::installReports(*main_, context_);
-        registry::installRegistry(*main_, context_);
+        assessment::installAssessment(*main_, context_, registry::installRegistry(*main_, context_));
         main_->showMaximized();
         QApplication::processEvents();
         if (main_->Form_Load())
