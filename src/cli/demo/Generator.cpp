@@ -1,5 +1,6 @@
 #include "Generator.h"
 
+#include "AssessmentDemo.h"
 #include "ConfinementDemo.h"
 
 #include "app/NumberFormat.h"
@@ -46,6 +47,7 @@ DemoHospital::Summary Generator::run() {
     writePatients();
     writeVisits();
     writeConfinementDemo(c_, options_.seed, patients_, now_, progress_);
+    writeAssessmentDemo(c_, options_.seed);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();
