@@ -174,6 +174,12 @@ QWidget* frmAssessment::buildGrid() {
     while (headers.size() < AssessmentColumnCount)
         headers << QString();
     lines_ = new app::EntryLines(headers, this);
+    QSet<int> hidden{WithItemsColumn, ZeroPriceColumn, SearchInventoryColumn, LocationColumn, SpecimenColumn};
+    for (int c = LabSectionColumn; c < AssessmentColumnCount; ++c)
+        hidden.insert(c);
+    if (!context_.settings.isAllowAssessmentDiscount)
+        hidden.unite({DiscountRateColumn, DiscountAmountColumn});
+    lines_->setHiddenColumns(hidden);
     lines_->setCompleteRule([](const app::EntryLines& l, int line) {
         return !l.cell(line, DepartmentColumn).trimmed().isEmpty() &&
                !l.cell(line, CodeColumn).trimmed().isEmpty() &&
@@ -295,14 +301,7 @@ void frmAssessment::Form_Load(const QString& hospNum, const QString& idNum, cons
     if (isClient(s, "ZOLT"))
         txtMarkUp_->setText(QStringLiteral("20"));
 
-    const bool discount = s.isAllowAssessmentDiscount && DiscountRight;
-    chkDiscount_->setVisible(discount);
-    QSet<int> hidden{WithItemsColumn, ZeroPriceColumn, SearchInventoryColumn, LocationColumn, SpecimenColumn};
-    for (int c = LabSectionColumn; c < AssessmentColumnCount; ++c)
-        hidden.insert(c);
-    if (!s.isAllowAssessmentDiscount)
-        hidden.unite({DiscountRateColumn, DiscountAmountColumn});
-    lines_->setHiddenColumns(hidden);
+    chkDiscount_->setVisible(s.isAllowAssessmentDiscount && DiscountRight);
 
     if (rules_->automaticStat(connection_.serverNow(), charges::fixedHolidays(connection_))) {
         chkStat_->setChecked(true);
