@@ -57,15 +57,13 @@ qint64 writeAssessmentDemo(db::Connection& c, quint64 seed) {
          QStringLiteral("RevokedBy"),    QStringLiteral("RevokedDate")});
     qint64 number = 0;
     const QVariant none;
-    for (const auto visit :
-         c.query(QStringLiteral(
-                     "SELECT o.IDNum, o.HospNum, o.AdmDate, TRIM(m.LastName) || ', ' || "
-                     "TRIM(COALESCE(m.FirstName, '')) AS PatientName FROM patient_data.tbOutPatient o "
-                     "JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum ORDER BY o.AdmDate DESC LIMIT ?"),
-                 {wanted})) {
+    const auto assess = [&](const db::ResultSet::Row& visit) {
         const QString assessNum = QStringLiteral("OP%1").arg(++number);
         const QVariant at = visit.value(QStringLiteral("AdmDate"));
-        const int state = random.below(100); // < 50 paid, < 65 revoked, else pending
+        // < 50 paid, < 65 revoked, else pending; a discharged visit has nothing pending (a discharge
+        // waits until its pending assessments are settled).
+        const bool discharged = !visit.isNull(QStringLiteral("DcrDate"));
+        const int state = random.below(discharged ? 65 : 100);
         const QString status = state < 50   ? QStringLiteral("P")
                                : state < 65 ? QStringLiteral("R")
                                             : QString();
@@ -95,7 +93,18 @@ qint64 writeAssessmentDemo(db::Connection& c, quint64 seed) {
                        state >= 50 && state < 65 ? QVariant(QStringLiteral("ADMIN")) : none,
                        state >= 50 && state < 65 ? at : none});
         }
-    }
+    };
+    // Half of them on visits still open, half on recent discharged ones.
+    for (const char* discharged : {"IS NULL", "IS NOT NULL"})
+        for (const auto visit :
+             c.query(QStringLiteral(
+                         "SELECT o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, TRIM(m.LastName) || ', ' || "
+                         "TRIM(COALESCE(m.FirstName, '')) AS PatientName FROM patient_data.tbOutPatient o "
+                         "JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum WHERE o.DcrDate %1 "
+                         "ORDER BY o.AdmDate DESC LIMIT ?")
+                         .arg(QLatin1String(discharged)),
+                     {wanted - wanted / 2}))
+            assess(visit);
     lines.flush();
     c.execute(QStringLiteral("UPDATE billing.tbAssessmentNum SET AssessmentNum = ? WHERE CounterID = 1"),
               {number});
