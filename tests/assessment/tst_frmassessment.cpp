@@ -148,6 +148,67 @@ class TestFrmAssessment : public QObject {
                  2800.0);
     }
 
+    // The senior citizens' rates by department: 20 % of the X-ray, none of a special laboratory
+    // examination even though the laboratory has a rate; unticked, no discount is left.
+    void discountByDepartment() {
+        context->settings.isAllowAssessmentDiscount = true;
+        exec(QStringLiteral(
+            "INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, DRCR, LGRP, RecordStatus) "
+            "VALUES ('SC', 'SENIOR CITIZEN', 'C', 'D', 'A')"));
+        exec(QStringLiteral(
+            "INSERT INTO build_file.tbCoDiscountType (DiscountType, Description) VALUES ('SC', "
+            "'SENIOR CITIZEN')"));
+        exec(QStringLiteral("INSERT INTO build_file.tbCoDiscountRates (DiscountType, RevenueID, Rate) VALUES "
+                            "('SC', 'XR', 20), ('SC', 'LB', 20)"));
+        exec(
+            QStringLiteral("INSERT INTO build_file.tbCoLabExam (LabExamID, LabExam, RateA, isSpecial) VALUES "
+                           "('LB0009', 'SPECIAL PANEL', 400, 1)"));
+        AssessmentDialogs dialogs;
+        dialogs.pickers = pickers;
+        frmAssessment form(*context, db->connection(), dialogs);
+        form.DiscountRight = true;
+        form.Form_Load(QStringLiteral("100"), QStringLiteral("V1"), QStringLiteral("SANTOS, ANA"));
+        form.show();
+        enter(form, "XR");
+        enter(form, "XR0001");
+        enter(form, "1");
+        enter(form, "LB");
+        enter(form, "LB0009");
+        enter(form, "1");
+        QCOMPARE(gross(form), QStringLiteral("1400.00"));
+        auto* discount = form.findChild<QCheckBox*>(QStringLiteral("chkDiscount"));
+        QVERIFY(discount->isVisibleTo(&form));
+        discount->click();
+        auto* type = form.findChild<QLineEdit*>(QStringLiteral("txtDiscType"));
+        QTest::keyClicks(type, "SC");
+        QTest::keyClick(type, Qt::Key_Return);
+        form.findChild<QPushButton*>(QStringLiteral("cmdDiscSave"))->click();
+        QCOMPARE(cell(form, 0, DiscountRateColumn), QStringLiteral("20 %"));
+        QCOMPARE(cell(form, 0, DiscountAmountColumn), QStringLiteral("200.00"));
+        QCOMPARE(cell(form, 1, DiscountAmountColumn), QStringLiteral("0.00"));
+        QCOMPARE(gross(form), QStringLiteral("1200.00"));
+        discount->click();
+        QCOMPARE(cell(form, 0, DiscountAmountColumn), QString());
+        QCOMPARE(gross(form), QStringLiteral("1400.00"));
+    }
+
+    // Eight lines at most: the ninth is not opened and the clerk is sent to save.
+    void eightLinesAtMost() {
+        for (int i = 2; i <= 8; ++i)
+            db->connection().execute(
+                QStringLiteral(
+                    "INSERT INTO build_file.tbCoXrayExam (XRayExamID, XrayExam, RateA) VALUES (?, ?, 100)"),
+                {QStringLiteral("XR000%1").arg(i), QStringLiteral("VIEW %1").arg(i)});
+        auto form = open();
+        for (int i = 1; i <= 8; ++i) {
+            enter(*form, "XR");
+            enter(*form, QStringLiteral("XR000%1").arg(i));
+            enter(*form, "1");
+        }
+        QTRY_COMPARE(messages.texts(), QStringList{"Data entry is limited to 8 items only."});
+        QCOMPARE(form->grid().lines().lineCount(), 8);
+    }
+
     // A doctor's fee of 0 is refused at the save, and nothing is written.
     void doctorsFeeOfZeroRefused() {
         pickers->fee = std::nullopt;

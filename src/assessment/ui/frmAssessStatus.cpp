@@ -314,6 +314,9 @@ frmCashCM::frmCashCM(app::AppContext& context, db::Connection& connection,
     mshFlexCashCM_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     mshFlexCashCM_->installEventFilter(this);
     connect(mshFlexCashCM_, &QTableWidget::cellClicked, this, [this](int row, int) { toggle(row); });
+    connect(mshFlexCashCM_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        cmdReprint_->setEnabled(row >= 0 && row < lines_.size() && lines_[row].state == QLatin1String("2"));
+    });
     cmdSavePrint_ = button(this, "cmdSavePrint", QStringLiteral("Save/&Print"));
     cmdReprint_ = button(this, "cmdReprintCM", QStringLiteral("&Re-print CM"));
     cmdExit_ = button(this, "cmdExit", QStringLiteral("E&xit"));

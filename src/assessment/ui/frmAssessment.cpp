@@ -70,6 +70,8 @@ frmAssessment::frmAssessment(app::AppContext& context, db::Connection& connectio
     : QDialog(parent), context_(context), connection_(connection), dialogs_(std::move(dialogs)) {
     setObjectName(QStringLiteral("frmAssessment"));
     setWindowTitle(QStringLiteral("Assessment Entry"));
+    if (!dialogs_.departmentSearch)
+        dialogs_.departmentSearch = [](const QString&, const QString&) { return std::optional<QString>(); };
     rules_ = std::make_unique<charges::TimeRateRules>(context_.settings,
                                                       charges::TimeRateRules::databaseSources(connection_));
     entry_ = std::make_unique<AssessmentEntry>(context_.settings, *rules_);
@@ -180,8 +182,10 @@ QWidget* frmAssessment::buildGrid() {
     if (!context_.settings.isAllowAssessmentDiscount)
         hidden.unite({DiscountRateColumn, DiscountAmountColumn});
     lines_->setHiddenColumns(hidden);
-    lines_->setCompleteRule([](const app::EntryLines& l, int line) {
-        return !l.cell(line, DepartmentColumn).trimmed().isEmpty() &&
+    // Eight lines at most (but at PAX): the eighth never counts as complete, so no ninth is opened.
+    const bool unlimited = isClient(context_.settings, "PAX");
+    lines_->setCompleteRule([unlimited](const app::EntryLines& l, int line) {
+        return (unlimited || line < lineLimit - 1) && !l.cell(line, DepartmentColumn).trimmed().isEmpty() &&
                !l.cell(line, CodeColumn).trimmed().isEmpty() &&
                app::leadingNumber(l.cell(line, AmountColumn)) > 0;
     });
@@ -400,17 +404,11 @@ void frmAssessment::ComputeTotal() {
             store(i, all[i]);
     }
     txtGross_->setText(AssessmentEntry::money(AssessmentEntry::total(all)));
-    limitLines();
 }
 
-void frmAssessment::limitLines() {
-    if (isClient(context_.settings, "PAX") || lines_->lineCount() <= lineLimit)
+void frmAssessment::limitLines(int line, int column) {
+    if (isClient(context_.settings, "PAX") || line < lineLimit - 1 || column != lastColumn(line))
         return;
-    // A ninth line was opened: it goes again, and the clerk is sent to save.
-    const int extra = lines_->lineCount() - 1;
-    if (lines_->isQualified(extra))
-        return;
-    lines_->removeLine(extra);
     QTimer::singleShot(0, this, [this] {
         context_.messages.plain(QStringLiteral("Data entry is limited to 8 items only."), caption);
         cmdSave_->setFocus();
@@ -418,20 +416,29 @@ void frmAssessment::limitLines() {
 }
 
 bool frmAssessment::accept(int line, int column, QString& text) {
+    bool taken = true;
     switch (column) {
     case DepartmentColumn:
-        return acceptDepartment(line, text);
+        taken = acceptDepartment(line, text);
+        break;
     case CodeColumn:
-        return acceptCode(line, text);
+        taken = acceptCode(line, text);
+        break;
     case PriceColumn:
-        return acceptPrice(line, text);
+        taken = acceptPrice(line, text);
+        break;
     case QuantityColumn:
-        return acceptQuantity(line, text);
+        taken = acceptQuantity(line, text);
+        break;
     case AmountColumn:
-        return acceptAmount(line, text);
+        taken = acceptAmount(line, text);
+        break;
     default:
-        return true;
+        break;
     }
+    if (taken)
+        limitLines(line, column);
+    return taken;
 }
 
 bool frmAssessment::acceptDepartment(int line, QString& text) {

@@ -86,7 +86,7 @@ class frmAssessment : public QDialog {
     void store(int line, const AssessmentLine& l);
     void recompute();
     void ComputeTotal();
-    void limitLines();
+    void limitLines(int line, int column);
     void tickBanner();
     void chkDiscount_Click();
     void cmdDiscSearch_Click();
