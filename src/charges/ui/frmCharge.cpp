@@ -12,7 +12,6 @@
 #include "db/Connection.h"
 #include "db/procs/BuildFile.h"
 #include "db/procs/Station.h"
-#include "frmOPDPackage.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -721,37 +720,6 @@ void frmCharge::cmdDoctor_Click() {
     txtDoctorID_->setText(doctor->code);
     txtDoctor_->setText(QStringLiteral("DR. ") + doctor->lastName.trimmed() + QStringLiteral(", ") +
                         doctor->firstName.trimmed() + QLatin1Char(' ') + doctor->middleName.trimmed());
-}
-
-void frmCharge::Command15_Click() {
-    std::optional<PackageAcceptance> package;
-    if (dialogs_.package) {
-        package = dialogs_.package();
-    } else {
-        frmOPDPackage dialog(
-            connection_, context_.settings, context_.messages, QStringLiteral("Post Charges"),
-            [this](const QString& exam) { return dialogs_.pickers->pickSpecimen(exam); }, this);
-        if (dialog.exec() == QDialog::Accepted)
-            package = dialog.Accepted;
-    }
-    if (package && package->accepted())
-        addPackage(*package);
-}
-
-void frmCharge::addPackage(const PackageAcceptance& package) {
-    int line = lines_->lineCount() - 1;
-    for (const PackageItem& item : package.taken) {
-        // The first line when it is still empty, else a new line at the end.
-        if (lines_->isQualified(line))
-            line = lines_->appendLine();
-        ChargeLine charge = PackageChoice::chargeLine(item);
-        store(line, charge);
-    }
-    for (const PackageItem& item : package.notTaken)
-        packageItems_.append(PackageChoice::unusedComponent(item));
-    lines_->appendIfLastComplete();
-    recompute();
-    mshflexEntry_->setCurrent(lines_->lineCount() - 1, RevenueColumn);
 }
 
 bool frmCharge::eventFilter(QObject* watched, QEvent* event) {
