@@ -75,15 +75,17 @@ void LocationClassifications::setDescription(qint64 id, const QString& descripti
 }
 
 LocationClassifications::EditSaved LocationClassifications::saveEdit(const Edit& edit) {
-    if (edit.active != edit.wasActive) {
-        setStatus(edit.id, edit.active);
-        return EditSaved::Status;
-    }
-    if (edit.description != edit.oldDescription) {
-        setDescription(edit.id, edit.description);
-        return EditSaved::Description;
-    }
-    return EditSaved::Nothing;
+    const bool status = edit.active != edit.wasActive;
+    const bool description = edit.description != edit.oldDescription;
+    if (!status && !description)
+        return EditSaved::Nothing;
+    connection_.execute(
+        QStringLiteral(
+            "UPDATE build_file.tbcoOPDLocationClassification SET Status = ?, Description = ? WHERE ID = ?"),
+        {edit.active ? 1 : 0, edit.description, edit.id});
+    if (status && description)
+        return EditSaved::Both;
+    return status ? EditSaved::Status : EditSaved::Description;
 }
 
 bool LocationClassifications::remove(qint64 id) {

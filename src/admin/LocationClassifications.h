@@ -32,7 +32,7 @@ class LocationClassifications {
         bool active = true;
         QString description;
     };
-    enum class EditSaved { Nothing, Status, Description };
+    enum class EditSaved { Nothing, Status, Description, Both };
 
     explicit LocationClassifications(db::Connection& connection) : connection_(connection) {}
 
@@ -49,8 +49,7 @@ class LocationClassifications {
 
     void setStatus(qint64 id, bool active);
     void setDescription(qint64 id, const QString& description);
-    // Saves an edit: a changed status alone, else a changed description; the description typed
-    // together with a status change is not kept.
+    // Saves an edit: what changed of the status and the description, together in one statement.
     EditSaved saveEdit(const Edit& edit);
 
     static bool isDefaultItem(qint64 id) { return id == 1 || id == 2; }

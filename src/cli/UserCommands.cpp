@@ -1,5 +1,6 @@
 #include "UserCommands.h"
 
+#include "admin/UserRights.h"
 #include "app/CredentialVerifier.h"
 #include "cli/CommandLine.h"
 #include "db/Connection.h"
@@ -62,84 +63,17 @@ QString fullName(const QString& last, const QString& first, const QString& middl
 }
 
 void writeRight(db::Connection& connection, const QString& employeeId, int menuId, bool granted) {
-    connection.execute(QStringLiteral("INSERT INTO patient_data.tbOPDUserSetting (EmployeeID, menuid, Status) "
-                                      "VALUES (?, ?, ?) ON CONFLICT (EmployeeID, menuid) DO UPDATE SET Status = "
-                                      "excluded.Status"),
-                       {employeeId, QString::number(menuId),
-                        granted ? QStringLiteral("True") : QStringLiteral("False")});
-}
-
-// Names of the menu ids that the main window and the screens read.
-const QMap<int, QString>& rightNames() {
-    static const QMap<int, QString> names = [] {
-        QMap<int, QString> n;
-        const auto menu = [&n](int id, const char* control, const char* caption) {
-            n.insert(id, QStringLiteral("%1 (%2)").arg(QLatin1String(caption), QLatin1String(control)));
-        };
-        menu(1, "mnuFile", "File menu");
-        menu(10, "mnuReceivableCharges", "Receivable Charges");
-        menu(13, "mnuEditName", "Edit Names");
-        menu(16, "mnuReports", "Reports menu");
-        menu(17, "mnuIndexes", "Indexes");
-        menu(18, "mnuPhysician", "Physician index");
-        menu(19, "mnuService", "Service index");
-        menu(20, "mnuDisease", "Disease index");
-        menu(21, "mnu_Census_Report", "Census");
-        menu(22, "OPDLogbook", "Daily OPD Logbook");
-        menu(23, "mnuDailyCensusReport", "Daily Census Report");
-        menu(24, "mnuService_Report", "Service Census Report");
-        menu(26, "mnuCensusReportPeriod", "Census Report by Period");
-        menu(27, "mnuCensusWithPHIC", "Monthly Report With PHIC");
-        menu(28, "mnuCensusCompany", "Census by Period, Company");
-        menu(29, "mnuCensusPersonal", "Census by Period, Personal");
-        menu(30, "mnu_CausesofConsultation", "Causes of Consultation Report");
-        menu(31, "mnuMonthlyDOHRep", "Monthly DOH Report");
-        menu(32, "mnuMonthlyOPDLogbook", "Monthly OPD Logbook");
-        menu(33, "mnuMonthlyReport", "Monthly Report");
-        menu(34, "mnuMonthlyChiefComplaints", "Monthly Chief Complaints");
-        menu(35, "mnuMonthlyServices", "Monthly Services");
-        menu(36, "mnuMonthlyPaymentCategory", "Monthly Payment Category");
-        menu(37, "mnuMonthlyGender", "Monthly Gender");
-        menu(38, "mnuMonthlyDoctors", "Monthly Doctors");
-        menu(39, "mnuHMOLOAMonitoring", "Summary of HMO LOA Monitoring");
-        menu(43, "mnuReportOfActivities", "Report of Activities");
-        menu(44, "mnuSummaryOfDemography", "Summary of Demography");
-        menu(45, "mnuMonthlyPhysicianIndex", "Monthly Physician Index");
-        menu(61, "mnuOPDSettings", "Module Settings");
-        const std::pair<int, const char*> properties[] = {
-            {52, "AllowTransaction"},   {55, "AssesstmentEntry"},
-            {58, "ViewPreviousCharges"}, {59, "AssesstmentStatus"},
-            {62, "NewRegistration"},    {63, "EditRegistration"},
-            {66, "ResultEntry"},        {68, "DataSheet"},
-            {69, "Certificate"},        {70, "SendRequest"},
-            {71, "NursesActivityRequest"}, {72, "ViewResults"},
-            {73, "VitalSigns"},         {74, "NursesNotes"},
-            {75, "PatientProfile"},     {76, "ClinicalSummary"},
-            {77, "ClinicalProcedures"}, {79, "DischargeRegistration"},
-            {80, "ViewSOA"},            {84, "PreviousConsultation"},
-            {85, "PatientPhoto"},       {86, "PatientLabel"},
-            {87, "PrintCard"},          {88, "QueNumber"},
-            {89, "EditAdmDateDcrDate"}, {93, "AllowCF4Entries"},
-            {94, "AllowCF4OnRegistration"}, {95, "AllowCF4RequireFieldsUponDischarge"}};
-        for (const auto& [id, property] : properties)
-            n.insert(id, QLatin1String(property));
-        n.insert(78, QStringLiteral("discounts in the assessment"));
-        n.insert(82, QStringLiteral("re-validate the user before every save"));
-        n.insert(90, QStringLiteral("registration with a new hospital number"));
-        n.insert(92, QStringLiteral("HMO tagging"));
-        return n;
-    }();
-    return names;
+    admin::UserRights::write(connection, employeeId, menuId, granted);
 }
 
 } // namespace
 
 QString UserAdministration::rightName(int menuId) {
-    return rightNames().value(menuId);
+    return admin::UserRights::rightName(menuId);
 }
 
 bool UserAdministration::isGranted(const QVariant& status) {
-    return !status.isNull() && status.toString().trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    return admin::UserRights::isGranted(status);
 }
 
 QList<int> UserAdministration::parseMenuIds(const QString& list) {

@@ -21,6 +21,9 @@ std::vector<Migration> chargePostingMigrations();          // migrations/ChargeP
 std::vector<Migration> queueAndPhotoMigrations();          // migrations/QueueAndPhotos.cpp
 std::vector<Migration> confinementMigrations();            // migrations/Confinements.cpp
 std::vector<Migration> nursingLogBookMigrations();         // migrations/NursingLogBook.cpp
+std::vector<Migration> wardRecordMigrations();             // migrations/WardRecords.cpp
+std::vector<Migration> chargeCancellationMigrations();     // migrations/ChargeCancellation.cpp
+std::vector<Migration> resultEntryMigrations();            // migrations/ResultEntry.cpp
 std::vector<Migration> cashAssessmentMigrations();         // migrations/CashAssessments.cpp
 
 const std::vector<Migration>& Schema::migrations() {
@@ -28,21 +31,15 @@ const std::vector<Migration>& Schema::migrations() {
         std::vector<Migration> list;
         // One source per line: each file of migrations/ contributes its steps.
         for (auto source : {
-                 &foundationMigrations,
-                 &locationClassificationMigrations,
-                 &registryIndexMigrations,
-                 &registrationNumberMigrations,
-                 &passwordStorageMigrations,
-                 &markUpSettingMigrations,
-                 &fixedCodeListMigrations,
-                 &visitListKeyMigrations,
-                 &pricingCatalogueMigrations,
-                 &codeListMigrations,
-                 &dischargeRecordMigrations,
-                 &chargePostingMigrations,
-                 &queueAndPhotoMigrations,
-                 &confinementMigrations,
-                 &nursingLogBookMigrations,
+                 &foundationMigrations,         &locationClassificationMigrations,
+                 &registryIndexMigrations,      &registrationNumberMigrations,
+                 &passwordStorageMigrations,    &markUpSettingMigrations,
+                 &fixedCodeListMigrations,      &visitListKeyMigrations,
+                 &pricingCatalogueMigrations,   &codeListMigrations,
+                 &dischargeRecordMigrations,    &chargePostingMigrations,
+                 &queueAndPhotoMigrations,      &confinementMigrations,
+                 &nursingLogBookMigrations,     &wardRecordMigrations,
+                 &chargeCancellationMigrations, &resultEntryMigrations,
                  &cashAssessmentMigrations,
              })
             for (auto& m : source())

@@ -186,22 +186,22 @@ class TestFrmModuleLocation : public QObject {
         f.click(QStringLiteral("cmdSaveClass"));
         const auto saved = list.all().back();
         QCOMPARE(saved.status, QStringLiteral("I"));
-        QCOMPARE(saved.description, QStringLiteral("DENTAL"));
-        QVERIFY(!f.listed().contains(QStringLiteral("DENTAL")));
+        QCOMPARE(saved.description, QStringLiteral("DENTAL CLINIC"));
+        QVERIFY(!f.listed().contains(QStringLiteral("DENTAL CLINIC")));
         QVERIFY(f.messages.unexpected.isEmpty());
     }
 
+    // Delete is there for the users with the settings right, with no code to type first; the
+    // defaults stay.
     void deleteRefusesTheDefaults() {
         Fixture f(true);
         const qint64 added =
             LocationClassifications(f.db.connection()).add(QStringLiteral("TEMPORARY"), true);
         f.open();
+        QVERIFY(!f.dialog->findChild<QLineEdit*>(QStringLiteral("txtDelete")));
         f.click(QStringLiteral("cmdBuild"));
-        auto* code = f.control<QLineEdit>(QStringLiteral("txtDelete"));
         auto* remove = f.control<QPushButton>(QStringLiteral("cmdDelete"));
-        QTest::keyClicks(code, frmModuleLocation::showDeleteCode);
         QVERIFY(remove->isVisible());
-        QVERIFY(code->text().isEmpty());
 
         const int before = f.classificationCount();
         for (qint64 id : {1, 2}) {
@@ -217,11 +217,6 @@ class TestFrmModuleLocation : public QObject {
         QCOMPARE(f.messages.last().text, QStringLiteral("Are you sure you want to Delete this item?"));
         QCOMPARE(f.classificationCount(), before - 1);
         QVERIFY(!f.listed().contains(QStringLiteral("TEMPORARY")));
-        QVERIFY(!remove->isVisible());
-
-        QTest::keyClicks(code, frmModuleLocation::showDeleteCode);
-        QTest::keyClicks(code, frmModuleLocation::hideDeleteCode);
-        QVERIFY(!remove->isVisible());
         QVERIFY(f.messages.unexpected.isEmpty());
     }
 
@@ -239,9 +234,7 @@ class TestFrmModuleLocation : public QObject {
         for (const QString& name :
              {QStringLiteral("cmdNew"), QStringLiteral("cmdSaveClass"), QStringLiteral("cmdDelete")})
             QVERIFY2(!f.control<QPushButton>(name)->isEnabled(), qPrintable(name));
-        QTest::keyClicks(f.control<QLineEdit>(QStringLiteral("txtDelete")),
-                         frmModuleLocation::showDeleteCode);
-        QVERIFY(f.control<QPushButton>(QStringLiteral("cmdDelete"))->isHidden());
+        QVERIFY(!f.control<QPushButton>(QStringLiteral("cmdDelete"))->isVisible());
 
         f.mayChange = true;
         f.click(QStringLiteral("cmdBuild"));

@@ -156,8 +156,8 @@ class TestLocationClassifications : public QObject {
                                      << old;
         QTest::newRow("description only")
             << true << typed << LocationClassifications::EditSaved::Description << true << typed;
-        // The status change wins and the typed description is not kept.
-        QTest::newRow("both") << false << typed << LocationClassifications::EditSaved::Status << false << old;
+        // Both are kept.
+        QTest::newRow("both") << false << typed << LocationClassifications::EditSaved::Both << false << typed;
         QTest::newRow("neither") << true << old << LocationClassifications::EditSaved::Nothing << true << old;
     }
 

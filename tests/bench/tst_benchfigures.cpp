@@ -136,6 +136,23 @@ class TestBenchFigures : public QObject {
         QCOMPARE(int(measured.samplesMs.size()), 3);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient")).toInt(), 1);
     }
+
+    // The nurse's window's figure lists 50 requests of its own and leaves none of them behind.
+    void clinicalOpenLeavesNoRequest() {
+        auto& c = db->connection();
+        registerOne(c, 1);
+        const auto figures = opd::bench::Registry::all();
+        const auto figure = std::find_if(figures.begin(), figures.end(), [](const auto& f) {
+            return f.name == QLatin1String("clinical.open");
+        });
+        QVERIFY(figure != figures.end());
+        opd::bench::Context context{db->url(), c, 1, 1, 3};
+        const auto measured = figure->run(context);
+        QVERIFY2(measured.skipped.isEmpty(), qPrintable(measured.skipped));
+        QCOMPARE(int(measured.samplesMs.size()), 3);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM station.tbNurseCommunicationFile")).toInt(),
+                 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBenchFigures)

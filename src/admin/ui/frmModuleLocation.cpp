@@ -20,9 +20,6 @@
 
 namespace opd::admin {
 
-const QString frmModuleLocation::showDeleteCode = QStringLiteral("DL");
-const QString frmModuleLocation::hideDeleteCode = QStringLiteral("HD");
-
 namespace {
 
 const QString formName = QStringLiteral("frmModuleLocation");
@@ -115,11 +112,8 @@ void frmModuleLocation::createClassificationControls() {
     cmdEdit_ = button(QStringLiteral("cmdEdit"), QStringLiteral("Edit"), fraClassification_);
     cmdSaveClass_ = button(QStringLiteral("cmdSaveClass"), QStringLiteral("Save"), fraClassification_);
     cmdCancel_ = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), fraClassification_);
+    // The section opens only for users with the settings right; they may delete what is not a default.
     cmdDelete_ = button(QStringLiteral("cmdDelete"), QStringLiteral("Delete"), fraClassification_);
-    cmdDelete_->hide();
-    txtDelete_ = textBox(QStringLiteral("txtDelete"), fraClassification_);
-    txtDelete_->setMaxLength(2);
-    txtDelete_->setFixedWidth(txtDelete_->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 8);
 }
 
 void frmModuleLocation::layOut() {
@@ -152,7 +146,6 @@ void frmModuleLocation::layOut() {
                        static_cast<QWidget*>(cmdDelete_)})
         classButtons->addWidget(w);
     classButtons->addStretch();
-    classButtons->addWidget(txtDelete_);
 
     auto* classification = new QVBoxLayout(fraClassification_);
     classification->setContentsMargins(0, 0, 0, 0);
@@ -171,7 +164,7 @@ void frmModuleLocation::layOut() {
 void frmModuleLocation::chainTabOrder() {
     const QList<QWidget*> order{txtLocation_,   cmbLocationDept_, cmdSave_,   cmdExit_,     cmdBuild_,
                                 mshflexOrders_, txtDescription_,  optActive_, optInactive_, cmdNew_,
-                                cmdEdit_,       cmdSaveClass_,    cmdCancel_, cmdDelete_,   txtDelete_};
+                                cmdEdit_,       cmdSaveClass_,    cmdCancel_, cmdDelete_};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -196,7 +189,6 @@ void frmModuleLocation::connectActions() {
     connect(cmdEdit_, &QPushButton::clicked, this, &frmModuleLocation::cmdEdit_Click);
     connect(cmdSaveClass_, &QPushButton::clicked, this, &frmModuleLocation::cmdSaveClass_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmModuleLocation::cmdCancel_Click);
-    connect(txtDelete_, &QLineEdit::textChanged, this, &frmModuleLocation::txtDelete_Change);
     connect(cmdDelete_, &QPushButton::clicked, this, &frmModuleLocation::cmdDelete_Click);
 }
 
@@ -408,18 +400,6 @@ void frmModuleLocation::cmdCancel_Click() {
     mshflexOrders_->setFocus();
 }
 
-void frmModuleLocation::txtDelete_Change(const QString& text) {
-    const QString code = text.trimmed().toUpper();
-    if (code == showDeleteCode) {
-        txtDelete_->clear();
-        if (mayChange_ && mayChange_())
-            cmdDelete_->show();
-    } else if (code == hideDeleteCode) {
-        txtDelete_->clear();
-        cmdDelete_->hide();
-    }
-}
-
 void frmModuleLocation::cmdDelete_Click() {
     if (mode_ != Mode::Browse || !hasPickedRow() || !mayChangeClassifications())
         return;
@@ -427,10 +407,7 @@ void frmModuleLocation::cmdDelete_Click() {
         messages_.exclamation(LocationClassifications::defaultItemsRefusal);
         return;
     }
-    const bool confirmed = messages_.question(QStringLiteral("Are you sure you want to Delete this item?")) ==
-                           app::Messages::Answer::Yes;
-    cmdDelete_->hide();
-    if (!confirmed)
+    if (!messages_.confirm(QStringLiteral("Are you sure you want to Delete this item?")))
         return;
     const qint64 chosenId = cmbLocationDeptID_->currentText().toLongLong();
     try {

@@ -30,12 +30,6 @@ namespace opd::admin {
 class frmModuleLocation : public QDialog {
     Q_OBJECT
   public:
-    // Typed into txtDelete, the first shows the classifications' Delete button and the second hides
-    // it again. Only a guard against a slip of the hand: deleting also needs the settings right and
-    // a confirmation.
-    static const QString showDeleteCode; // "DL"
-    static const QString hideDeleteCode; // "HD"
-
     // mayChangeClassifications answers whether the user holds the settings right; locationSaved lets
     // the main window show the new location.
     frmModuleLocation(db::Connection& connection, app::Messages& messages, app::SettingsStore& settings,
@@ -70,7 +64,6 @@ class frmModuleLocation : public QDialog {
     void cmdEdit_Click();
     void cmdSaveClass_Click();
     void cmdCancel_Click();
-    void txtDelete_Change(const QString& text);
     void cmdDelete_Click();
 
     bool mayChangeClassifications();
@@ -110,7 +103,6 @@ class frmModuleLocation : public QDialog {
     QPushButton* cmdSaveClass_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     QPushButton* cmdDelete_ = nullptr;
-    QLineEdit* txtDelete_ = nullptr;
 };
 
 } // namespace opd::admin

@@ -1,5 +1,7 @@
 #include "frmCharge.h"
 
+#include "PostedChargeActions.h"
+
 #include "app/AccountChecks.h"
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
@@ -37,8 +39,6 @@ namespace opd::charges {
 namespace {
 
 const QString messageCaption = QStringLiteral("MESSAGE");
-const QString notYetList =
-    QStringLiteral("Re-printing and cancelling posted charges are not available in this version yet.");
 
 QLineEdit* lockedBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -52,11 +52,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-void notYet(QPushButton* b, const QString& why) {
-    b->setEnabled(false);
-    b->setToolTip(why);
 }
 
 QString totalText(double total) {
@@ -322,8 +317,15 @@ QWidget* frmCharge::buildFooter() {
     txtMessage_->setObjectName(QStringLiteral("txtMessage"));
     cmdOption0_ = button(fraList_, "cmdOption_0", QStringLiteral("Re-print ChargeSlip"));
     cmdOption1_ = button(fraList_, "cmdOption_1", QStringLiteral("Cancel Charges"));
-    notYet(cmdOption0_, notYetList);
-    notYet(cmdOption1_, notYetList);
+    wirePostedChargeList(context_, connection_, this,
+                         {mshflexList_, cmdOption0_, cmdOption1_, 0, 6, -1, QStringLiteral("frmCharge"),
+                          [this] { return visit_->idNum; },
+                          [this] {
+                              return CancelDesk{context_.currentUser ? context_.currentUser->EmployeeCode
+                                                                     : QString(),
+                                                visit_->room, lblDeptCode_->text()};
+                          },
+                          [this] { Command13_Click(); }});
     auto* lblLabel =
         new QLabel(QStringLiteral("Double-click on the entry you want to be cancelled."), fraList_);
     lblLabel->setObjectName(QStringLiteral("lblLabel"));
@@ -443,6 +445,8 @@ void frmCharge::Command13_Click() {
     mshflexList_->setEnabled(any);
     if (any)
         mshflexList_->selectRow(0);
+    cmdOption0_->setEnabled(any);
+    cmdOption1_->setEnabled(any);
     postedTotal_ = TimeRateRules::roundMoney(posted);
     GetTotalCharges();
 }
