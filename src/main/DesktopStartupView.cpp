@@ -2,12 +2,13 @@
 
 #include "admin/ui/InstallAdministration.h"
 #include "app/ui/frmSplash.h"
+#include "assessment/ui/AssessmentWindows.h"
 #include "charges/ui/ChargesInstaller.h"
-#include "clinical/ui/ResultEntryInstaller.h"
 #include "clinical/ui/ClinicalInstaller.h"
+#include "clinical/ui/ResultEntryInstaller.h"
 #include "frmMain.h"
-#include "reports/ui/InstallReports.h"
 #include "registry/ui/RegistryInstaller.h"
+#include "reports/ui/InstallReports.h"
 
 #include <QApplication>
 
@@ -37,6 +38,7 @@ bool DesktopStartupView::showMainWindow() {
         charges::installCharges(*main_, context_, hub);
         clinical::installResultEntry(*main_, context_, hub);
         clinical::installClinical(*main_, context_, hub);
+        assessment::installAssessment(*main_, context_, hub);
         main_->showMaximized();
         QApplication::processEvents();
         if (main_->Form_Load())

@@ -10,6 +10,7 @@
 #include "app/Messages.h"
 #include "app/ui/GridEntry.h"
 #include "app/ui/KeyFilterEventFilter.h"
+#include "charges/ServiceAndDoctor.h"
 #include "db/Connection.h"
 #include "db/procs/BuildFile.h"
 #include "db/procs/Station.h"
@@ -38,7 +39,6 @@ namespace opd::charges {
 namespace {
 
 const QString messageCaption = QStringLiteral("MESSAGE");
-const QString notYetPackages = QStringLiteral("The package list is not available in this version yet.");
 
 QLineEdit* lockedBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -52,11 +52,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-void notYet(QPushButton* b, const QString& why) {
-    b->setEnabled(false);
-    b->setToolTip(why);
 }
 
 QString totalText(double total) {
@@ -290,7 +285,10 @@ QWidget* frmCharge::buildFooter() {
     Command15_ = button(footer, "Command15", QStringLiteral("&View Packages"));
     Command13_ = button(footer, "Command13", QStringLiteral("&List of Charges Entered"));
     Command10_->setEnabled(false); // until a line is complete
-    notYet(Command15_, notYetPackages);
+    connect(Command15_, &QPushButton::clicked, this, [this] {
+        app::runAction(context_.messages, QStringLiteral("frmCharge"), QStringLiteral("Command15_Click"),
+                       [this] { Command15_Click(); });
+    });
     connect(Command13_, &QPushButton::clicked, this, [this] {
         app::runAction(context_.messages, QStringLiteral("frmCharge"), QStringLiteral("Command13_Click"),
                        [this] { Command13_Click(); });
@@ -705,6 +703,12 @@ void frmCharge::cmdDiscount_Click() {
     if (txtDiscType_->text().trimmed().isEmpty() || txtDiscTypeDesc_->text().trimmed().isEmpty()) {
         context_.messages.plain(QStringLiteral("Please specify Discount Type!"));
         txtDiscType_->setFocus();
+        return;
+    }
+    if (const QString refusal = discountRateRefusal(txtDiscountRate_->text()); !refusal.isEmpty()) {
+        context_.messages.plain(refusal);
+        txtDiscountRate_->setFocus();
+        txtDiscountRate_->selectAll();
         return;
     }
     fraDiscount_->hide();

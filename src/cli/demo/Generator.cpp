@@ -1,5 +1,6 @@
 #include "Generator.h"
 
+#include "AssessmentDemo.h"
 #include "AdminDemo.h"
 #include "ChargeDemo.h"
 #include "ConfinementDemo.h"
@@ -55,6 +56,7 @@ DemoHospital::Summary Generator::run() {
     writeChargeDemo(c_, options_.seed, progress_);
     writeOrderDemo(c_);
     writeRequestDemo(c_, options_.seed, now_, progress_);
+    writeAssessmentDemo(c_, options_.seed);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();

@@ -4,6 +4,7 @@
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
 #include "app/Messages.h"
+#include "assessment/ui/AssessmentWindows.h"
 #include "charges/ui/ChargeWindow.h"
 #include "clinical/RequestLog.h"
 #include "db/DbError.h"
@@ -67,6 +68,11 @@ class ClinicalInstallation : public QObject {
             charges::openChargeWindow(*main_.mdiArea(), context_, v.idNum, v.hospNum, v.attendingDoctorId,
                                       QString(), main_.userSettings().RevalidateUser,
                                       QStringLiteral("POST CHARGES"));
+        };
+        o.assessment = [this, form](const OrderVisit& v) {
+            assessment::openAssessmentEntry(form, context_, v.hospNum, v.idNum, v.patientName,
+                                            main_.userSettings().AllowAssessmentDiscount,
+                                            QStringLiteral("CASH ASSESSMENT ENTRY"));
         };
         o.dischargeOrder = [this, form](const OrderVisit& v) {
             db::Connection* connection = context_.connection();
