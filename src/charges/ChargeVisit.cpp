@@ -29,9 +29,8 @@ QString doctorName(db::Connection& c, const QString& doctorId) {
 
 } // namespace
 
-std::optional<ChargeVisit> ChargeVisit::load(db::Connection& connection, const app::SiteSettings& settings,
-                                             app::AccountChecks& checks, const QString& idNum,
-                                             const QString& hospNum) {
+std::optional<ChargeVisit> ChargeVisit::header(db::Connection& connection, const QString& idNum,
+                                               const QString& hospNum) {
     components::clsOutPatient visit(connection);
     if (!visit.OpenOutPatient(idNum, hospNum))
         return std::nullopt;
@@ -54,25 +53,9 @@ std::optional<ChargeVisit> ChargeVisit::load(db::Connection& connection, const a
                                   : 0;
     v.admittingDoctor = doctorName(connection, visit.Admission.AdmittingDoctor);
     v.attendingDoctor = doctorName(connection, visit.Admission.AttendingDoctor1);
-
-    VisitPricing& pricing = v.pricing;
-    pricing.idNum = v.idNum;
-    pricing.hospNum = v.hospNum;
-    pricing.accountNumber = visit.Account.AccountNumber.trimmed();
-    pricing.rateClass = QStringLiteral("A");
-    switch (checks.CheckHMOAccount(pricing.accountNumber)) {
-    case app::AccountCheck::Yes:
-        pricing.rateClass = settings.isAllowSocializeHMORate ? QStringLiteral("SA") : QStringLiteral("H");
-        break;
-    case app::AccountCheck::Failed:
-        throw AccountCheckFailed();
-    case app::AccountCheck::No:
-        break;
-    }
-    pricing.specializedCompany =
-        settings.isAllowSpecializedCompanyRate && !pricing.accountNumber.isEmpty() &&
-        !db::build_file::spBuild_CanAddItems(connection, pricing.accountNumber).isEmpty();
-
+    v.pricing.idNum = v.idNum;
+    v.pricing.hospNum = v.hospNum;
+    v.pricing.accountNumber = visit.Account.AccountNumber.trimmed();
     const auto doctor = connection.query(
         QStringLiteral(
             "SELECT COALESCE(d.DoctorID, '') AS DoctorID, COALESCE(d.LastName, '') AS LastName,"
@@ -88,9 +71,35 @@ std::optional<ChargeVisit> ChargeVisit::load(db::Connection& connection, const a
             v.requestingDoctor = QStringLiteral("DR. ") + row.text(QStringLiteral("LastName")) +
                                  QStringLiteral(", ") + row.text(QStringLiteral("FirstName")) +
                                  QLatin1Char(' ') + row.text(QStringLiteral("MiddleName"));
-        pricing.tamblor = settings.isAllowTamblor && row.flag(QStringLiteral("Tamblor"));
+        v.pricing.tamblor = row.flag(QStringLiteral("Tamblor")); // as the visit says; the site decides
     }
     return v;
+}
+
+std::optional<ChargeVisit> ChargeVisit::load(db::Connection& connection, const app::SiteSettings& settings,
+                                             app::AccountChecks& checks, const QString& idNum,
+                                             const QString& hospNum) {
+    std::optional<ChargeVisit> opened = header(connection, idNum, hospNum);
+    if (!opened)
+        return std::nullopt;
+    ChargeVisit& v = *opened;
+    VisitPricing& pricing = v.pricing;
+    pricing.rateClass = QStringLiteral("A");
+    switch (checks.CheckHMOAccount(pricing.accountNumber)) {
+    case app::AccountCheck::Yes:
+        pricing.rateClass = settings.isAllowSocializeHMORate ? QStringLiteral("SA") : QStringLiteral("H");
+        break;
+    case app::AccountCheck::Failed:
+        throw AccountCheckFailed();
+    case app::AccountCheck::No:
+        break;
+    }
+    pricing.specializedCompany =
+        settings.isAllowSpecializedCompanyRate && !pricing.accountNumber.isEmpty() &&
+        !db::build_file::spBuild_CanAddItems(connection, pricing.accountNumber).isEmpty();
+
+    pricing.tamblor = settings.isAllowTamblor && pricing.tamblor;
+    return opened;
 }
 
 } // namespace opd::charges

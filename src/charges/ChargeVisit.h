@@ -48,6 +48,9 @@ struct ChargeVisit {
     static std::optional<ChargeVisit> load(db::Connection& connection, const app::SiteSettings& settings,
                                            app::AccountChecks& checks, const QString& idNum,
                                            const QString& hospNum);
+    // The header alone (names, dates, doctors), without the account checks and pricing.
+    static std::optional<ChargeVisit> header(db::Connection& connection, const QString& idNum,
+                                             const QString& hospNum);
 };
 
 } // namespace opd::charges

@@ -93,9 +93,9 @@ PickListDialog::PickListDialog(const QString& caption, const QList<PickListColum
     lblCount_->setObjectName(QStringLiteral("lblCount"));
 
     auto* top = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("&Name begins with:"), this);
-    label->setBuddy(txtSearch_);
-    top->addWidget(label);
+    lblSearch_ = new QLabel(QStringLiteral("&Name begins with:"), this);
+    lblSearch_->setBuddy(txtSearch_);
+    top->addWidget(lblSearch_);
     top->addWidget(txtSearch_, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblCount_, 1);
@@ -122,6 +122,11 @@ PickListDialog::PickListDialog(const QString& caption, const QList<PickListColum
     });
     connect(cmdSelect_, &QPushButton::clicked, this, &PickListDialog::pick);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PickListDialog::setPrompt(const QString& label, const QString& nothingFound) {
+    lblSearch_->setText(label);
+    nothingFound_ = nothingFound;
 }
 
 void PickListDialog::start(const QString& text) {
@@ -165,7 +170,7 @@ void PickListDialog::fill(const QList<QStringList>& rows, int from) {
         }
     }
     cmdSelect_->setEnabled(!rows.isEmpty());
-    lblCount_->setText(rows.isEmpty() ? QStringLiteral("Nothing begins with \"%1\".").arg(text_)
+    lblCount_->setText(rows.isEmpty() ? nothingFound_.arg(text_)
                        : complete_    ? QStringLiteral("%1 listed.").arg(rows.size())
                                    : QStringLiteral("First %1 listed; go down for more.").arg(rows.size()));
 }

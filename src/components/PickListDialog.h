@@ -43,6 +43,10 @@ class PickListDialog : public QDialog {
     // with a larger limit for the next page: the rows before must come back the same.
     virtual QList<QStringList> rowsFor(const QString& text, int limit) = 0;
 
+    // What the box is labelled and what the list says when nothing matches (%1: the text); by default
+    // "&Name begins with:" and "Nothing begins with "%1".".
+    void setPrompt(const QString& label, const QString& nothingFound);
+
     // Lists the rows for the text and shows it in the box; called by the subclass once it is made.
     void start(const QString& text);
 
@@ -64,6 +68,8 @@ class PickListDialog : public QDialog {
     QTableWidget* grdList_;
     QPushButton* cmdSelect_;
     QLabel* lblCount_;
+    QLabel* lblSearch_;
+    QString nothingFound_ = QStringLiteral("Nothing begins with \"%1\".");
 };
 
 } // namespace opd::components

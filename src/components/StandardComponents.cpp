@@ -4,6 +4,7 @@
 #include "codesearch/frmCodeSearch.h"
 #include "drugs/clsDrug.h"
 #include "drugs/frmListDrugs.h"
+#include "icd/frmICDSearch.h"
 
 namespace opd::components {
 
@@ -16,6 +17,7 @@ ComponentRegistry ComponentRegistry::standard() {
     clsListDrugs::addTo(registry, frmListDrugs::picker(messages));
     clsListGeneric::addTo(registry, frmListDrugs::picker(messages));
     Cf4Entry::addTo(registry, messages);
+    ICDCodeSearch::addTo(registry, frmICDSearch::picker(messages));
     return registry;
 }
 

@@ -21,11 +21,17 @@ std::vector<Migration> chargePostingMigrations();          // migrations/ChargeP
 std::vector<Migration> queueAndPhotoMigrations();          // migrations/QueueAndPhotos.cpp
 std::vector<Migration> confinementMigrations();            // migrations/Confinements.cpp
 std::vector<Migration> nursingLogBookMigrations();         // migrations/NursingLogBook.cpp
+std::vector<Migration> wardRecordMigrations();             // migrations/WardRecords.cpp
+std::vector<Migration> departmentOrderMigrations();        // migrations/DepartmentOrders.cpp
+std::vector<Migration> chargeCancellationMigrations();     // migrations/ChargeCancellation.cpp
+std::vector<Migration> resultEntryMigrations();            // migrations/ResultEntry.cpp
+std::vector<Migration> cashAssessmentMigrations();         // migrations/CashAssessments.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
         std::vector<Migration> list;
         // One source per line: each file of migrations/ contributes its steps.
+        // clang-format off
         for (auto source : {
                  &foundationMigrations,
                  &locationClassificationMigrations,
@@ -42,7 +48,13 @@ const std::vector<Migration>& Schema::migrations() {
                  &queueAndPhotoMigrations,
                  &confinementMigrations,
                  &nursingLogBookMigrations,
+                 &wardRecordMigrations,
+                 &departmentOrderMigrations,
+                 &chargeCancellationMigrations,
+                 &resultEntryMigrations,
+                 &cashAssessmentMigrations,
              })
+            // clang-format on
             for (auto& m : source())
                 list.push_back(std::move(m));
         // Steps come from several files; they run in the order of their numbers.

@@ -2,9 +2,13 @@
 
 #include "admin/ui/InstallAdministration.h"
 #include "app/ui/frmSplash.h"
+#include "assessment/ui/AssessmentWindows.h"
+#include "charges/ui/ChargesInstaller.h"
+#include "clinical/ui/ClinicalInstaller.h"
+#include "clinical/ui/ResultEntryInstaller.h"
 #include "frmMain.h"
-#include "reports/ui/InstallReports.h"
 #include "registry/ui/RegistryInstaller.h"
+#include "reports/ui/InstallReports.h"
 
 #include <QApplication>
 
@@ -29,8 +33,12 @@ bool DesktopStartupView::showMainWindow() {
     main_ = std::make_unique<frmMain>(context_);
     try {
         reports::installReports(*main_, context_);
-        registry::installRegistry(*main_, context_);
+        registry::RegistryHub& hub = registry::installRegistry(*main_, context_);
         admin::installAdministration(*main_, context_);
+        charges::installCharges(*main_, context_, hub);
+        clinical::installResultEntry(*main_, context_, hub);
+        clinical::installClinical(*main_, context_, hub);
+        assessment::installAssessment(*main_, context_, hub);
         main_->showMaximized();
         QApplication::processEvents();
         if (main_->Form_Load())

@@ -9,6 +9,9 @@ namespace {
 
 const QString confirmation = QStringLiteral("Confirmation");
 const QString alreadySent = QStringLiteral("Patient has already sent a Clearance!");
+const QString noVisit =
+    QStringLiteral("No visit is named for this discharge order; open it from the patient's "
+                   "Clinical Procedures window. Nothing was saved.");
 
 void audit(db::Connection& c, const QString& hospNum, const QString& idNum, const QString& userCode,
            const QString& remarks) {
@@ -85,6 +88,10 @@ bool DischargeOrder::send(const Notice& notice, const QString& status, const QSt
 }
 
 bool DischargeOrder::save(const Notice& notice, const QString& userCode, const Revalidate& revalidate) {
+    if (idNum_.trimmed().isEmpty()) { // a notice must name its visit
+        messages_.exclamation(noVisit);
+        return false;
+    }
     if (hasStatus(QStringLiteral("F"))) {
         messages_.plain(alreadySent);
         return false;
@@ -106,6 +113,10 @@ bool DischargeOrder::save(const Notice& notice, const QString& userCode, const R
 }
 
 bool DischargeOrder::sendFinal(const Notice& notice, const QString& userCode, const Revalidate& revalidate) {
+    if (idNum_.trimmed().isEmpty()) { // a notice must name its visit
+        messages_.exclamation(noVisit);
+        return false;
+    }
     if (hasStatus(QStringLiteral("F"))) {
         messages_.plain(alreadySent);
         return false;

@@ -111,6 +111,30 @@ class TestBenchFigures : public QObject {
         QCOMPARE(c.scalar(QStringLiteral("SELECT ChargeSlip FROM patient_data.tbOPDChargeSlip")).toInt(), 0);
     }
 
+    // The request figures also write on a scratch database only: every transaction number once, every
+    // log-book line written.
+    void orderFiguresCountDuplicatesAndLostLines() {
+        const auto figures = opd::bench::Registry::all();
+        auto& c = db->connection();
+        for (const char* name : {"orders.save10", "orders.save10_direct", "orders.concurrent8"}) {
+            const auto figure = std::find_if(figures.begin(), figures.end(),
+                                             [&](const auto& f) { return f.name == QLatin1String(name); });
+            QVERIFY2(figure != figures.end(), name);
+            opd::bench::Context context{db->url(), c, 0, 0, 3};
+            const auto measured = figure->run(context);
+            QVERIFY2(measured.skipped.isEmpty(), qPrintable(measured.skipped));
+            const bool concurrent = QLatin1String(name) == QLatin1String("orders.concurrent8");
+            const int desks = !concurrent ? 1 : (TestDatabase::backend() == opd::db::Backend::Sqlite ? 4 : 8);
+            QCOMPARE(int(measured.samplesMs.size()), 3 * desks);
+            if (concurrent)
+                QVERIFY2(measured.extra.contains(QStringLiteral("saves=%1 ").arg(3 * desks)) &&
+                             measured.extra.contains(QStringLiteral(" dup=0 lost=0 failed=0")),
+                         qPrintable(measured.extra));
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM station.tbNurseCommunicationFile")).toInt(), 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT TransNum FROM patient_data.tbAdmLastNumber")).toInt(), 0);
+    }
+
     // The history figures measure 2,000 visits of their own and leave none of them behind.
     void historyFiguresLeaveNoVisit_data() {
         QTest::addColumn<QString>("name");
@@ -135,6 +159,23 @@ class TestBenchFigures : public QObject {
         QVERIFY2(measured.skipped.isEmpty(), qPrintable(measured.skipped));
         QCOMPARE(int(measured.samplesMs.size()), 3);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient")).toInt(), 1);
+    }
+
+    // The nurse's window's figure lists 50 requests of its own and leaves none of them behind.
+    void clinicalOpenLeavesNoRequest() {
+        auto& c = db->connection();
+        registerOne(c, 1);
+        const auto figures = opd::bench::Registry::all();
+        const auto figure = std::find_if(figures.begin(), figures.end(), [](const auto& f) {
+            return f.name == QLatin1String("clinical.open");
+        });
+        QVERIFY(figure != figures.end());
+        opd::bench::Context context{db->url(), c, 1, 1, 3};
+        const auto measured = figure->run(context);
+        QVERIFY2(measured.skipped.isEmpty(), qPrintable(measured.skipped));
+        QCOMPARE(int(measured.samplesMs.size()), 3);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM station.tbNurseCommunicationFile")).toInt(),
+                 0);
     }
 };
 

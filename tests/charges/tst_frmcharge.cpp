@@ -10,17 +10,21 @@
 #include "app/ui/GridEntry.h"
 #include "charges/ui/ChargeWindow.h"
 #include "charges/ui/frmCharge.h"
+#include "charges/ui/frmOPDPackage.h"
 #include "components/ComponentRegistry.h"
 #include "db/DbError.h"
 #include "db/procs/BuildFile.h"
 #include "db/procs/Catalogue.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace opd::charges;
@@ -294,6 +298,51 @@ class TestFrmCharge : public QObject {
         QCOMPARE(form->discountRate(), std::nullopt);
         QCOMPARE(total(*form), QStringLiteral("P 1,000.00"));
         QCOMPARE(form->grid().lines().cell(0, AmountColumn), QStringLiteral("1000.00"));
+    }
+
+    // A discount rate above 100 % or in letters is refused and no discount is applied.
+    void discountRateRefused() {
+        auto form = open();
+        enter(*form, "XR");
+        enter(*form, "XR0001");
+        accept(*form);
+        form->findChild<QCheckBox*>(QStringLiteral("chkDiscount"))->click();
+        auto* type = form->findChild<QLineEdit*>(QStringLiteral("txtDiscType"));
+        QTest::keyClicks(type, "sc");
+        QTest::keyClick(type, Qt::Key_Return);
+        auto* rate = form->findChild<QLineEdit*>(QStringLiteral("txtDiscountRate"));
+        for (const char* typed : {"120", "ABC"}) {
+            rate->setText(QString::fromLatin1(typed));
+            form->findChild<QPushButton*>(QStringLiteral("cmdDiscount"))->click();
+            QCOMPARE(form->discountRate(), std::nullopt);
+            QCOMPARE(total(*form), QStringLiteral("P 1,000.00"));
+        }
+        QCOMPARE(messages.texts().size(), 2);
+    }
+
+    // "&View Packages": the package's two medicines become lines priced as the package prices them.
+    void packageCopiedIntoTheGrid() {
+        context->settings.AllowZeroOnHand = false; // no stock of the second medicine is kept
+        auto form = open();
+        auto* command = form->findChild<QPushButton*>(QStringLiteral("Command15"));
+        QVERIFY(command->isEnabled());
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<frmOPDPackage*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* list = dialog->findChild<QTableWidget*>(QStringLiteral("mshflexPackage"));
+            QTest::keyClick(list, Qt::Key_Return);
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdAccept"))->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        command->click();
+        QCOMPARE(form->grid().lines().cell(0, ItemColumn), QStringLiteral("100"));
+        QCOMPARE(form->grid().lines().cell(0, UnitPriceColumn), QStringLiteral("12.50"));
+        QCOMPARE(form->grid().lines().cell(0, AmountColumn), QStringLiteral("25.00"));
+        QCOMPARE(form->grid().lines().cell(1, ItemColumn), QStringLiteral("200"));
+        QCOMPARE(form->grid().lines().cell(1, PackageIdColumn), QStringLiteral("P12"));
+        QCOMPARE(total(*form), QStringLiteral("P 65.00"));
     }
 
     // The desktop's opener: a maximised child window for the visit, with the program's pick lists; nothing

@@ -139,7 +139,8 @@ class TestDemoHospital : public QObject {
         QTest::newRow("revoked and discharged")
             << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE OPDStatus = 'R' AND DcrDate IS NOT NULL";
         QTest::newRow("open visit with a status other than A or R")
-            << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE DcrDate IS NULL AND OPDStatus NOT IN ('A', 'R')";
+            << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE DcrDate IS NULL AND OPDStatus NOT IN "
+               "('A', 'R')";
         QTest::newRow("discharged visit without its category and classification")
             << "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE DcrDate IS NOT NULL AND "
                "(OPDStatus NOT IN ('E', 'A', 'M', 'D') OR OPClassification IS NULL)";
@@ -250,15 +251,69 @@ class TestDemoHospital : public QObject {
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbPatient")) > confined);
         const QString withRecords = QStringLiteral(
             "SELECT COUNT(*) FROM patient_data.tbPatient a WHERE a.DcrDate IS NOT NULL AND %1 ("
-            "EXISTS (SELECT 1 FROM station.tbNurseDischargeInstructions i WHERE i.IDNum = a.IDNum) OR EXISTS (SELECT 1 FROM "
+            "EXISTS (SELECT 1 FROM station.tbNurseDischargeInstructions i WHERE i.IDNum = a.IDNum) OR EXISTS "
+            "(SELECT 1 FROM "
             "station.tbNurseDischargeMedications d WHERE d.IDNum = a.IDNum))");
         QVERIFY(count(withRecords.arg(QString())) > 0);
         QVERIFY(count(withRecords.arg(QStringLiteral("NOT"))) > 0);
     }
 
+    // Charges were posted on the latest visits, and some lines cancelled again, each exactly once and
+    // with its reversal beside it.
+    void chargesWithSomeCancelled() {
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillOPDailyOut WHERE DRCR = 'D'")) > 0);
+        const qint64 cancelled = count(QStringLiteral("SELECT COUNT(*) FROM station.tbChargeCancellation"));
+        QVERIFY(cancelled > 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT LineKey) FROM station.tbChargeCancellation")),
+                 cancelled);
+        QCOMPARE(
+            count(QStringLiteral(
+                "SELECT COUNT(*) FROM billing.tbBillOPDailyOut WHERE DRCR = 'C' AND ItemID <> ''")) +
+                count(QStringLiteral("SELECT COUNT(*) FROM inventory.tbInvStockCard WHERE Quantity < 0")),
+            cancelled);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM inventory.tbinvent WHERE OnHand < 0")), 0);
+    }
+
     void dataHangsTogether() {
         QFETCH(QString, violations);
         QCOMPARE(count(violations), 0);
+    }
+
+    void requestsHangTogether_data() {
+        QTest::addColumn<QString>("violations");
+        QTest::newRow("request of no visit")
+            << "SELECT COUNT(*) FROM station.tbNurseCommunicationFile n LEFT JOIN patient_data.tbOutPatient "
+               "o "
+               "ON o.IDNum = n.IDNum WHERE o.IDNum IS NULL OR o.HospNum <> n.HospNum";
+        QTest::newRow("requested before the visit")
+            << "SELECT COUNT(*) FROM station.tbNurseCommunicationFile n JOIN patient_data.tbOutPatient o "
+               "ON o.IDNum = n.IDNum WHERE n.TransDate < o.AdmDate";
+        QTest::newRow("processed before requested")
+            << "SELECT COUNT(*) FROM station.tbNurseCommunicationFile WHERE ProcessDate < TransDate";
+        QTest::newRow("resulted before processed")
+            << "SELECT COUNT(*) FROM station.tbNurseCommunicationFile WHERE ResultDate < ProcessDate";
+        QTest::newRow("pending yet processed")
+            << "SELECT COUNT(*) FROM station.tbNurseCommunicationFile WHERE COALESCE(RecordStatus, '') = '' "
+               "AND (ProcessDate IS NOT NULL OR ResultDate IS NOT NULL)";
+        QTest::newRow("transaction number past the counter")
+            << "SELECT COUNT(*) FROM station.tbNurseCommunicationFile WHERE TransNum > "
+               "(SELECT MAX(TransNum) FROM patient_data.tbAdmLastNumber)";
+        QTest::newRow("ward record of no visit")
+            << "SELECT COUNT(*) FROM patient_data.tbPatient2 w LEFT JOIN patient_data.tbOutPatient o "
+               "ON o.IDNum = w.IDNum WHERE o.IDNum IS NULL";
+    }
+    void requestsHangTogether() {
+        QFETCH(QString, violations);
+        QCOMPARE(count(violations), 0);
+    }
+
+    // The nurse's window finds requests in every state: pending, processed, resulted and cancelled.
+    void requestsInEveryState() {
+        for (const char* status : {"", "P", "C", "R"})
+            QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM station.tbNurseCommunicationFile"
+                                          " WHERE COALESCE(RecordStatus, '') = ?"),
+                           {QString::fromLatin1(status)}) > 0,
+                     status);
     }
 
     // The price lists: how much of each the demo hospital has at least.

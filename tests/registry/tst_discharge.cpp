@@ -233,6 +233,17 @@ class TestDischarge : public QObject {
                  0);
     }
 
+    // A discharge order that names no visit writes neither a notice nor an audit row.
+    void dischargeOrderWithoutAVisit() {
+        DischargeOrder order(c(), messages, QString(), QStringLiteral("  "), QString());
+        const auto yes = [] { return true; };
+        QVERIFY(!order.save({}, QStringLiteral("N1"), yes));
+        QVERIFY(!order.sendFinal({}, QStringLiteral("N1"), yes));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM station.tbNurseDischargeNotice")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbAdmpatientInfoupdate")), 0);
+        QCOMPARE(messages.shown.size(), 2);
+    }
+
     // Saved, then final, then revoked; each step refused where the order says so, audited only when done.
     void dischargeOrder() {
         DischargeOrder order(c(), messages, QStringLiteral("100"), QStringLiteral("V1"),

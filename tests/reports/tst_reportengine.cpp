@@ -106,17 +106,49 @@ class TestReportEngine : public QObject {
             hospital->addVisit(patient, at(reportDay, 9), QStringLiteral("01"), ReportFixture::hmoAccount);
         const QString newcomer =
             hospital->addPatient(QStringLiteral("SANTOS"), QStringLiteral("JOSE"), QStringLiteral("M"));
-        hospital->addVisit(newcomer, at(reportDay, 10), QStringLiteral("03"));
+        const auto underCare = hospital->addVisit(newcomer, at(reportDay, 10), QStringLiteral("03"));
         hospital->addHistory(visit, QStringLiteral("FEVER"), QStringLiteral("DENGUE FEVER"),
                              QStringLiteral("PARACETAMOL"));
         hospital->addVitals(visit, QStringLiteral("120/80"), QStringLiteral("38.5"));
         // A charge slip posted for the visit.
         db->connection().execute(
-            QStringLiteral("INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, "
-                           "RevenueID, DRCR, RefNum) VALUES (?, ?, 'CBC', 300, 1, ?, 'LB', 'D', 'C1V')"),
+            QStringLiteral(
+                "INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, "
+                "RevenueID, DRCR, RefNum) VALUES (?, ?, 'CBC', 300, 1, ?, 'LB', 'D', 'C1V')"),
             {patient, visit.idNum, at(reportDay, 9)});
+        // An examination requested for the visit from the laboratory.
+        db->connection().execute(
+            QStringLiteral("INSERT INTO station.tbNurseCommunicationFile (IDNum, HospNum, RevenueID, ItemID, "
+                           "Description, Amount, TransNum, RequestNum, TransDate) VALUES (?, ?, 'LB', 'CBC', "
+                           "'COMPLETE BLOOD COUNT', 300, 1, '1-1', ?)"),
+            {visit.idNum, patient, at(reportDay, 9)});
         // The discharge sheet reads the confinement named by the same number.
         hospital->addConfinement(patient, visit.idNum, at(reportDay.addDays(-60), 8));
+        // The ward reports: the visit's ward record, a request a department processed, medicines and
+        // supplies from the stock card, and a discharge order sent on the day.
+        db->connection().execute(
+            QStringLiteral(
+                "INSERT INTO patient_data.tbPatient2 (IDNum, DietID, PatientsMed) VALUES (?, 'D1', 1)"),
+            {underCare.idNum});
+        db->connection().execute(
+            QStringLiteral("UPDATE patient_data.tbOutPatient SET DcrDate = NULL WHERE IDNum = ?"),
+            {underCare.idNum});
+        db->connection().execute(
+            QStringLiteral("INSERT INTO station.tbNurseCommunicationFile (IDNum, HospNum, RevenueID, ItemID, "
+                           "Description, RecordStatus, TransDate, ProcessDate, ProcessBy) "
+                           "VALUES (?, ?, 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 'P', ?, ?, ?)"),
+            {visit.idNum, patient, at(reportDay, 9, 10), at(reportDay, 9, 30), ReportFixture::employee});
+        for (const char* dept : {"PH", "CS"})
+            db->connection().execute(
+                QStringLiteral(
+                    "INSERT INTO inventory.tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
+                    "Quantity, Amount, LocationID, RevenueID) VALUES (?, ?, 'I1', ?, 'C2V', 2, 50, 'L1', ?)"),
+                {patient, visit.idNum, at(reportDay, 9, 20), QString::fromLatin1(dept)});
+        db->connection().execute(
+            QStringLiteral(
+                "INSERT INTO station.tbNurseDischargeNotice (IDNum, UserID, NoticeDate, FinalDiagnosis, "
+                "RecordStatus) VALUES (?, ?, ?, 'DENGUE FEVER', 'F')"),
+            {visit.idNum, ReportFixture::employee, at(reportDay, 15)});
         Q_UNUSED(earlier);
         db->connection().execute(
             QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = 'J18.9' WHERE IDNum = ?"),
@@ -141,6 +173,7 @@ class TestReportEngine : public QObject {
             {QStringLiteral("HighlightIDNum"), visit.idNum},
             {QStringLiteral("EmployeeCode"), ReportFixture::employee},
             {QStringLiteral("RefNum"), QStringLiteral("C1V")},
+            {QStringLiteral("StationCode"), QStringLiteral("OPD")},
         };
         Report r(TemplateReader::read(templatePath(name)), db->connection());
         for (const ParameterField& f : r.definition().parameters)

@@ -1,5 +1,7 @@
 #include "frmCharge.h"
 
+#include "PostedChargeActions.h"
+
 #include "app/AccountChecks.h"
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
@@ -8,6 +10,7 @@
 #include "app/Messages.h"
 #include "app/ui/GridEntry.h"
 #include "app/ui/KeyFilterEventFilter.h"
+#include "charges/ServiceAndDoctor.h"
 #include "db/Connection.h"
 #include "db/procs/BuildFile.h"
 #include "db/procs/Station.h"
@@ -36,9 +39,6 @@ namespace opd::charges {
 namespace {
 
 const QString messageCaption = QStringLiteral("MESSAGE");
-const QString notYetPackages = QStringLiteral("The package list is not available in this version yet.");
-const QString notYetList =
-    QStringLiteral("Re-printing and cancelling posted charges are not available in this version yet.");
 
 QLineEdit* lockedBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -52,11 +52,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-void notYet(QPushButton* b, const QString& why) {
-    b->setEnabled(false);
-    b->setToolTip(why);
 }
 
 QString totalText(double total) {
@@ -290,7 +285,10 @@ QWidget* frmCharge::buildFooter() {
     Command15_ = button(footer, "Command15", QStringLiteral("&View Packages"));
     Command13_ = button(footer, "Command13", QStringLiteral("&List of Charges Entered"));
     Command10_->setEnabled(false); // until a line is complete
-    notYet(Command15_, notYetPackages);
+    connect(Command15_, &QPushButton::clicked, this, [this] {
+        app::runAction(context_.messages, QStringLiteral("frmCharge"), QStringLiteral("Command15_Click"),
+                       [this] { Command15_Click(); });
+    });
     connect(Command13_, &QPushButton::clicked, this, [this] {
         app::runAction(context_.messages, QStringLiteral("frmCharge"), QStringLiteral("Command13_Click"),
                        [this] { Command13_Click(); });
@@ -319,8 +317,15 @@ QWidget* frmCharge::buildFooter() {
     txtMessage_->setObjectName(QStringLiteral("txtMessage"));
     cmdOption0_ = button(fraList_, "cmdOption_0", QStringLiteral("Re-print ChargeSlip"));
     cmdOption1_ = button(fraList_, "cmdOption_1", QStringLiteral("Cancel Charges"));
-    notYet(cmdOption0_, notYetList);
-    notYet(cmdOption1_, notYetList);
+    wirePostedChargeList(context_, connection_, this,
+                         {mshflexList_, cmdOption0_, cmdOption1_, 0, 6, -1, QStringLiteral("frmCharge"),
+                          [this] { return visit_->idNum; },
+                          [this] {
+                              return CancelDesk{context_.currentUser ? context_.currentUser->EmployeeCode
+                                                                     : QString(),
+                                                visit_->room, lblDeptCode_->text()};
+                          },
+                          [this] { Command13_Click(); }});
     auto* lblLabel =
         new QLabel(QStringLiteral("Double-click on the entry you want to be cancelled."), fraList_);
     lblLabel->setObjectName(QStringLiteral("lblLabel"));
@@ -440,6 +445,8 @@ void frmCharge::Command13_Click() {
     mshflexList_->setEnabled(any);
     if (any)
         mshflexList_->selectRow(0);
+    cmdOption0_->setEnabled(any);
+    cmdOption1_->setEnabled(any);
     postedTotal_ = TimeRateRules::roundMoney(posted);
     GetTotalCharges();
 }
@@ -696,6 +703,12 @@ void frmCharge::cmdDiscount_Click() {
     if (txtDiscType_->text().trimmed().isEmpty() || txtDiscTypeDesc_->text().trimmed().isEmpty()) {
         context_.messages.plain(QStringLiteral("Please specify Discount Type!"));
         txtDiscType_->setFocus();
+        return;
+    }
+    if (const QString refusal = discountRateRefusal(txtDiscountRate_->text()); !refusal.isEmpty()) {
+        context_.messages.plain(refusal);
+        txtDiscountRate_->setFocus();
+        txtDiscountRate_->selectAll();
         return;
     }
     fraDiscount_->hide();

@@ -4,6 +4,7 @@
 #include "charges/ChargePosting.h"
 #include "charges/ChargeVisit.h"
 #include "charges/ItemLookup.h"
+#include "charges/Packages.h"
 #include "charges/RevenueCode.h"
 
 #include <QTimer>
@@ -41,6 +42,8 @@ struct ChargeDialogs {
     // The patient card dialog, asked when the patient holds a card: the card accepted, or nothing.
     // Unset: the slip earns no card points.
     std::function<std::optional<CardAnswer>()> patientCard;
+    // The package dialog: the package accepted, or nothing. Unset: "OPD PACKAGE" itself.
+    std::function<std::optional<PackageAcceptance>()> package;
 };
 
 // "Post Charges": the services, examinations, doctors' fees, medicines and supplies charged to one
@@ -106,6 +109,8 @@ class frmCharge : public QWidget {
     void cmdDiscSearch_Click();
     void cmdDiscount_Click();
     void cmdDoctor_Click();
+    void Command15_Click(); // "&View Packages"
+    void addPackage(const PackageAcceptance& package);
     void Command13_Click(); // "&List of Charges Entered"
     void swapPicture();
 

@@ -1,13 +1,18 @@
 #include "Generator.h"
 
+#include "AssessmentDemo.h"
 #include "AdminDemo.h"
+#include "ChargeDemo.h"
 #include "ConfinementDemo.h"
+#include "OrderDemo.h"
+#include "RequestDemo.h"
 
 #include "app/NumberFormat.h"
 #include "app/PasswordHash.h"
 #include "cli/BatchInsert.h"
 #include "cli/import/CodeTables.h"
 #include "db/DbError.h"
+#include "db/procs/BuildFileIcd.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,6 +53,10 @@ DemoHospital::Summary Generator::run() {
     writeVisits();
     writeConfinementDemo(c_, options_.seed, patients_, now_, progress_);
     writeAdminDemo(c_);
+    writeChargeDemo(c_, options_.seed, progress_);
+    writeOrderDemo(c_);
+    writeRequestDemo(c_, options_.seed, now_, progress_);
+    writeAssessmentDemo(c_, options_.seed);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();
@@ -56,7 +65,8 @@ DemoHospital::Summary Generator::run() {
     say(QStringLiteral("Gathering statistics"));
     for (const char* table : {"patient_data.tbMaster", "patient_data.tbMaster2", "patient_data.tbOutPatient",
                               "patient_data.tbOutPatientHistory", "station.tbNurseVitalSigns",
-                              "billing.tbPatientBill", "billing.tbCardHeader", "build_file.tbCoICD10"})
+                              "billing.tbPatientBill", "billing.tbCardHeader", "build_file.tbCoICD10",
+                              "build_file.tbCoICD10Word"})
         c_.execute((c_.backend() == db::Backend::Postgres ? QStringLiteral("VACUUM ANALYZE %1")
                                                           : QStringLiteral("ANALYZE %1"))
                        .arg(QLatin1String(table)));
@@ -145,49 +155,9 @@ int Generator::loadIcd10() {
         say(QStringLiteral("ICD-10 codes: kept the list already in the database"));
         return 0;
     }
-    QFile file(icd10File_);
-    if (!file.open(QIODevice::ReadOnly))
-        throw db::DbError(
-            QStringLiteral("The ICD-10 code list %1 cannot be read: %2").arg(icd10File_, file.errorString()));
-    const QByteArray content = file.readAll();
-    BatchInsert icd(c_, QStringLiteral("build_file.tbCoICD10"),
-                    {QStringLiteral("ICDCode"), QStringLiteral("Description"), QStringLiteral("Billable")});
-    qsizetype start = 0;
-    bool header = true;
-    while (start < content.size()) {
-        qsizetype end = content.indexOf('\n', start);
-        if (end < 0)
-            end = content.size();
-        QByteArrayView line(content.constData() + start, end - start);
-        start = end + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        const qsizetype tab1 = line.indexOf('\t');
-        const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf('\t', tab1 + 1);
-        if (header) {
-            header = false;
-            if (tab2 < 0 || line.first(tab1) != "code")
-                throw db::DbError(
-                    QStringLiteral("%1 is not an ICD-10 code list: its first line must name the "
-                                   "columns code, description and billable.")
-                        .arg(icd10File_));
-            continue;
-        }
-        if (tab2 < 0)
-            throw db::DbError(QStringLiteral("%1: the line \"%2\" does not have three columns.")
-                                  .arg(icd10File_, QString::fromUtf8(line)));
-        QString code = QString::fromLatin1(line.first(tab1)).trimmed();
-        code.remove(QLatin1Char('.'));
-        const QString description =
-            QString::fromUtf8(line.sliced(tab1 + 1, tab2 - tab1 - 1)).trimmed().left(120);
-        const int billable = line.sliced(tab2 + 1).trimmed() == "0" ? 0 : 1;
-        icd.add({code, description, billable});
-    }
-    icd.flush();
-    say(QStringLiteral("ICD-10 codes: %1").arg(icd.rows()));
-    return static_cast<int>(icd.rows());
+    const int codes = db::build_file::loadIcdCodes(c_, icd10File_);
+    say(QStringLiteral("ICD-10 codes: %1").arg(codes));
+    return codes;
 }
 
 // Numbers continue from the counters, in the formats the site gives its numbers.

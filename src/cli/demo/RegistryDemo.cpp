@@ -1,4 +1,5 @@
 #include "Generator.h"
+#include "ResultDemo.h"
 
 #include "app/NumberFormat.h"
 #include "app/PasswordHash.h"
@@ -296,8 +297,9 @@ void Generator::writeVisits() {
     const QVariant classificationCodes[] = {QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("10"),
                                             QStringLiteral("12"), QStringLiteral("1")};
 
+    ResultDemo results(options_.seed);
     BatchInsert visit(c_, QStringLiteral("patient_data.tbOutPatient"),
-                      {QStringLiteral("IDNum"),
+                      QStringList{QStringLiteral("IDNum"),
                        QStringLiteral("HospNum"),
                        QStringLiteral("AdmDate"),
                        QStringLiteral("DcrDate"),
@@ -322,7 +324,7 @@ void Generator::writeVisits() {
                        QStringLiteral("OPClassification"),
                        QStringLiteral("Tamblor"),
                        QStringLiteral("ListLastName"),
-                       QStringLiteral("ListZipCode")});
+                       QStringLiteral("ListZipCode")} + ResultDemo::columns());
     BatchInsert vitals(c_, QStringLiteral("station.tbNurseVitalSigns"),
                        {QStringLiteral("Idnum"), QStringLiteral("TransDate"), QStringLiteral("BP"),
                         QStringLiteral("Temperature"), QStringLiteral("PulseRate"),
@@ -387,7 +389,7 @@ void Generator::writeVisits() {
         }
         const auto& complaints = complaints_[static_cast<size_t>(service)];
 
-        visit.add({id,
+        visit.add(QVariantList{id,
                    p.hospNum,
                    stampText(v.at),
                    discharged ? QVariant(stampText(discharged)) : null,
@@ -414,7 +416,7 @@ void Generator::writeVisits() {
                    classified,
                    zero,
                    p.listLastName,
-                   p.listZipCode});
+                   p.listZipCode} + results.forVisit(service, v.at, discharged));
 
         if (!isRevoked && random.chance(today ? 0.6 : 0.9)) {
             const Stamp taken = v.at + random.between(5, 30) * minute;

@@ -48,18 +48,28 @@ qint64 sp_OPD_AppendCharging(Connection& c, const ChargingLine& l) {
         .toLongLong();
 }
 
-ResultSet Opd_List_AllCharges(Connection& c, const QString& hospNum, const QString& idNum,
-                              const QString& stationCode) {
+namespace {
+
+// The charges of one visit (oneVisit) or of every visit of the patient, in the column order of
+// Opd_List_AllCharges and IDNum last.
+ResultSet chargesOf(Connection& c, const QString& hospNum, const QString& idNum, const QString& stationCode,
+                    const QString& order, bool oneVisit) {
     const QString hosp = hospNum.trimmed();
     const QString id = idNum.trimmed();
+    auto visit = [oneVisit](const char* alias) {
+        return oneVisit ? QStringLiteral(" AND %1.IDNum = ?").arg(QLatin1String(alias)) : QString();
+    };
     // The imaging and women's-centre charges have no billing line of their own.
-    const QString imaging = QStringLiteral(
-        " UNION ALL SELECT 'R' || %1 AS LineKey, r.RevenueID, r.ItemID, COALESCE(r.Description, '') AS "
-        "Description,"
-        " r.Quantity, r.Amount, r.RefNum, r.PackageID AS PackageCode, r.TransDate, '' AS LocationID,"
-        " '0' AS StockLine, 'D' AS DRCR, COALESCE(r.UserID, '') AS UserID, COALESCE(r.RoomID, '') AS RoomID,"
-        " COALESCE(r.DoctorID, '') AS DoctorID, r.PackageID FROM %2 r"
-        " WHERE r.HospNum = ? AND r.IDNum = ?");
+    const QString imaging =
+        QStringLiteral(
+            " UNION ALL SELECT '%3' || %1 AS LineKey, r.RevenueID, r.ItemID, COALESCE(r.Description, '') AS "
+            "Description,"
+            " r.Quantity, r.Amount, r.RefNum, r.PackageID AS PackageCode, r.TransDate, '' AS LocationID,"
+            " '0' AS StockLine, 'D' AS DRCR, COALESCE(r.UserID, '') AS UserID, COALESCE(r.RoomID, '') AS "
+            "RoomID,"
+            " COALESCE(r.DoctorID, '') AS DoctorID, r.PackageID, r.IDNum FROM %2 r"
+            " WHERE r.HospNum = ?") +
+        visit("r");
     const QString sql =
         QStringLiteral(
             "SELECT * FROM (SELECT 'B' || %1 AS LineKey, b.RevenueID, b.ItemID, COALESCE(b.Description, '') "
@@ -68,22 +78,48 @@ ResultSet Opd_List_AllCharges(Connection& c, const QString& hospNum, const QStri
             "b.RefNum,"
             " b.PackageID AS PackageCode, b.TransDate, '' AS LocationID, '0' AS StockLine, b.DRCR,"
             " COALESCE(b.UserID, '') AS UserID, COALESCE(b.RoomID, '') AS RoomID, COALESCE(b.DoctorID, '') AS"
-            " DoctorID, b.PackageID FROM billing.tbBillOPDailyOut b"
-            " WHERE b.HospNum = ? AND b.IDNum = ? AND COALESCE(b.ChargeStation, '') = ?"
+            " DoctorID, b.PackageID, b.IDNum FROM billing.tbBillOPDailyOut b"
+            " WHERE b.HospNum = ?") +
+        visit("b") +
+        QStringLiteral(
+            " AND COALESCE(b.ChargeStation, '') = ?"
             " UNION ALL SELECT 'S' || %2 AS LineKey, s.RevenueID, s.ItemID, COALESCE(s.Description, '') AS"
             " Description, s.Quantity, s.Amount, s.RefNum, COALESCE(s.PackageID, '') AS PackageCode, "
             "s.TransDate,"
             " s.LocationID, '1' AS StockLine, 'D' AS DRCR, COALESCE(s.UserID, '') AS UserID,"
-            " COALESCE(s.RoomID, '') AS RoomID, '' AS DoctorID, COALESCE(s.PackageID, '') AS PackageID"
-            " FROM inventory.tbInvStockCard s WHERE s.HospNum = ? AND s.IDNum = ?")
-            .arg(c.dialect().asText(QStringLiteral("b.LineID")),
-                 c.dialect().asText(QStringLiteral("s.SequenceNumber"))) +
-        imaging.arg(c.dialect().asText(QStringLiteral("r.ChargeID")),
-                    QStringLiteral("radiology.tbRadioOutCharge")) +
-        imaging.arg(c.dialect().asText(QStringLiteral("r.ChargeID")),
-                    QStringLiteral("radiology.tbOBOutCharge")) +
-        QStringLiteral(") l ORDER BY RefNum, TransDate, LineKey");
-    return c.query(sql, {hosp, id, stationCode.trimmed(), hosp, id, hosp, id, hosp, id});
+            " COALESCE(s.RoomID, '') AS RoomID, '' AS DoctorID, COALESCE(s.PackageID, '') AS PackageID, "
+            "s.IDNum FROM inventory.tbInvStockCard s WHERE s.HospNum = ?") +
+        visit("s");
+    const QString all = (sql.arg(c.dialect().asText(QStringLiteral("b.LineID")),
+                                 c.dialect().asText(QStringLiteral("s.SequenceNumber"))) +
+                         imaging.arg(c.dialect().asText(QStringLiteral("r.ChargeID")),
+                                     QStringLiteral("radiology.tbRadioOutCharge"), QStringLiteral("R")) +
+                         imaging.arg(c.dialect().asText(QStringLiteral("r.ChargeID")),
+                                     QStringLiteral("radiology.tbOBOutCharge"), QStringLiteral("W")) +
+                         QStringLiteral(") l ORDER BY ") + order);
+    QVariantList params;
+    auto who = [&] {
+        params << hosp;
+        if (oneVisit)
+            params << id;
+    };
+    who();
+    params << stationCode.trimmed();
+    for (int i = 0; i < 3; ++i)
+        who();
+    return c.query(all, params);
+}
+
+} // namespace
+
+ResultSet Opd_List_AllCharges(Connection& c, const QString& hospNum, const QString& idNum,
+                              const QString& stationCode) {
+    return chargesOf(c, hospNum, idNum, stationCode, QStringLiteral("RefNum, TransDate, LineKey"), true);
+}
+
+ResultSet PatientCharges(Connection& c, const QString& hospNum, const QString& stationCode) {
+    return chargesOf(c, hospNum, {}, stationCode, QStringLiteral("TransDate DESC, RefNum DESC, LineKey"),
+                     false);
 }
 
 void sp_Save_PackageItems_Unused(Connection& c, const QString& idNum, const QString& packageId,

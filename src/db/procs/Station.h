@@ -46,11 +46,14 @@ qint64 sp_OPD_AppendCharging(Connection& c, const ChargingLine& line);
 // The charges posted to a visit, for the list of charges entered and the receivable charges, in this
 // column order: 0 LineKey, 1 RevenueID, 2 ItemID, 3 Description, 4 Quantity, 5 Amount, 6 RefNum,
 // 7 PackageCode, 8 TransDate, 9 LocationID (blank for services), 10 StockLine ("1" for a stock-card line,
-// else "0"), 11 DRCR, 12 UserID, 13 RoomID, 14 DoctorID, 15 PackageID. Billing lines of the station, the
-// stock card, and the imaging and women's-centre charges that have no billing line of their own; by slip
-// and line.
+// else "0"), 11 DRCR, 12 UserID, 13 RoomID, 14 DoctorID, 15 PackageID, 16 IDNum. Billing lines of the
+// station, the stock card, and the imaging and women's-centre charges that have no billing line of their
+// own; by slip and line. LineKey names the row: B + billing LineID, S + stock card SequenceNumber,
+// R + radiology ChargeID, W + women's-centre ChargeID. A credit shows a negative amount.
 ResultSet Opd_List_AllCharges(Connection& c, const QString& hospNum, const QString& idNum,
                               const QString& stationCode);
+// The same rows for every visit of the patient, newest first (the previous charges).
+ResultSet PatientCharges(Connection& c, const QString& hospNum, const QString& stationCode);
 
 // One package component that was not charged on a slip.
 void sp_Save_PackageItems_Unused(Connection& c, const QString& idNum, const QString& packageId,

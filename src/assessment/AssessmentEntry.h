@@ -1,0 +1,62 @@
+#pragma once
+
+#include "AssessmentLine.h"
+#include "charges/Packages.h"
+#include "charges/TimeRateRules.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace opd::app {
+struct SiteSettings;
+}
+
+namespace opd::assessment {
+
+// The pricing of an assessment's lines, without widgets: the amounts with and without "Stat" (by the
+// time rules when the site marks assessments up, else by the mark-up typed in the box), the discount
+// of each line by its department's rate, the total. Every amount is worked out again from the line's
+// price and quantity whenever anything changes, so it never depends on the order of actions; a
+// doctor's fee keeps the amount it was given.
+class AssessmentEntry {
+  public:
+    AssessmentEntry(const app::SiteSettings& settings, const charges::TimeRateRules& rules)
+        : settings_(settings), rules_(rules) {}
+
+    // The amount of every line with an item: "Stat" ticked or not, `markUp` the box's percentage for
+    // the site that marks up by hand. Column 11 tells whether the line went at the stat rate.
+    void recompute(QList<AssessmentLine>& lines, bool stat, double markUp,
+                   const charges::TimeRateRules::Moment& at) const;
+
+    // The discount rate of a department for the chosen type (0 without one), or nothing when the
+    // department's rate cannot be used (below 0 or above 100).
+    using DiscountRateOf = std::function<double(const AssessmentLine& line)>;
+    // Columns 13 and 14 of every line with a department: the rate and the discount of the line's amount;
+    // the refusal when a rate is outside 0 .. 100 (then no line is discounted).
+    static QString applyDiscount(QList<AssessmentLine>& lines, const DiscountRateOf& rateOf);
+    static void clearDiscount(QList<AssessmentLine>& lines);
+
+    static double gross(const QList<AssessmentLine>& lines);
+    static double discount(const QList<AssessmentLine>& lines);
+    static double total(const QList<AssessmentLine>& lines) {
+        return roundMoney(gross(lines) - discount(lines));
+    }
+
+    // A package's item as an assessment line: department, code, description, quantity, amount and the
+    // unit price of the package.
+    static AssessmentLine packageLine(const charges::PackageItem& item);
+
+    static double roundMoney(double v) { return charges::TimeRateRules::roundMoney(v); }
+    static QString money(double v) { return QString::number(roundMoney(v), 'f', 2); }
+
+  private:
+    double amountOf(const AssessmentLine& line, bool stat, double markUp,
+                    const charges::TimeRateRules::Moment& at) const;
+
+    const app::SiteSettings& settings_;
+    const charges::TimeRateRules& rules_;
+};
+
+} // namespace opd::assessment

@@ -1,0 +1,83 @@
+#include "ServiceAndDoctor.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+
+#include <QRegularExpression>
+
+namespace opd::charges {
+
+void clsService::setCode(const QString& code) {
+    const QString wanted = code.trimmed();
+    if (wanted == code_ && !wanted.isEmpty())
+        return;
+    code_.clear();
+    Service.clear();
+    if (wanted.isEmpty())
+        return;
+    try {
+        const auto rows = connection_.query(
+            QStringLiteral("SELECT Service FROM build_file.tbCoService WHERE ServiceID = ?"), {wanted});
+        if (rows.isEmpty())
+            return;
+        code_ = wanted;
+        Service = rows.first().text(QStringLiteral("Service")).trimmed();
+    } catch (const db::DbError& e) {
+        if (error_)
+            error_(e.message());
+    }
+}
+
+void clsDoctor::clear() {
+    code_.clear();
+    LastName.clear();
+    FirstName.clear();
+    MiddleName.clear();
+}
+
+void clsDoctor::setCode(const QString& code) {
+    const QString wanted = code.trimmed();
+    if (wanted == code_ && !wanted.isEmpty())
+        return;
+    clear();
+    if (wanted.isEmpty())
+        return;
+    try {
+        const auto rows = connection_.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM "
+                                                           "build_file.tbCoDoctor WHERE DoctorID = ?"),
+                                            {wanted});
+        if (rows.isEmpty())
+            return;
+        code_ = wanted;
+        LastName = rows.first().text(QStringLiteral("LastName")).trimmed();
+        FirstName = rows.first().text(QStringLiteral("FirstName")).trimmed();
+        MiddleName = rows.first().text(QStringLiteral("MiddleName")).trimmed();
+    } catch (const db::DbError& e) {
+        if (error_)
+            error_(e.message());
+    }
+}
+
+QString clsDoctor::CompleteName() const {
+    if (code_.isEmpty())
+        return {};
+    QString name = LastName + QStringLiteral(", ") + FirstName;
+    if (!MiddleName.isEmpty())
+        name += QStringLiteral(", ") + MiddleName;
+    return name;
+}
+
+QString discountRateRefusal(const QString& typed) {
+    static const QRegularExpression number(QStringLiteral("^\\s*\\d{1,3}(\\.\\d{1,2})?\\s*%?\\s*$"));
+    const QString text = typed.trimmed();
+    if (!number.match(text).hasMatch())
+        return QStringLiteral("The discount rate must be a number of percent from 0 to 100, such as 20 or "
+                              "12.5.");
+    QString digits = text;
+    digits.remove(QLatin1Char('%'));
+    if (digits.trimmed().toDouble() > 100)
+        return QStringLiteral("The discount rate cannot be more than 100 %.");
+    return {};
+}
+
+} // namespace opd::charges

@@ -1,0 +1,124 @@
+#include "ChargeDemo.h"
+
+#include "app/SiteSettings.h"
+#include "charges/ChargeCancellation.h"
+#include "charges/ChargePosting.h"
+#include "db/procs/Station.h"
+
+#include <random>
+
+namespace opd::cli::demo {
+
+namespace {
+
+constexpr int visitsCharged = 150;
+constexpr int cancelEvery = 8;
+
+struct Priced {
+    QString revenueId;
+    QString itemId;
+    QString description;
+    double price = 0;
+    QString locationId;
+};
+
+QList<Priced> priced(db::Connection& c, const QString& sql) {
+    QList<Priced> items;
+    for (const auto& r : c.query(sql))
+        items << Priced{r.text(QStringLiteral("RevenueID")), r.text(QStringLiteral("ItemID")),
+                        r.text(QStringLiteral("Description")), r.number(QStringLiteral("Price")),
+                        r.text(QStringLiteral("LocationID"))};
+    return items;
+}
+
+charges::ChargeLine lineOf(const Priced& p, int number, int quantity) {
+    charges::ChargeLine l;
+    l[charges::LineNumber] = QString::number(number);
+    l[charges::RevenueColumn] = p.revenueId;
+    l[charges::ItemColumn] = p.itemId;
+    l[charges::DescriptionColumn] = p.description.left(35);
+    l[charges::QuantityColumn] = QString::number(quantity);
+    l[charges::UnitPriceColumn] = QString::number(p.price, 'f', 2);
+    l[charges::AmountColumn] = QString::number(p.price * quantity, 'f', 2);
+    l[charges::LocationColumn] = p.locationId;
+    l[charges::CardOrSectionColumn] = QStringLiteral("0");
+    return l;
+}
+
+} // namespace
+
+qint64 writeChargeDemo(db::Connection& c, quint64 seed, const std::function<void(const QString&)>& progress) {
+    if (progress)
+        progress(QStringLiteral("Posting and cancelling charges"));
+    QList<QList<Priced>> kinds;
+    kinds << priced(
+        c, QStringLiteral("SELECT 'LB' AS RevenueID, LabExamID AS ItemID, LabExam AS Description, "
+                          "RateA AS Price, '' AS LocationID FROM build_file.tbCoLabExam WHERE RateA > 0 "
+                          "ORDER BY LabExamID LIMIT 20"));
+    kinds << priced(
+        c, QStringLiteral("SELECT OtherSectionID AS RevenueID, OtherRevenueID AS ItemID, OtherRevenue AS "
+                          "Description, RateA AS Price, '' AS LocationID FROM build_file.tbCoOtherRevenue "
+                          "WHERE RateA > 0 AND OtherSectionID <> 'PK' ORDER BY OtherRevenueID LIMIT 20"));
+    kinds << priced(
+        c, QStringLiteral("SELECT 'PH' AS RevenueID, m.ItemID, m.ItemName AS Description, "
+                          "m.SellingPriceOut AS Price, i.LocationID FROM inventory.tbInvMaster m JOIN "
+                          "inventory.tbinvent i ON i.ItemID = m.ItemID WHERE i.OnHand >= 100 AND "
+                          "m.SellingPriceOut > 0 ORDER BY m.ItemID LIMIT 20"));
+    kinds.removeIf([](const QList<Priced>& k) { return k.isEmpty(); });
+    if (kinds.isEmpty())
+        return 0;
+    const db::ResultSet visits = c.query(
+        QStringLiteral("SELECT IDNum, HospNum FROM patient_data.tbOutPatient ORDER BY AdmDate DESC, IDNum "
+                       "LIMIT ?"),
+        {visitsCharged});
+
+    std::mt19937_64 random(seed ^ 0x43414e43ULL);
+    auto pick = [&random](int n) { return int(random() % quint64(n)); };
+    const app::SiteSettings settings;
+    charges::ChargePosting posting(c, settings);
+    charges::ChargeCancellation cancellation(c);
+    qint64 slips = 0;
+    for (int v = 0; v < visits.size(); ++v) {
+        charges::PostingInput in;
+        in.header.hospNum = visits.row(v).text(QStringLiteral("HospNum"));
+        in.header.idNum = visits.row(v).text(QStringLiteral("IDNum"));
+        in.header.roomId = QStringLiteral("ER/OPD");
+        in.header.doctorId = QStringLiteral("0");
+        in.header.stationCode = QStringLiteral("OPD");
+        in.header.employeeCode = QStringLiteral("NURSE");
+        const int lines = 1 + pick(3);
+        for (int i = 0; i < lines; ++i) {
+            const QList<Priced>& kind = kinds[pick(int(kinds.size()))];
+            in.lines << lineOf(kind[pick(int(kind.size()))], i + 1,
+                               kind.first().locationId.isEmpty() ? 1 : 1 + pick(10));
+        }
+        in.lines << charges::ChargeLine{};
+        if (v % 10 == 3)
+            in.discount = charges::SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), 20};
+        QString slip;
+        try {
+            slip = posting.SaveCharges(in);
+        } catch (const charges::PostingRefused&) {
+            continue; // a medicine ran short: the desk would change the slip; the demo leaves it
+        }
+        ++slips;
+        if (slips % cancelEvery != 0)
+            continue;
+        const db::ResultSet posted =
+            db::station::Opd_List_AllCharges(c, in.header.hospNum, in.header.idNum, in.header.stationCode);
+        for (int r = 0; r < posted.size(); ++r) {
+            const charges::PostedCharge line = charges::PostedCharge::fromListRow(posted, r);
+            if (line.refNum != slip || line.isCredit())
+                continue;
+            try {
+                cancellation.CancelCharge(
+                    line, {QStringLiteral("CASHIER"), QStringLiteral("ER/OPD"), QStringLiteral("OPD")});
+            } catch (const charges::CancellationRefused&) {
+            }
+            break;
+        }
+    }
+    return slips;
+}
+
+} // namespace opd::cli::demo

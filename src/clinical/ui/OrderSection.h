@@ -1,0 +1,118 @@
+#pragma once
+
+#include "clinical/OrderPicking.h"
+#include "clinical/RequestSaving.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTableWidget;
+
+namespace opd::app {
+struct AppContext;
+class Messages;
+} // namespace opd::app
+namespace opd::components {
+class CurrentUser;
+}
+
+namespace opd::clinical {
+
+// A doctor picked from the doctors' code list.
+struct PickedDoctor {
+    QString code;
+    QString firstName;
+    QString lastName;
+};
+
+// What the order section works with: the connection, the switches, the messages, the logged-in user, and
+// the dialogs and windows it opens, each a function so that tests can stand in for them.
+struct OrderSectionServices {
+    db::Connection* connection = nullptr;
+    const app::SiteSettings* settings = nullptr;
+    app::Messages* messages = nullptr;
+    components::CurrentUser* user = nullptr;
+    QString stationCode = QStringLiteral("OPD");
+    OrderPicking::ClearanceCheck cleared;
+    std::function<std::optional<PickedDoctor>(const QString& typed)> searchDoctor;
+    std::function<std::optional<QString>(const QString& current)> askApprovalNumber; // nothing: cancelled
+    std::function<OrderRemarks(const QString& idNum, const QString& examId, const QString& deptId)>
+        askRemarks;
+    std::function<void(const QString& idNum)> printRequestList;
+    // Windows of later work: while a function is unset its control stays disabled and says so.
+    std::function<void(const QString& dept)> openRequestEntry; // by code, "LB", "XR", "US"
+    std::function<void(OtherDeptStep step, const QString& item)> openOtherDepartment; // pick windows
+
+    // The desktop's: the code search's doctor list, the remarks dialog, the report viewer.
+    // The department clearance comes from the nurse's window, which keeps the clearances.
+    static OrderSectionServices fromContext(app::AppContext& context, OrderPicking::ClearanceCheck cleared);
+};
+
+// "&Send Requests": the nurse ticks examinations in the laboratory, X-ray and ultrasound lists, sees them
+// as order lines with their price and remarks, and saves them as requests with the requesting doctor,
+// after confirming who she is. A save that fails keeps every line so that it can be saved again.
+class OrderSection : public QWidget, public RemarksAsker {
+    Q_OBJECT
+  public:
+    explicit OrderSection(OrderSectionServices services, QWidget* parent = nullptr);
+    ~OrderSection() override;
+
+    // The visit the window was opened for, with the rate class it keeps; empties the orders.
+    void setVisit(const OrderVisit& visit);
+    // Reloads the lists and empties the orders and profile list.
+    void LoadExamLists();
+
+    const OrderLines& orders() const;
+    // The approval number of the last save.
+    QString approvalNumber() const { return approvalNumber_; }
+
+  Q_SIGNALS:
+    // Requests were committed: time to list the visit's requests again.
+    void requestsSaved();
+
+  private:
+    OrderRemarks askRemarks(const QString& examId, const QString& deptId) override;
+    void buildLayout();
+    QListWidget* makeList(const QString& name);
+    void fillList(QListWidget* list, const QStringList& items);
+    void listClicked(QListWidget* list, QListWidgetItem* item);
+    void othersClicked(QListWidgetItem* item);
+    void uncheckItem(const QString& listName, const QString& text);
+    void showOrders();
+    void removeCurrentLine();
+    void cmdSave_Click();
+    void txtDoctorID_Enter();
+    void cmdOK_Click();
+    void hideDoctorPanel();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    OrderSectionServices services_;
+    std::unique_ptr<charges::TimeRateRules> rules_;
+    std::unique_ptr<OrderPicking> picking_;
+    std::unique_ptr<RequestSaving> saving_;
+    QString approvalNumber_;
+    OrderRemarks lastRemarks_;
+
+    QListWidget* lstListLaboratory_;
+    QListWidget* lstListXray_;
+    QListWidget* lstListUltra_;
+    QListWidget* lstListOthers_;
+    QList<QPushButton*> searchButtons_;
+    QTableWidget* mshflexOrders_;
+    QTableWidget* mshflexProfileList_;
+    QPushButton* cmdDelete_;
+    QPushButton* cmdSave_;
+    QFrame* pctRequestingDoctor_;
+    QLineEdit* txtDoctorID_;
+    QLineEdit* txtDoctor_;
+    QPushButton* cmdOK_;
+};
+
+} // namespace opd::clinical

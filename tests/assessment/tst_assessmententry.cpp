@@ -1,0 +1,191 @@
+// Pricing an assessment's lines: the amounts with and without "Stat", by the time rules or by the typed
+// mark-up, whatever the order of ticking; doctors' fees kept; the discount of each line by its
+// department's rate; the total.
+#include "app/SiteSettings.h"
+#include "assessment/AssessmentEntry.h"
+
+#include <QtTest>
+
+using namespace opd::assessment;
+using opd::charges::MarkUpRates;
+using opd::charges::TimeRateRules;
+
+namespace {
+
+AssessmentLine line(const char* department, const char* code, double price, double quantity,
+                    const char* section = "", bool autoMarkUp = false) {
+    AssessmentLine l;
+    l[DepartmentColumn] = QString::fromLatin1(department);
+    l[CodeColumn] = QString::fromLatin1(code);
+    l[ParticularColumn] = QStringLiteral("ITEM ") + QString::fromLatin1(code);
+    l[PriceColumn] = AssessmentEntry::money(price);
+    l[QuantityColumn] = QString::number(quantity);
+    l[LabSectionColumn] = QString::fromLatin1(section);
+    l[AutoMarkUpColumn] = autoMarkUp ? QStringLiteral("Y") : QStringLiteral("N");
+    return l;
+}
+
+} // namespace
+
+class TestAssessmentEntry : public QObject {
+    Q_OBJECT
+
+    opd::app::SiteSettings settings;
+    QDateTime now;
+    bool holiday = false;
+
+    TimeRateRules rules() {
+        MarkUpRates rates;
+        rates.holiday = 10;
+        rates.afterFive = 20;
+        rates.stat = 50;
+        rates.statAndAfterFive = 60;
+        rates.maximum = 70;
+        return TimeRateRules(settings,
+                             {[this] { return now; }, [this] { return holiday; }, [rates] { return rates; }});
+    }
+
+  private Q_SLOTS:
+    void init() {
+        settings = opd::app::SiteSettings();
+        now = QDateTime(QDate(2026, 12, 14), QTime(10, 0)); // a Monday morning
+        holiday = false;
+    }
+
+    // Each unit is marked up, with "Stat" or without; the rules off: the mark-up box, half for VEK,
+    // and a laboratory examination only in its marked-up sections.
+    void amounts_data() {
+        QTest::addColumn<bool>("newRules");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("isHoliday");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<bool>("stat");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("rules, nothing applies") << true << "" << false << 10 << false << "XR"
+                                                << ""
+                                                << "300.00";
+        QTest::newRow("rules, holiday, 3 units") << true << "" << true << 10 << false << "XR"
+                                                 << ""
+                                                 << "330.00";
+        QTest::newRow("rules, stat") << true << "" << false << 10 << true << "XR"
+                                     << ""
+                                     << "450.00";
+        QTest::newRow("rules, stat on a holiday") << true << "" << true << 10 << true << "XR"
+                                                  << ""
+                                                  << "510.00";
+        QTest::newRow("rules, stat after five, chemistry") << true << "" << false << 18 << true << "LB"
+                                                           << "2"
+                                                           << "480.00";
+        QTest::newRow("rules, after five, lab-only mode, service")
+            << true << "" << false << 18 << false << "XR"
+            << ""
+            << "300.00";
+        QTest::newRow("rules, after five, chemistry") << true << "" << false << 18 << false << "LB"
+                                                      << "2"
+                                                      << "360.00";
+        QTest::newRow("box, stat") << false << "" << false << 10 << true << "XR"
+                                   << ""
+                                   << "390.00";
+        QTest::newRow("box, no stat") << false << "" << false << 10 << false << "XR"
+                                      << ""
+                                      << "300.00";
+        QTest::newRow("box, VEK") << false << "VEK" << false << 10 << true << "XR"
+                                  << ""
+                                  << "450.00";
+        QTest::newRow("box, lab section H") << false << "" << false << 10 << true << "LB"
+                                            << "H"
+                                            << "390.00";
+        QTest::newRow("box, lab other section") << false << "" << false << 10 << true << "LB"
+                                                << "5"
+                                                << "300.00";
+    }
+    void amounts() {
+        QFETCH(bool, newRules);
+        QFETCH(QString, client);
+        QFETCH(bool, isHoliday);
+        QFETCH(int, hour);
+        QFETCH(bool, stat);
+        QFETCH(QString, department);
+        QFETCH(QString, section);
+        QFETCH(QString, amount);
+        settings.isAllowNewOPStatRate = newRules;
+        settings.isAssesmentMarkUp = newRules;
+        settings.isAllowAfterFivePMRate = true;
+        settings.isAllowAfterFiveLabChemOnly = true;
+        settings.IsAllowOPDCheckLabSection = true;
+        settings.ClientName = client;
+        holiday = isHoliday;
+        now.setTime(QTime(hour, 0));
+        const TimeRateRules r = rules();
+        AssessmentEntry entry(settings, r);
+        QList<AssessmentLine> lines{
+            line(department.toLatin1().constData(), "A1", 100, 3, section.toLatin1().constData(), true)};
+        entry.recompute(lines, stat, 30, r.moment());
+        QCOMPARE(lines[0][AmountColumn], amount);
+    }
+
+    // Ticking and unticking "Stat" brings every line back to its amount without "Stat"; a doctor's fee
+    // keeps its amount whatever happens.
+    void statTickedAndUntickedAgain() {
+        settings.isAllowNewOPStatRate = true;
+        settings.isAssesmentMarkUp = true;
+        const TimeRateRules r = rules();
+        AssessmentEntry entry(settings, r);
+        AssessmentLine doctor;
+        doctor[DepartmentColumn] = QStringLiteral("MD");
+        doctor[CodeColumn] = QStringLiteral("D1");
+        doctor[AmountColumn] = QStringLiteral("500");
+        QList<AssessmentLine> lines{line("XR", "A1", 100, 2), doctor};
+        entry.recompute(lines, false, 30, r.moment());
+        const QString before = lines[0][AmountColumn];
+        entry.recompute(lines, true, 30, r.moment());
+        QCOMPARE(lines[0][AmountColumn], QStringLiteral("300.00"));
+        QCOMPARE(lines[0][StatColumn], QStringLiteral("Y"));
+        entry.recompute(lines, false, 30, r.moment());
+        QCOMPARE(lines[0][AmountColumn], before);
+        QCOMPARE(lines[0][StatColumn], QStringLiteral("N"));
+        QCOMPARE(lines[1][AmountColumn], QStringLiteral("500.00"));
+    }
+
+    // The discount of a line is its department's rate of its amount; a rate above 100 % discounts nothing.
+    void discounts() {
+        QList<AssessmentLine> lines{line("XR", "A1", 100, 2), line("LB", "L1", 50, 1)};
+        lines[0][AmountColumn] = QStringLiteral("200.00");
+        lines[1][AmountColumn] = QStringLiteral("50.00");
+        QCOMPARE(AssessmentEntry::applyDiscount(lines,
+                                                [](const AssessmentLine& l) {
+                                                    return l.department() == QLatin1String("XR") ? 20.0 : 0.0;
+                                                }),
+                 QString());
+        QCOMPARE(lines[0][DiscountRateColumn], QStringLiteral("20 %"));
+        QCOMPARE(lines[0][DiscountAmountColumn], QStringLiteral("40.00"));
+        QCOMPARE(lines[1][DiscountAmountColumn], QStringLiteral("0.00"));
+        QCOMPARE(AssessmentEntry::gross(lines), 250.0);
+        QCOMPARE(AssessmentEntry::total(lines), 210.0);
+
+        AssessmentEntry::clearDiscount(lines);
+        QVERIFY(
+            !AssessmentEntry::applyDiscount(lines, [](const AssessmentLine&) { return 120.0; }).isEmpty());
+        QCOMPARE(lines[0][DiscountAmountColumn], QString());
+        QCOMPARE(AssessmentEntry::total(lines), 250.0);
+    }
+
+    // A package item of quantity 2 and amount 300: a line at 150 a unit.
+    void packageLine() {
+        opd::charges::PackageItem item;
+        item.revenueId = QStringLiteral("LB");
+        item.code = QStringLiteral("L1");
+        item.quantity = 2;
+        item.amount = 300;
+        item.packageId = QStringLiteral("P1");
+        const AssessmentLine l = AssessmentEntry::packageLine(item);
+        QCOMPARE(l[PriceColumn], QStringLiteral("150.00"));
+        QCOMPARE(l[AmountColumn], QStringLiteral("300.00"));
+        QCOMPARE(l[PackageIdColumn], QStringLiteral("P1"));
+    }
+};
+
+QTEST_MAIN(TestAssessmentEntry)
+#include "tst_assessmententry.moc"
