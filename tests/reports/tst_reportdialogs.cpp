@@ -517,7 +517,7 @@ class TestReportDialogs : public QObject {
 
     // --- the main window --------------------------------------------------------------------------
 
-    // Every report menu is wired for a user with its right, whether or not its template exists.
+    // The menus of the reports whose templates exist are wired; the others stay disabled.
     void mainWindowMenus() {
         for (const char* id : {"16", "17", "18", "19", "20", "21", "22", "23", "24", "26"})
             db->connection().execute(
@@ -529,11 +529,12 @@ class TestReportDialogs : public QObject {
         opd::mainwindow::frmMain main(*context);
         installReports(main, *context);
         main.Form_Load();
-        for (const char* menu :
-             {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient", "mnuNewPatient",
-              "mnuActiveDoctors", "mnuLOATransactions", "mnuService_Report", "mnuConsultation",
-              "mnuMonthlyDiagnosis", "mnuIncomeDetailed", "mnuPhysician", "mnuService", "mnuDisease"})
+        for (const char* menu : {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient",
+                                 "mnuNewPatient", "mnuActiveDoctors", "mnuConsultation",
+                                 "mnuMonthlyDiagnosis", "mnuPhysician", "mnuService", "mnuDisease"})
             QVERIFY2(main.action(QLatin1String(menu))->isEnabled(), menu);
+        for (const char* menu : {"mnuLOATransactions", "mnuService_Report", "mnuIncomeDetailed"})
+            QVERIFY2(!main.action(QLatin1String(menu))->isEnabled(), menu);
 
         session().setViewer([this](const ViewerRequest& r) { shown << r; });
         main.action(QStringLiteral("mnuActiveDoctors"))->trigger();

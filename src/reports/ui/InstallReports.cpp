@@ -111,9 +111,10 @@ void installReports(mainwindow::frmMain& main, app::AppContext& context) {
         showInViewer(request, session, context, window);
     });
     for (const CatalogueEntry& entry : ReportCatalogue::entries()) {
-        // A report whose template is missing still opens its dialog: preparing it says which file
-        // is missing, and the program goes on.
-        if (entry.menu.isEmpty())
+        // A report whose template is not installed keeps its menu entry disabled rather than opening a
+        // dialog that can only fail; should a template go missing after start-up, preparing the report
+        // names the file and the program goes on.
+        if (entry.menu.isEmpty() || !session.templateExists(entry.templateName))
             continue;
         main.wire(entry.menu,
                   [&entry, &session, &context, window] { openReportEntry(entry, session, context, window); });
