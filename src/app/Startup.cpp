@@ -33,9 +33,9 @@ Startup::Startup(AppContext& context, const components::ComponentRegistry& regis
 std::shared_ptr<Component> Startup::createStrict(const QString& role, const QString& programId) {
     std::shared_ptr<Component> made = registry_.create(programId);
     if (!made) {
-        context_.messages.show({QStringLiteral("Can not create object ") + programId +
-                                    QStringLiteral(".  Register this DLL.  "),
-                                programTitle, Messages::Icon::None, Messages::Buttons::Ok, Messages::Answer::Ok});
+        context_.messages.show(
+            {QStringLiteral("Can not create object ") + programId + QStringLiteral(".  Register this DLL.  "),
+             programTitle, Messages::Icon::None, Messages::Buttons::Ok, Messages::Answer::Ok});
         missingComponent_ = true;
         throw ComponentMissing{};
     }
@@ -72,10 +72,10 @@ void Startup::readHospitalInfo() {
     db::Connection* connection = context_.connection();
     if (!connection)
         throw std::runtime_error("There is no database connection.");
-    const auto rows = connection->query(
-        QStringLiteral("SELECT HospitalID, Company, Address1, MTSServerName, %1 AS CurDate "
-                       "FROM patient_data.tbHospitalInfo LIMIT 1")
-            .arg(connection->dialect().now()));
+    const auto rows =
+        connection->query(QStringLiteral("SELECT HospitalID, Company, Address1, MTSServerName, %1 AS CurDate "
+                                         "FROM patient_data.tbHospitalInfo LIMIT 1")
+                              .arg(connection->dialect().now()));
     if (rows.isEmpty())
         return; // a new hospital: the values stay empty and the notice of what is missing says so
 
@@ -95,9 +95,10 @@ Startup::Outcome Startup::run() {
         std::unique_ptr<Component> made = registry_.create(QStringLiteral("Orvale_User.clsCurrentUser"));
         auto* user = dynamic_cast<components::CurrentUser*>(made.get());
         if (!user) {
-            context_.messages.show({QStringLiteral("Can not create object Orvale_User.clsCurrentUser.  Register this "
-                                                   "DLL.  "),
-                                    programTitle, Messages::Icon::None, Messages::Buttons::Ok, Messages::Answer::Ok});
+            context_.messages.show(
+                {QStringLiteral("Can not create object Orvale_User.clsCurrentUser.  Register this "
+                                "DLL.  "),
+                 programTitle, Messages::Icon::None, Messages::Buttons::Ok, Messages::Answer::Ok});
             return Outcome::ComponentMissing;
         }
         made.release();
@@ -170,12 +171,16 @@ Startup::Outcome Startup::run() {
         });
         step(13, [&] {
             view_.showStartupProgress(QStringLiteral("CodeSearch."));
-            Component& codeSearch = module(QStringLiteral("CodeSearch"));
-            codeSearch.setProperty("MTS_Server", g.MTSServerName);
-            codeSearch.setProperty("SearchMode", true);
-            codeSearch.Initialize_Classes();
-            codeSearch.InitConnection(connection);
-            codeSearch.setProperty("CompanyName", g.HospitalName);
+            // The second and third code searches (doctor lists of the charge, order and assessment
+            // windows) answer over the same connection as the first.
+            for (const char* role : {"CodeSearch", "CodeSearch2", "CodeSearch3"}) {
+                Component& codeSearch = module(QLatin1String(role));
+                codeSearch.setProperty("MTS_Server", g.MTSServerName);
+                codeSearch.setProperty("SearchMode", true);
+                codeSearch.Initialize_Classes();
+                codeSearch.InitConnection(connection);
+                codeSearch.setProperty("CompanyName", g.HospitalName);
+            }
             module(QStringLiteral("ICD10")).InitConnection(connection);
         });
         step(14, [&] {
@@ -190,7 +195,8 @@ Startup::Outcome Startup::run() {
         createStrict(QStringLiteral("DrugList"), QStringLiteral("prjListDrugs.clsListDrugs"));
 
         view_.showStartupProgress(QStringLiteral("Registration DLL."));
-        Component& registration = *createStrict(QStringLiteral("Registration"), QStringLiteral("Registration.clsRegistration"));
+        Component& registration =
+            *createStrict(QStringLiteral("Registration"), QStringLiteral("Registration.clsRegistration"));
         step(17, [&] {
             view_.showStartupProgress(QStringLiteral("Registration DLL Set User."));
             registration.SetOrvaleUser(user);
@@ -204,7 +210,8 @@ Startup::Outcome Startup::run() {
         view_.showStartupProgress(QStringLiteral("Nurse Activity."));
         createStrict(QStringLiteral("NurseRequests"), QStringLiteral("Nurse_activity.clsRequest"));
         createStrict(QStringLiteral("NurseResults"), QStringLiteral("Nurse_activity.clsResults"));
-        createStrict(QStringLiteral("NurseConfinementResults"), QStringLiteral("Nurse_activity.clsConfinementResults"));
+        createStrict(QStringLiteral("NurseConfinementResults"),
+                     QStringLiteral("Nurse_activity.clsConfinementResults"));
         createStrict(QStringLiteral("NurseConfinement"), QStringLiteral("Nurse_activity.clsConfinement"));
         g.EmployeeCode = user->EmployeeCode;
 

@@ -55,13 +55,14 @@ class TestStartup : public QObject {
 
     void addSite(const QString& clientName = QStringLiteral("")) {
         db->connection().execute(
-            QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (HospitalID, Company, Address1, MTSServerName, "
-                           "ClientName, IsAllowOPDExportReport, OPDWeekendStatTimeStart) VALUES "
-                           "('H1', 'ST. LUKE''S TEST HOSPITAL', 'QUEZON CITY', 'MTS1', ?, 1, '17:00:00')"),
+            QStringLiteral(
+                "INSERT INTO patient_data.tbHospitalInfo (HospitalID, Company, Address1, MTSServerName, "
+                "ClientName, IsAllowOPDExportReport, OPDWeekendStatTimeStart) VALUES "
+                "('H1', 'ST. LUKE''S TEST HOSPITAL', 'QUEZON CITY', 'MTS1', ?, 1, '17:00:00')"),
             {clientName});
-        db->connection().execute(QStringLiteral(
-            "INSERT INTO patient_data.tbOPD_Settings (SettingID, isAllowCodeIncVitalSigns, isAllowCF4Entries, "
-            "isAllowAfterFivePMRate) VALUES (1, 1, '0', 1)"));
+        db->connection().execute(QStringLiteral("INSERT INTO patient_data.tbOPD_Settings (SettingID, "
+                                                "isAllowCodeIncVitalSigns, isAllowCF4Entries, "
+                                                "isAllowAfterFivePMRate) VALUES (1, 1, '0', 1)"));
         db->connection().execute(QStringLiteral(
             "INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('IM', 'INTERNAL MEDICINE')"));
         db->connection().execute(QStringLiteral("INSERT INTO build_file.tbCoDoctor (DoctorID, LastName, "
@@ -93,8 +94,9 @@ class TestStartup : public QObject {
         addSite();
         QCOMPARE(start(), Startup::Outcome::Running);
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
-        QCOMPARE(view.events, (QStringList{QStringLiteral("splash"), QStringLiteral("main window"),
-                                           QStringLiteral("splash closed"), QStringLiteral("location dialog")}));
+        QCOMPARE(view.events,
+                 (QStringList{QStringLiteral("splash"), QStringLiteral("main window"),
+                              QStringLiteral("splash closed"), QStringLiteral("location dialog")}));
         // The splash log holds the newest line first.
         QCOMPARE(view.progress.first(), QStringLiteral("Markup Settings."));
         QCOMPARE(view.progress.last(), QStringLiteral("CF4 Entries"));
@@ -114,11 +116,17 @@ class TestStartup : public QObject {
         QVERIFY(context->settings.OPDWeekendStatTimeStart.isEmpty()); // only for the one site code
         QCOMPARE(context->connection()->commandTimeout(), 120);
         // The modules were handed what they need.
-        QCOMPARE(context->module(QStringLiteral("CodeSearch"))->property("CompanyName").toString(), g.HospitalName);
-        QCOMPARE(context->module(QStringLiteral("RadioSearch"))->property("RevenueID").toString(), QStringLiteral("OP"));
+        QCOMPARE(context->module(QStringLiteral("CodeSearch"))->property("CompanyName").toString(),
+                 g.HospitalName);
+        QCOMPARE(context->module(QStringLiteral("RadioSearch"))->property("RevenueID").toString(),
+                 QStringLiteral("OP"));
         QCOMPARE(context->module(QStringLiteral("MasterSearch"))->connection(), context->connection());
+        // Every code search answers over the connection: the windows' doctor lists use the second.
+        for (const char* role : {"CodeSearch", "CodeSearch2", "CodeSearch3", "ICD10"})
+            QVERIFY2(context->module(QLatin1String(role))->connection() == context->connection(), role);
         QCOMPARE(context->module(QStringLiteral("WebCam"))->currentUser(), user);
-        QCOMPARE(context->module(QStringLiteral("Registration"))->property("EXEName").toString(), QStringLiteral("OPD"));
+        QCOMPARE(context->module(QStringLiteral("Registration"))->property("EXEName").toString(),
+                 QStringLiteral("OPD"));
         QCOMPARE(context->modules.size(), 23); // 25 made; the drug modules are made again under their roles
         // First start: the registration type gets its defaults.
         QCOMPARE(store.value(QStringLiteral("OPDRegistrationType")), QStringLiteral("On-Site"));
@@ -141,7 +149,8 @@ class TestStartup : public QObject {
         registry.remove(QStringLiteral("RadioSearch.clsRadioSearch"));
         QCOMPARE(start(), Startup::Outcome::ComponentMissing);
         QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("Can not create object RadioSearch.clsRadioSearch.  Register this DLL.  ")});
+                 QStringList{QStringLiteral(
+                     "Can not create object RadioSearch.clsRadioSearch.  Register this DLL.  ")});
         QVERIFY(!view.events.contains(QStringLiteral("main window")));
     }
 
@@ -152,7 +161,8 @@ class TestStartup : public QObject {
         QCOMPARE(start(), Startup::Outcome::Running);
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.last().caption, QStringLiteral("Application Error"));
-        QVERIFY(messages.last().text.endsWith(QLatin1String("\nin prjOPDRegistration.Module1.Main at line 8")));
+        QVERIFY(
+            messages.last().text.endsWith(QLatin1String("\nin prjOPDRegistration.Module1.Main at line 8")));
         QVERIFY(view.events.contains(QStringLiteral("main window")));
     }
 
@@ -240,11 +250,26 @@ class TestStartup : public QObject {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("expectedType");
         QTest::addColumn<QString>("expectedId");
-        QTest::newRow("first start") << "" << "" << "On-Site" << "2";
-        QTest::newRow("position zero") << "Walk-in" << "0" << "On-Site" << "2";
-        QTest::newRow("no name") << "" << "3" << "On-Site" << "2";
-        QTest::newRow("kept") << "Referral" << "3" << "Referral" << "3";
-        QTest::newRow("not a number") << "Referral" << "x" << "On-Site" << "2";
+        QTest::newRow("first start") << ""
+                                     << ""
+                                     << "On-Site"
+                                     << "2";
+        QTest::newRow("position zero") << "Walk-in"
+                                       << "0"
+                                       << "On-Site"
+                                       << "2";
+        QTest::newRow("no name") << ""
+                                 << "3"
+                                 << "On-Site"
+                                 << "2";
+        QTest::newRow("kept") << "Referral"
+                              << "3"
+                              << "Referral"
+                              << "3";
+        QTest::newRow("not a number") << "Referral"
+                                      << "x"
+                                      << "On-Site"
+                                      << "2";
     }
     void registrationTypeDefaults() {
         QFETCH(QString, type);

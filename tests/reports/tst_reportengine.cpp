@@ -153,6 +153,17 @@ class TestReportEngine : public QObject {
         db->connection().execute(
             QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = 'J18.9' WHERE IDNum = ?"),
             {visit.idNum});
+        // A paid cash assessment of the visit and the credit memo of its line, for their slips.
+        db->connection().execute(
+            QStringLiteral(
+                "INSERT INTO billing.tbCashAssessment (AssessmentID, AssessNum, IDNum, HospNum, "
+                "DepartmentID, RevenueID, ItemID, Description, Quantity, Amount, RecordStatus) "
+                "VALUES (9001, 'A1', ?, ?, 'LB', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 300, 'P')"),
+            {visit.idNum, patient});
+        db->connection().execute(
+            QStringLiteral("INSERT INTO billing.tbCashCMAdvise (CMNum, AssessNum, AssessmentID, ItemID, "
+                           "RevenueID, PaymentRef, PatientName, UnitAmount, Quantity, Amount) "
+                           "VALUES ('CM1', 'A1', 9001, 'CBC', 'LB', 'OR1', 'DELA CRUZ, JUAN', 300, 1, 300)"));
         // An overseas worker, for the census of overseas workers.
         db->connection().execute(
             QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation) VALUES (?, 'SEAFARER')"),
@@ -174,6 +185,9 @@ class TestReportEngine : public QObject {
             {QStringLiteral("EmployeeCode"), ReportFixture::employee},
             {QStringLiteral("RefNum"), QStringLiteral("C1V")},
             {QStringLiteral("StationCode"), QStringLiteral("OPD")},
+            {QStringLiteral("AssessNum"), QStringLiteral("A1")},
+            {QStringLiteral("CMNum"), QStringLiteral("CM1")},
+            {QStringLiteral("PaymentRef"), QStringLiteral("OR1")},
         };
         Report r(TemplateReader::read(templatePath(name)), db->connection());
         for (const ParameterField& f : r.definition().parameters)

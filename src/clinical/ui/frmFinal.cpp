@@ -256,6 +256,11 @@ void frmFinal::setOrderSection(QWidget* section) {
     delete orderSection_;
     orderSection_ = section;
     section->setParent(Frame2_);
+    // The section fills the frame and carries the frame's caption itself.
+    Frame2_->layout()->setAlignment(section, Qt::Alignment());
+    Frame2_->layout()->setContentsMargins(0, 0, 0, 0);
+    Frame2_->setTitle(QString());
+    Frame2_->setFlat(true);
     section->show();
 }
 
