@@ -2,15 +2,12 @@
 // measured database itself): one assessment of twenty lines, and several desks assessing at once, each
 // on its own connection, counting assessment numbers given twice and lines that went missing.
 #include "Bench.h"
+#include "Desks.h"
 
 #include "app/SiteSettings.h"
 #include "assessment/AssessmentSave.h"
 #include "db/DbError.h"
 
-#include <QElapsedTimer>
-#include <QSet>
-#include <mutex>
-#include <thread>
 
 namespace opd::bench {
 
@@ -75,55 +72,25 @@ Measurement concurrent(Context& context) {
         return Measurement::skip(why);
     const qint64 before = rowsWritten(scratch->connection());
 
-    std::mutex lock;
-    QStringList numbers;
-    std::vector<double> samples;
-    QStringList failures;
     app::SiteSettings settings;
-    auto desk = [&](int which) {
-        try {
-            auto own = db::Connection::open(scratch->url());
-            assessment::AssessmentSave saving(*own, settings);
+    const DeskRun run =
+        runDesks(desks, scratch->url(), [&](int which, db::Connection& own, const DeskRecord& record) {
+            assessment::AssessmentSave saving(own, settings);
             const auto h = header(which);
             const auto all = lines(linesPerAssessment);
             for (int i = 0; i < perDesk; ++i) {
                 QString number;
                 const double ms = timeMs([&] { number = saving.save(h, all); });
-                std::lock_guard<std::mutex> guard(lock);
-                numbers << number;
-                samples.push_back(ms);
+                record(number, ms);
             }
-        } catch (const db::DbError& e) {
-            std::lock_guard<std::mutex> guard(lock);
-            failures << e.message();
-        } catch (const std::exception& e) {
-            std::lock_guard<std::mutex> guard(lock);
-            failures << QString::fromUtf8(e.what());
-        }
-    };
-    QElapsedTimer wall;
-    wall.start();
-    std::vector<std::thread> threads;
-    for (int d = 0; d < desks; ++d)
-        threads.emplace_back(desk, d);
-    for (std::thread& t : threads)
-        t.join();
-    const double seconds = wall.nsecsElapsed() / 1e9;
-
-    const qint64 saved = numbers.size();
-    const qint64 duplicates = saved - QSet<QString>(numbers.begin(), numbers.end()).size();
-    const qint64 lost = saved * linesPerAssessment - (rowsWritten(scratch->connection()) - before);
+        });
+    const qint64 lost =
+        qint64(run.numbers.size()) * linesPerAssessment - (rowsWritten(scratch->connection()) - before);
     Measurement m;
-    m.samplesMs = samples;
-    m.extra = QStringLiteral("desks=%1 assessments=%2 per_s=%3 dup=%4 lost=%5 failed=%6")
-                  .arg(desks)
-                  .arg(saved)
-                  .arg(saved / std::max(seconds, 1e-9), 0, 'f', 1)
-                  .arg(duplicates)
-                  .arg(lost)
-                  .arg(failures.size());
-    if (!failures.isEmpty())
-        context.note(QStringLiteral("a desk stopped: %1").arg(failures.first()));
+    m.samplesMs = run.samplesMs;
+    m.extra = run.summary(QStringLiteral("assessments"), lost);
+    if (!run.failures.isEmpty())
+        context.note(QStringLiteral("a desk stopped: %1").arg(run.failures.first()));
     return m;
 }
 

@@ -3,6 +3,7 @@
 // measured server; every line must be reversed exactly once (double=0, missing=0). previous.list: the
 // previous charges of a patient with 300 earlier slips, written inside a transaction that is rolled back.
 #include "Bench.h"
+#include "Desks.h"
 
 #include "app/SiteSettings.h"
 #include "charges/ChargeCancellation.h"
@@ -12,8 +13,6 @@
 
 #include <QHash>
 #include <atomic>
-#include <mutex>
-#include <thread>
 
 namespace opd::bench {
 
@@ -93,14 +92,10 @@ Measurement cancelConcurrent(Context& context) {
             lines << p;
     }
 
-    std::mutex lock;
-    std::vector<double> samples;
-    QStringList failures;
     std::atomic<int> cancelled{0}, refused{0};
-    auto desk = [&](int which) {
-        try {
-            auto own = db::Connection::open(scratch->url());
-            charges::ChargeCancellation cancellation(*own);
+    const DeskRun run =
+        runDesks(desks, scratch->url(), [&](int which, db::Connection& own, const DeskRecord& record) {
+            charges::ChargeCancellation cancellation(own);
             const charges::CancelDesk at{QStringLiteral("DESK%1").arg(which), QStringLiteral("OPD"),
                                          QStringLiteral("OPD")};
             // Each desk starts elsewhere in the list and goes round it: every line meets several desks.
@@ -114,22 +109,9 @@ Measurement cancelConcurrent(Context& context) {
                         ++refused;
                     }
                 });
-                std::lock_guard<std::mutex> guard(lock);
-                samples.push_back(ms);
+                record(QString(), ms);
             }
-        } catch (const db::DbError& e) {
-            std::lock_guard<std::mutex> guard(lock);
-            failures << e.message();
-        } catch (const std::exception& e) {
-            std::lock_guard<std::mutex> guard(lock);
-            failures << QString::fromUtf8(e.what());
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int d = 0; d < desks; ++d)
-        threads.emplace_back(desk, d);
-    for (std::thread& t : threads)
-        t.join();
+        });
 
     // Reversals per original line, counted from the rows themselves (not from the desks' answers).
     QHash<QString, int> reversals;
@@ -153,7 +135,7 @@ Measurement cancelConcurrent(Context& context) {
                             "AND ItemID = ''"))
             .toDouble();
     Measurement m;
-    m.samplesMs = samples;
+    m.samplesMs = run.samplesMs;
     m.extra =
         QStringLiteral("desks=%1 lines=%2 cancelled=%3 refused=%4 double=%5 missing=%6 discount_left=%7 "
                        "failed=%8")
@@ -164,9 +146,9 @@ Measurement cancelConcurrent(Context& context) {
             .arg(doubled)
             .arg(missing)
             .arg(discountLeft, 0, 'f', 2)
-            .arg(failures.size());
-    if (!failures.isEmpty())
-        context.note(QStringLiteral("a desk stopped: %1").arg(failures.first()));
+            .arg(run.failures.size());
+    if (!run.failures.isEmpty())
+        context.note(QStringLiteral("a desk stopped: %1").arg(run.failures.first()));
     return m;
 }
 

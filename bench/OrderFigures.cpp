@@ -3,15 +3,12 @@
 // X-ray charging their lines at once, and several desks saving at once, each on its own connection, counting
 // transaction numbers given twice and log-book lines that went missing.
 #include "Bench.h"
+#include "Desks.h"
 
 #include "app/SiteSettings.h"
 #include "clinical/RequestSaving.h"
 #include "db/DbError.h"
 
-#include <QElapsedTimer>
-#include <QSet>
-#include <mutex>
-#include <thread>
 
 namespace opd::bench {
 
@@ -91,55 +88,24 @@ Measurement concurrent(Context& context) {
         return Measurement::skip(why);
     fillScratch(scratch->connection(), desks);
 
-    std::mutex lock;
-    QList<qint64> numbers;
-    std::vector<double> samples;
-    QStringList failures;
     app::SiteSettings settings;
     settings.isAllowMultipleRequest = true;
-    auto desk = [&](int which) {
-        try {
-            auto own = db::Connection::open(scratch->url());
-            clinical::RequestSaving saving(*own, settings);
+    const DeskRun run =
+        runDesks(desks, scratch->url(), [&](int which, db::Connection& own, const DeskRecord& record) {
+            clinical::RequestSaving saving(own, settings);
             const clinical::RequestSave in = request(which, linesPerSave);
             for (int i = 0; i < saves; ++i) {
                 qint64 number = 0;
                 const double ms = timeMs([&] { number = saving.SaveRequest(in).transNum; });
-                std::lock_guard<std::mutex> guard(lock);
-                numbers << number;
-                samples.push_back(ms);
+                record(QString::number(number), ms);
             }
-        } catch (const db::DbError& e) {
-            std::lock_guard<std::mutex> guard(lock);
-            failures << e.message();
-        } catch (const std::exception& e) {
-            std::lock_guard<std::mutex> guard(lock);
-            failures << QString::fromUtf8(e.what());
-        }
-    };
-    QElapsedTimer wall;
-    wall.start();
-    std::vector<std::thread> threads;
-    for (int d = 0; d < desks; ++d)
-        threads.emplace_back(desk, d);
-    for (std::thread& t : threads)
-        t.join();
-    const double seconds = wall.nsecsElapsed() / 1e9;
-
-    const qint64 saved = numbers.size();
-    const qint64 duplicates = saved - QSet<qint64>(numbers.begin(), numbers.end()).size();
-    const qint64 lost = saved * linesPerSave - logBookLines(scratch->connection());
+        });
+    const qint64 lost = qint64(run.numbers.size()) * linesPerSave - logBookLines(scratch->connection());
     Measurement m;
-    m.samplesMs = samples;
-    m.extra = QStringLiteral("desks=%1 saves=%2 saves_per_s=%3 dup=%4 lost=%5 failed=%6")
-                  .arg(desks)
-                  .arg(saved)
-                  .arg(saved / std::max(seconds, 1e-9), 0, 'f', 1)
-                  .arg(duplicates)
-                  .arg(lost)
-                  .arg(failures.size());
-    if (!failures.isEmpty())
-        context.note(QStringLiteral("a desk stopped: %1").arg(failures.first()));
+    m.samplesMs = run.samplesMs;
+    m.extra = run.summary(QStringLiteral("saves"), lost);
+    if (!run.failures.isEmpty())
+        context.note(QStringLiteral("a desk stopped: %1").arg(run.failures.first()));
     return m;
 }
 

@@ -2,16 +2,12 @@
 // measured database itself): one slip of twenty lines of mixed departments, and several desks posting
 // at once, each on its own connection, counting slip numbers given twice and lines that went missing.
 #include "Bench.h"
+#include "Desks.h"
 
 #include "app/SiteSettings.h"
 #include "charges/ChargePosting.h"
 #include "db/DbError.h"
 
-#include <QElapsedTimer>
-#include <QSet>
-#include <atomic>
-#include <mutex>
-#include <thread>
 
 namespace opd::bench {
 
@@ -104,54 +100,24 @@ Measurement postConcurrent(Context& context) {
     fillScratch(scratch->connection(), desks);
     const qint64 before = linesWritten(scratch->connection());
 
-    std::mutex lock;
-    QStringList numbers;
-    std::vector<double> samples;
-    QStringList failures;
     app::SiteSettings settings;
-    auto desk = [&](int which) {
-        try {
-            auto own = db::Connection::open(scratch->url());
-            charges::ChargePosting posting(*own, settings);
+    const DeskRun run =
+        runDesks(desks, scratch->url(), [&](int which, db::Connection& own, const DeskRecord& record) {
+            charges::ChargePosting posting(own, settings);
             const charges::PostingInput in = slip(which, linesPerSlip);
             for (int i = 0; i < slips; ++i) {
                 QString number;
                 const double ms = timeMs([&] { number = posting.SaveCharges(in); });
-                std::lock_guard<std::mutex> guard(lock);
-                numbers << number;
-                samples.push_back(ms);
+                record(number, ms);
             }
-        } catch (const db::DbError& e) {
-            std::lock_guard<std::mutex> guard(lock);
-            failures << e.message();
-        } catch (const std::exception& e) {
-            std::lock_guard<std::mutex> guard(lock);
-            failures << QString::fromUtf8(e.what());
-        }
-    };
-    QElapsedTimer wall;
-    wall.start();
-    std::vector<std::thread> threads;
-    for (int d = 0; d < desks; ++d)
-        threads.emplace_back(desk, d);
-    for (std::thread& t : threads)
-        t.join();
-    const double seconds = wall.nsecsElapsed() / 1e9;
-
-    const qint64 posted = numbers.size();
-    const qint64 duplicates = posted - QSet<QString>(numbers.begin(), numbers.end()).size();
-    const qint64 lost = posted * linesPerSlip - (linesWritten(scratch->connection()) - before);
+        });
+    const qint64 lost =
+        qint64(run.numbers.size()) * linesPerSlip - (linesWritten(scratch->connection()) - before);
     Measurement m;
-    m.samplesMs = samples;
-    m.extra = QStringLiteral("desks=%1 slips=%2 slips_per_s=%3 dup=%4 lost=%5 failed=%6")
-                  .arg(desks)
-                  .arg(posted)
-                  .arg(posted / std::max(seconds, 1e-9), 0, 'f', 1)
-                  .arg(duplicates)
-                  .arg(lost)
-                  .arg(failures.size());
-    if (!failures.isEmpty())
-        context.note(QStringLiteral("a desk stopped: %1").arg(failures.first()));
+    m.samplesMs = run.samplesMs;
+    m.extra = run.summary(QStringLiteral("slips"), lost);
+    if (!run.failures.isEmpty())
+        context.note(QStringLiteral("a desk stopped: %1").arg(run.failures.first()));
     return m;
 }
 

@@ -16,7 +16,8 @@ constexpr int defaultSamples = 30;
 
 Measurement registerNew(Context& context) {
     db::Connection& c = context.connection;
-    const QString service = c.scalar(QStringLiteral("SELECT ServiceID FROM build_file.tbCoService LIMIT 1")).toString();
+    const QString service =
+        c.scalar(QStringLiteral("SELECT ServiceID FROM build_file.tbCoService LIMIT 1")).toString();
     if (service.isEmpty())
         return Measurement::skip(QStringLiteral("the database holds no service"));
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbAdmNewLastNumber")).toInt() == 0)

@@ -99,7 +99,7 @@ void OrderSection::buildLayout() {
     exams->setObjectName(QStringLiteral("Frame2"));
     auto* examsLayout = new QGridLayout(exams);
     const QList<QPair<QListWidget*, QString>> lists = {
-        {lstListLaboratory_, QStringLiteral("&Laboratory")},
+        {lstListLaboratory_, QStringLiteral("La&boratory")},
         {lstListXray_, QStringLiteral("&X-ray")},
         {lstListUltra_, QStringLiteral("&Ultrasound")},
         {lstListOthers_, QStringLiteral("&Other Departments")}};
