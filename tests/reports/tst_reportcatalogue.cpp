@@ -261,6 +261,13 @@ class TestReportCatalogue : public QObject {
             << list("2024-03-04=1;2024-03-05=1;2024-03-07=1;2024-03-10=1;2024-03-31=1")
             << list("Sub-total, 2024-03-04: 1;Sub-total, 2024-03-05: 1;Sub-total, 2024-03-07: 1;"
                     "Sub-total, 2024-03-10: 1;Sub-total, 2024-03-31: 1");
+        // Only the revoked registration, under the service it was made to.
+        QTest::newRow("revoked") << "mnuRevokedRegistrations" << list("SURGERY=1")
+                                 << list("Sub-total, SURGERY: 1");
+        // The diagnosed visits by primary ICD-10 code, most first; undiagnosed visits are not causes.
+        QTest::newRow("causes of consultation")
+            << "mnu_CausesofConsultation"
+            << list("J18.9 - PNEUMONIA, UNSPECIFIED=2;A09 - DIARRHOEA AND GASTROENTERITIS=1") << QStringList();
     }
     void groupsAndTotals() {
         QFETCH(QString, menu);
@@ -275,6 +282,8 @@ class TestReportCatalogue : public QObject {
         const ParameterValues& values = report->parameters();
         QCOMPARE(values.value(QStringLiteral("StartDate")).toDate(), QDate(2024, 3, 1));
         QCOMPARE(values.value(QStringLiteral("EndDate")).toDate(), QDate(2024, 3, 31));
+        if (entry->parameters.contains(QStringLiteral("address")))
+            QCOMPARE(values.value(QStringLiteral("HospitalAddress")).toString(), ReportFixture::hospitalAddress);
         if (entry->parameters.contains(QStringLiteral("user"))) {
             QCOMPARE(values.value(QStringLiteral("HospitalName")).toString(), ReportFixture::hospitalName);
             QCOMPARE(values.value(QStringLiteral("HospitalAddress")).toString(),
@@ -294,7 +303,8 @@ class TestReportCatalogue : public QObject {
         if (!subtotals.isEmpty()) {
             QCOMPARE(s.totalLine, QStringLiteral("TOTAL VISITS: %1").arg(total));
             // Names with quotes and accents come through as they were written.
-            if (menu != QLatin1String("mnuCensusCompany") && menu != QLatin1String("mnuOFWPatient"))
+            if (menu != QLatin1String("mnuCensusCompany") && menu != QLatin1String("mnuOFWPatient") &&
+                menu != QLatin1String("mnuRevokedRegistrations"))
                 QVERIFY(s.allText.contains(QStringLiteral("PEÑA, MA. \"LOURDES\"")));
         }
         QVERIFY(!report->pages().pages.empty());
@@ -324,6 +334,32 @@ class TestReportCatalogue : public QObject {
                  pieSlices({QStringLiteral("HMO")}, {1}).first().colour);
     }
 
+    // A code written with or without its dot, in either case, is one cause; more than ten causes show
+    // the ten most frequent, each with its share of every diagnosed visit.
+    void causesOfConsultationCountTheTopTenCodes() {
+        const QString lim = hospital->addPatient(QStringLiteral("LIM"), QStringLiteral("ROSA"));
+        execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = ? WHERE IDNum = ?"),
+                {QStringLiteral(" j189"), hospital->all[2].idNum});
+        for (int i = 0; i < 11; ++i) {
+            const auto v = hospital->addVisit(lim, QDateTime(QDate(2024, 3, 12 + i), QTime(9, 0)),
+                                              QStringLiteral("01"));
+            execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = ? WHERE IDNum = ?"),
+                    {QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0')), v.idNum});
+        }
+        const CatalogueEntry* entry = ReportCatalogue::findByMenu(QStringLiteral("mnu_CausesofConsultation"));
+        QVERIFY(entry);
+        const std::shared_ptr<Report> report = open(*entry, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QVERIFY(report);
+        const Summary s = summarise(report->sheet());
+        QCOMPARE(s.groups.size(), 10);
+        QCOMPARE(s.groups.first(), QStringLiteral("J18.9 - PNEUMONIA, UNSPECIFIED=2"));
+        QCOMPARE(s.groups.at(1), QStringLiteral("A09 - DIARRHOEA AND GASTROENTERITIS=1"));
+        QCOMPARE(s.groups.last(), QStringLiteral("B07 - =1"));
+        QCOMPARE(s.total, 11.0); // 2 + 1 + eight of the eleven single causes
+        // 14 diagnosed visits in all: the pneumonia's share is 2 of 14.
+        QVERIFY(s.allText.contains(QStringLiteral("14.29")));
+    }
+
     // A period without visits says so, in every report, and a period of ten years is no trouble.
     void emptyAndLongPeriods_data() {
         QTest::addColumn<QString>("menu");
@@ -334,7 +370,8 @@ class TestReportCatalogue : public QObject {
               "mnuCensusWithPHIC",        "mnuCensusCompany",          "mnuCensusPersonal",
               "mnuConsultation",          "mnuOPDConsultation",        "mnuOPDLocationCensus",
               "mnuSummaryOfDemography",   "mnuWomensCareCensus",       "mnuOFWPatient",
-              "mnuMonthlyPhysicianIndex", "mnuMonthlyOPDLogbook"})
+              "mnuMonthlyPhysicianIndex", "mnuMonthlyOPDLogbook",      "mnuRevokedRegistrations",
+              "mnu_CausesofConsultation"})
             QTest::newRow(menu) << QString::fromLatin1(menu);
     }
     void emptyAndLongPeriods() {
