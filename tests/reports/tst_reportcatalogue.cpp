@@ -267,7 +267,8 @@ class TestReportCatalogue : public QObject {
         // The diagnosed visits by primary ICD-10 code, most first; undiagnosed visits are not causes.
         QTest::newRow("causes of consultation")
             << "mnu_CausesofConsultation"
-            << list("J18.9 - PNEUMONIA, UNSPECIFIED=2;A09 - DIARRHOEA AND GASTROENTERITIS=1") << QStringList();
+            << list("J18.9 - PNEUMONIA, UNSPECIFIED=2;A09 - DIARRHOEA AND GASTROENTERITIS=1")
+            << QStringList();
     }
     void groupsAndTotals() {
         QFETCH(QString, menu);
@@ -283,7 +284,8 @@ class TestReportCatalogue : public QObject {
         QCOMPARE(values.value(QStringLiteral("StartDate")).toDate(), QDate(2024, 3, 1));
         QCOMPARE(values.value(QStringLiteral("EndDate")).toDate(), QDate(2024, 3, 31));
         if (entry->parameters.contains(QStringLiteral("address")))
-            QCOMPARE(values.value(QStringLiteral("HospitalAddress")).toString(), ReportFixture::hospitalAddress);
+            QCOMPARE(values.value(QStringLiteral("HospitalAddress")).toString(),
+                     ReportFixture::hospitalAddress);
         if (entry->parameters.contains(QStringLiteral("user"))) {
             QCOMPARE(values.value(QStringLiteral("HospitalName")).toString(), ReportFixture::hospitalName);
             QCOMPARE(values.value(QStringLiteral("HospitalAddress")).toString(),
@@ -341,8 +343,8 @@ class TestReportCatalogue : public QObject {
         execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = ? WHERE IDNum = ?"),
                 {QStringLiteral(" j189"), hospital->all[2].idNum});
         for (int i = 0; i < 11; ++i) {
-            const auto v = hospital->addVisit(lim, QDateTime(QDate(2024, 3, 12 + i), QTime(9, 0)),
-                                              QStringLiteral("01"));
+            const auto v =
+                hospital->addVisit(lim, QDateTime(QDate(2024, 3, 12 + i), QTime(9, 0)), QStringLiteral("01"));
             execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = ? WHERE IDNum = ?"),
                     {QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0')), v.idNum});
         }
@@ -358,6 +360,49 @@ class TestReportCatalogue : public QObject {
         QCOMPARE(s.total, 11.0); // 2 + 1 + eight of the eleven single causes
         // 14 diagnosed visits in all: the pneumonia's share is 2 of 14.
         QVERIFY(s.allText.contains(QStringLiteral("14.29")));
+    }
+
+    // Records of one person under two numbers, names compared without case and surrounding spaces, are
+    // listed when one of them was made in the period; a namesake born on another day is not.
+    void duplicateRecordsListTheSetsMadeInThePeriod() {
+        const auto made = [this](const QString& hospNum, const QDate& day) {
+            execute(QStringLiteral("UPDATE patient_data.tbMaster SET CreatedDate = ? WHERE HospNum = ?"),
+                    {QDateTime(day, QTime(10, 0)), hospNum});
+        };
+        for (const ReportFixture::Visit& v : hospital->all)
+            made(v.hospNum, QDate(2020, 1, 6));
+        const QString pena =
+            hospital->addPatient(QStringLiteral("PEÑA "), QStringLiteral(" ma. \"lourdes\""));
+        made(pena, QDate(2024, 3, 15));
+        const QString reyes = hospital->addPatient(QStringLiteral("REYES"), QStringLiteral("ANA"));
+        made(reyes, QDate(2023, 6, 1));
+        const QString santos = hospital->addPatient(QStringLiteral("SANTOS"), QStringLiteral("PEDRO"));
+        made(santos, QDate(2024, 3, 20));
+        execute(QStringLiteral("UPDATE patient_data.tbMaster SET BirthDate = ? WHERE HospNum = ?"),
+                {QDateTime(QDate(1990, 2, 1), QTime(0, 0)), santos});
+        const CatalogueEntry* entry =
+            ReportCatalogue::findByMenu(QStringLiteral("mnuDuplicateRecordsReport"));
+        QVERIFY(entry);
+        const std::shared_ptr<Report> report = open(*entry, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QVERIFY2(report, qPrintable(messages.shown.isEmpty() ? QString() : messages.last().text));
+        QCOMPARE(shown.last().caption, entry->caption);
+        const Summary s = summarise(report->sheet());
+        QCOMPARE(s.subtotals,
+                 QStringList{QStringLiteral("Sub-total, PEÑA, MA. \"LOURDES\" (1980-05-17): 2")});
+        QVERIFY(s.allText.contains(QStringLiteral("TOTAL RECORDS: 2")));
+        QVERIFY(s.allText.contains(pena));
+        QVERIFY(s.allText.contains(hospital->all.first().hospNum));
+        QVERIFY(!s.allText.contains(reyes));
+        QVERIFY(!s.allText.contains(santos));
+        // The set made three years before is there when its period is asked for.
+        const std::shared_ptr<Report> older = open(*entry, QDate(2023, 1, 1), QDate(2023, 12, 31));
+        QVERIFY(older);
+        QVERIFY(summarise(older->sheet()).allText.contains(reyes));
+        const std::shared_ptr<Report> none = open(*entry, QDate(2022, 1, 1), QDate(2022, 12, 31));
+        QVERIFY(none);
+        QVERIFY(summarise(none->sheet())
+                    .allText.contains(
+                        QStringLiteral("There are no duplicate patient records made in this period.")));
     }
 
     // A period without visits says so, in every report, and a period of ten years is no trouble.
