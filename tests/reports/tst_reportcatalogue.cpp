@@ -11,6 +11,7 @@
 #include "reports/Report.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportSession.h"
+#include "reports/ui/frmReportDateold.h"
 #include "reports/ui/frmReportMonth.h"
 #include "reports/ui/frmReportPeriod.h"
 
@@ -100,6 +101,19 @@ Summary summarise(const SheetDocument& sheet) {
     return s;
 }
 
+// The figures of the worksheet row whose first cell reads `label`, or nothing.
+QList<double> figuresOf(const SheetDocument& sheet, const QString& label) {
+    QList<double> figures;
+    for (const auto& row : sheet.rows) {
+        if (row.empty() || cellText(row[0]) != label)
+            continue;
+        for (size_t c = 1; c < row.size(); ++c)
+            figures << row[c].value.toDouble();
+        break;
+    }
+    return figures;
+}
+
 } // namespace
 
 class TestReportCatalogue : public QObject {
@@ -165,7 +179,13 @@ class TestReportCatalogue : public QObject {
     // Opens the entry's dialog for the period (or the month of its start) and presses OK.
     std::shared_ptr<Report> open(const CatalogueEntry& entry, const QDate& start, const QDate& end) {
         shown.clear();
-        if (entry.dialog == ReportDialog::Month) {
+        if (entry.dialog == ReportDialog::Date) {
+            frmReportDateold dialog(*context, session());
+            dialog.setReportType(entry.reportType);
+            dialog.findChild<QDateEdit*>(QStringLiteral("dtpReportDate"))->setDate(start);
+            dialog.show();
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdOptions_0"))->click();
+        } else if (entry.dialog == ReportDialog::Month) {
             frmReportMonth dialog(*context, session());
             dialog.setReportType(entry.reportType);
             dialog.findChild<QDateEdit*>(QStringLiteral("dtpReportMonth"))->setDate(start);
@@ -262,6 +282,8 @@ class TestReportCatalogue : public QObject {
             << list("Sub-total, 2024-03-04: 1;Sub-total, 2024-03-05: 1;Sub-total, 2024-03-07: 1;"
                     "Sub-total, 2024-03-10: 1;Sub-total, 2024-03-31: 1");
         // Only the revoked registration, under the service it was made to.
+        QTest::newRow("HMO/LOA monitoring")
+            << "mnuHMOLOAMonitoring" << list("MEDICARD HMO=1") << QStringList();
         QTest::newRow("revoked") << "mnuRevokedRegistrations" << list("SURGERY=1")
                                  << list("Sub-total, SURGERY: 1");
         // The diagnosed visits by primary ICD-10 code, most first; undiagnosed visits are not causes.
@@ -405,6 +427,69 @@ class TestReportCatalogue : public QObject {
                         QStringLiteral("There are no duplicate patient records made in this period.")));
     }
 
+    // Two HMOs: the summary counts each one's visits, letters, approvals and missing letters and sums the
+    // charges net of credits; the day's monitoring lists the letters the user entered that day.
+    void hmoLettersOfAuthority() {
+        execute(QStringLiteral(
+                    "INSERT INTO build_file.tbCoCompany (AccountNum, Company, IsHMO) VALUES (?, ?, 1)"),
+                {QStringLiteral("H0002"), QStringLiteral("INTELLICARE HMO")});
+        const ReportFixture::Visit medicard = hospital->all[2];
+        const QString reyes = hospital->all[5].hospNum;
+        const QString pena = hospital->all[0].hospNum;
+        const QDate day(2024, 3, 5);
+        const auto intellicare = hospital->addVisit(reyes, QDateTime(day, QTime(10, 0)), QStringLiteral("02"),
+                                                    QStringLiteral("H0002"));
+        hospital->addVisit(pena, QDateTime(day, QTime(11, 0)), QStringLiteral("02"), QStringLiteral("H0002"));
+        const auto letter = [this](const ReportFixture::Visit& v, const QString& loa, const QString& approval,
+                                   const QString& user) {
+            execute(QStringLiteral("INSERT INTO patient_data.tbOpdHMOLOA (IDNum, LOANum, ApprovalNo, UserID, "
+                                   "TransDate) VALUES (?, ?, ?, ?, ?)"),
+                    {v.idNum, loa, approval, user, v.admitted.addSecs(1200)});
+        };
+        letter(medicard, QStringLiteral("LOA-1"), QStringLiteral("AP-9"), ReportFixture::employee);
+        letter(intellicare, QStringLiteral("LOA-2"), QString(), QStringLiteral("E200"));
+        const auto charge = [this](const ReportFixture::Visit& v, double amount, const char* drcr) {
+            execute(
+                QStringLiteral("INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, Amount, Quantity, "
+                               "TransDate, RevenueID, DRCR, RefNum) VALUES (?, ?, ?, 1, ?, 'LB', ?, 'CS1')"),
+                {v.hospNum, v.idNum, amount, v.admitted.addSecs(1800), QString::fromLatin1(drcr)});
+        };
+        charge(medicard, 500, "D");
+        charge(medicard, 250, "D");
+        charge(medicard, 100, "C");
+        charge(intellicare, 300, "D");
+
+        const CatalogueEntry* summary = ReportCatalogue::findByMenu(QStringLiteral("mnuHMOLOAMonitoring"));
+        QVERIFY(summary);
+        const std::shared_ptr<Report> month = open(*summary, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QVERIFY2(month, qPrintable(messages.shown.isEmpty() ? QString() : messages.last().text));
+        QCOMPARE(shown.last().caption, summary->caption);
+        // Visits, with a letter, approved, no letter yet, net charges, share.
+        QCOMPARE(figuresOf(month->sheet(), QStringLiteral("INTELLICARE HMO")),
+                 (QList<double>{2, 1, 0, 1, 300, 66.67}));
+        QCOMPARE(figuresOf(month->sheet(), ReportFixture::hmoName), (QList<double>{1, 1, 1, 0, 650, 33.33}));
+        QCOMPARE(figuresOf(month->sheet(), QStringLiteral("TOTAL")).mid(0, 5),
+                 (QList<double>{3, 2, 1, 1, 950}));
+
+        const CatalogueEntry* daily = ReportCatalogue::findByMenu(QStringLiteral("mnuLOATransactions"));
+        QVERIFY(daily);
+        const std::shared_ptr<Report> today = open(*daily, day, day);
+        QVERIFY2(today, qPrintable(messages.shown.isEmpty() ? QString() : messages.last().text));
+        QCOMPARE(shown.last().caption, daily->caption);
+        QCOMPARE(today->parameters().value(QStringLiteral("UserCode")).toString(), ReportFixture::employee);
+        const Summary s = summarise(today->sheet());
+        QCOMPARE(s.subtotals, QStringList{QStringLiteral("Sub-total, MEDICARD HMO: 1")});
+        QVERIFY(s.allText.contains(QStringLiteral("LOA-1")));
+        QVERIFY(s.allText.contains(QStringLiteral("O'BRIEN, JOSÉ")));
+        QVERIFY(!s.allText.contains(QStringLiteral("LOA-2")));
+        QVERIFY(s.allText.contains(QStringLiteral("TOTAL LOA: 1")));
+        const std::shared_ptr<Report> nextDay = open(*daily, day.addDays(1), day.addDays(1));
+        QVERIFY(nextDay);
+        QVERIFY(
+            summarise(nextDay->sheet())
+                .allText.contains(QStringLiteral("There are no letters of authority entered on this day.")));
+    }
+
     // A period without visits says so, in every report, and a period of ten years is no trouble.
     void emptyAndLongPeriods_data() {
         QTest::addColumn<QString>("menu");
@@ -416,7 +501,7 @@ class TestReportCatalogue : public QObject {
               "mnuConsultation",          "mnuOPDConsultation",        "mnuOPDLocationCensus",
               "mnuSummaryOfDemography",   "mnuWomensCareCensus",       "mnuOFWPatient",
               "mnuMonthlyPhysicianIndex", "mnuMonthlyOPDLogbook",      "mnuRevokedRegistrations",
-              "mnu_CausesofConsultation"})
+              "mnu_CausesofConsultation", "mnuHMOLOAMonitoring"})
             QTest::newRow(menu) << QString::fromLatin1(menu);
     }
     void emptyAndLongPeriods() {
