@@ -11,6 +11,7 @@
 #include "reports/Report.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportSession.h"
+#include "reports/ui/frmReportDateold.h"
 #include "reports/ui/frmReportMonth.h"
 #include "reports/ui/frmReportPeriod.h"
 
@@ -100,6 +101,19 @@ Summary summarise(const SheetDocument& sheet) {
     return s;
 }
 
+// The figures of the worksheet row whose first cell reads `label`, or nothing.
+QList<double> figuresOf(const SheetDocument& sheet, const QString& label) {
+    QList<double> figures;
+    for (const auto& row : sheet.rows) {
+        if (row.empty() || cellText(row[0]) != label)
+            continue;
+        for (size_t c = 1; c < row.size(); ++c)
+            figures << row[c].value.toDouble();
+        break;
+    }
+    return figures;
+}
+
 } // namespace
 
 class TestReportCatalogue : public QObject {
@@ -165,7 +179,13 @@ class TestReportCatalogue : public QObject {
     // Opens the entry's dialog for the period (or the month of its start) and presses OK.
     std::shared_ptr<Report> open(const CatalogueEntry& entry, const QDate& start, const QDate& end) {
         shown.clear();
-        if (entry.dialog == ReportDialog::Month) {
+        if (entry.dialog == ReportDialog::Date) {
+            frmReportDateold dialog(*context, session());
+            dialog.setReportType(entry.reportType);
+            dialog.findChild<QDateEdit*>(QStringLiteral("dtpReportDate"))->setDate(start);
+            dialog.show();
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdOptions_0"))->click();
+        } else if (entry.dialog == ReportDialog::Month) {
             frmReportMonth dialog(*context, session());
             dialog.setReportType(entry.reportType);
             dialog.findChild<QDateEdit*>(QStringLiteral("dtpReportMonth"))->setDate(start);
@@ -261,6 +281,16 @@ class TestReportCatalogue : public QObject {
             << list("2024-03-04=1;2024-03-05=1;2024-03-07=1;2024-03-10=1;2024-03-31=1")
             << list("Sub-total, 2024-03-04: 1;Sub-total, 2024-03-05: 1;Sub-total, 2024-03-07: 1;"
                     "Sub-total, 2024-03-10: 1;Sub-total, 2024-03-31: 1");
+        // Only the revoked registration, under the service it was made to.
+        QTest::newRow("HMO/LOA monitoring")
+            << "mnuHMOLOAMonitoring" << list("MEDICARD HMO=1") << QStringList();
+        QTest::newRow("revoked") << "mnuRevokedRegistrations" << list("SURGERY=1")
+                                 << list("Sub-total, SURGERY: 1");
+        // The diagnosed visits by primary ICD-10 code, most first; undiagnosed visits are not causes.
+        QTest::newRow("causes of consultation")
+            << "mnu_CausesofConsultation"
+            << list("J18.9 - PNEUMONIA, UNSPECIFIED=2;A09 - DIARRHOEA AND GASTROENTERITIS=1")
+            << QStringList();
     }
     void groupsAndTotals() {
         QFETCH(QString, menu);
@@ -275,6 +305,9 @@ class TestReportCatalogue : public QObject {
         const ParameterValues& values = report->parameters();
         QCOMPARE(values.value(QStringLiteral("StartDate")).toDate(), QDate(2024, 3, 1));
         QCOMPARE(values.value(QStringLiteral("EndDate")).toDate(), QDate(2024, 3, 31));
+        if (entry->parameters.contains(QStringLiteral("address")))
+            QCOMPARE(values.value(QStringLiteral("HospitalAddress")).toString(),
+                     ReportFixture::hospitalAddress);
         if (entry->parameters.contains(QStringLiteral("user"))) {
             QCOMPARE(values.value(QStringLiteral("HospitalName")).toString(), ReportFixture::hospitalName);
             QCOMPARE(values.value(QStringLiteral("HospitalAddress")).toString(),
@@ -294,7 +327,8 @@ class TestReportCatalogue : public QObject {
         if (!subtotals.isEmpty()) {
             QCOMPARE(s.totalLine, QStringLiteral("TOTAL VISITS: %1").arg(total));
             // Names with quotes and accents come through as they were written.
-            if (menu != QLatin1String("mnuCensusCompany") && menu != QLatin1String("mnuOFWPatient"))
+            if (menu != QLatin1String("mnuCensusCompany") && menu != QLatin1String("mnuOFWPatient") &&
+                menu != QLatin1String("mnuRevokedRegistrations"))
                 QVERIFY(s.allText.contains(QStringLiteral("PEÑA, MA. \"LOURDES\"")));
         }
         QVERIFY(!report->pages().pages.empty());
@@ -324,6 +358,138 @@ class TestReportCatalogue : public QObject {
                  pieSlices({QStringLiteral("HMO")}, {1}).first().colour);
     }
 
+    // A code written with or without its dot, in either case, is one cause; more than ten causes show
+    // the ten most frequent, each with its share of every diagnosed visit.
+    void causesOfConsultationCountTheTopTenCodes() {
+        const QString lim = hospital->addPatient(QStringLiteral("LIM"), QStringLiteral("ROSA"));
+        execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = ? WHERE IDNum = ?"),
+                {QStringLiteral(" j189"), hospital->all[2].idNum});
+        for (int i = 0; i < 11; ++i) {
+            const auto v =
+                hospital->addVisit(lim, QDateTime(QDate(2024, 3, 12 + i), QTime(9, 0)), QStringLiteral("01"));
+            execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = ? WHERE IDNum = ?"),
+                    {QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0')), v.idNum});
+        }
+        const CatalogueEntry* entry = ReportCatalogue::findByMenu(QStringLiteral("mnu_CausesofConsultation"));
+        QVERIFY(entry);
+        const std::shared_ptr<Report> report = open(*entry, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QVERIFY(report);
+        const Summary s = summarise(report->sheet());
+        QCOMPARE(s.groups.size(), 10);
+        QCOMPARE(s.groups.first(), QStringLiteral("J18.9 - PNEUMONIA, UNSPECIFIED=2"));
+        QCOMPARE(s.groups.at(1), QStringLiteral("A09 - DIARRHOEA AND GASTROENTERITIS=1"));
+        QCOMPARE(s.groups.last(), QStringLiteral("B07 - =1"));
+        QCOMPARE(s.total, 11.0); // 2 + 1 + eight of the eleven single causes
+        // 14 diagnosed visits in all: the pneumonia's share is 2 of 14.
+        QVERIFY(s.allText.contains(QStringLiteral("14.29")));
+    }
+
+    // Records of one person under two numbers, names compared without case and surrounding spaces, are
+    // listed when one of them was made in the period; a namesake born on another day is not.
+    void duplicateRecordsListTheSetsMadeInThePeriod() {
+        const auto made = [this](const QString& hospNum, const QDate& day) {
+            execute(QStringLiteral("UPDATE patient_data.tbMaster SET CreatedDate = ? WHERE HospNum = ?"),
+                    {QDateTime(day, QTime(10, 0)), hospNum});
+        };
+        for (const ReportFixture::Visit& v : hospital->all)
+            made(v.hospNum, QDate(2020, 1, 6));
+        const QString pena =
+            hospital->addPatient(QStringLiteral("PEÑA "), QStringLiteral(" ma. \"lourdes\""));
+        made(pena, QDate(2024, 3, 15));
+        const QString reyes = hospital->addPatient(QStringLiteral("REYES"), QStringLiteral("ANA"));
+        made(reyes, QDate(2023, 6, 1));
+        const QString santos = hospital->addPatient(QStringLiteral("SANTOS"), QStringLiteral("PEDRO"));
+        made(santos, QDate(2024, 3, 20));
+        execute(QStringLiteral("UPDATE patient_data.tbMaster SET BirthDate = ? WHERE HospNum = ?"),
+                {QDateTime(QDate(1990, 2, 1), QTime(0, 0)), santos});
+        const CatalogueEntry* entry =
+            ReportCatalogue::findByMenu(QStringLiteral("mnuDuplicateRecordsReport"));
+        QVERIFY(entry);
+        const std::shared_ptr<Report> report = open(*entry, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QVERIFY2(report, qPrintable(messages.shown.isEmpty() ? QString() : messages.last().text));
+        QCOMPARE(shown.last().caption, entry->caption);
+        const Summary s = summarise(report->sheet());
+        QCOMPARE(s.subtotals,
+                 QStringList{QStringLiteral("Sub-total, PEÑA, MA. \"LOURDES\" (1980-05-17): 2")});
+        QVERIFY(s.allText.contains(QStringLiteral("TOTAL RECORDS: 2")));
+        QVERIFY(s.allText.contains(pena));
+        QVERIFY(s.allText.contains(hospital->all.first().hospNum));
+        QVERIFY(!s.allText.contains(reyes));
+        QVERIFY(!s.allText.contains(santos));
+        // The set made three years before is there when its period is asked for.
+        const std::shared_ptr<Report> older = open(*entry, QDate(2023, 1, 1), QDate(2023, 12, 31));
+        QVERIFY(older);
+        QVERIFY(summarise(older->sheet()).allText.contains(reyes));
+        const std::shared_ptr<Report> none = open(*entry, QDate(2022, 1, 1), QDate(2022, 12, 31));
+        QVERIFY(none);
+        QVERIFY(summarise(none->sheet())
+                    .allText.contains(
+                        QStringLiteral("There are no duplicate patient records made in this period.")));
+    }
+
+    // Two HMOs: the summary counts each one's visits, letters, approvals and missing letters and sums the
+    // charges net of credits; the day's monitoring lists the letters the user entered that day.
+    void hmoLettersOfAuthority() {
+        execute(QStringLiteral(
+                    "INSERT INTO build_file.tbCoCompany (AccountNum, Company, IsHMO) VALUES (?, ?, 1)"),
+                {QStringLiteral("H0002"), QStringLiteral("INTELLICARE HMO")});
+        const ReportFixture::Visit medicard = hospital->all[2];
+        const QString reyes = hospital->all[5].hospNum;
+        const QString pena = hospital->all[0].hospNum;
+        const QDate day(2024, 3, 5);
+        const auto intellicare = hospital->addVisit(reyes, QDateTime(day, QTime(10, 0)), QStringLiteral("02"),
+                                                    QStringLiteral("H0002"));
+        hospital->addVisit(pena, QDateTime(day, QTime(11, 0)), QStringLiteral("02"), QStringLiteral("H0002"));
+        const auto letter = [this](const ReportFixture::Visit& v, const QString& loa, const QString& approval,
+                                   const QString& user) {
+            execute(QStringLiteral("INSERT INTO patient_data.tbOpdHMOLOA (IDNum, LOANum, ApprovalNo, UserID, "
+                                   "TransDate) VALUES (?, ?, ?, ?, ?)"),
+                    {v.idNum, loa, approval, user, v.admitted.addSecs(1200)});
+        };
+        letter(medicard, QStringLiteral("LOA-1"), QStringLiteral("AP-9"), ReportFixture::employee);
+        letter(intellicare, QStringLiteral("LOA-2"), QString(), QStringLiteral("E200"));
+        const auto charge = [this](const ReportFixture::Visit& v, double amount, const char* drcr) {
+            execute(
+                QStringLiteral("INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, Amount, Quantity, "
+                               "TransDate, RevenueID, DRCR, RefNum) VALUES (?, ?, ?, 1, ?, 'LB', ?, 'CS1')"),
+                {v.hospNum, v.idNum, amount, v.admitted.addSecs(1800), QString::fromLatin1(drcr)});
+        };
+        charge(medicard, 500, "D");
+        charge(medicard, 250, "D");
+        charge(medicard, 100, "C");
+        charge(intellicare, 300, "D");
+
+        const CatalogueEntry* summary = ReportCatalogue::findByMenu(QStringLiteral("mnuHMOLOAMonitoring"));
+        QVERIFY(summary);
+        const std::shared_ptr<Report> month = open(*summary, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QVERIFY2(month, qPrintable(messages.shown.isEmpty() ? QString() : messages.last().text));
+        QCOMPARE(shown.last().caption, summary->caption);
+        // Visits, with a letter, approved, no letter yet, net charges, share.
+        QCOMPARE(figuresOf(month->sheet(), QStringLiteral("INTELLICARE HMO")),
+                 (QList<double>{2, 1, 0, 1, 300, 66.67}));
+        QCOMPARE(figuresOf(month->sheet(), ReportFixture::hmoName), (QList<double>{1, 1, 1, 0, 650, 33.33}));
+        QCOMPARE(figuresOf(month->sheet(), QStringLiteral("TOTAL")).mid(0, 5),
+                 (QList<double>{3, 2, 1, 1, 950}));
+
+        const CatalogueEntry* daily = ReportCatalogue::findByMenu(QStringLiteral("mnuLOATransactions"));
+        QVERIFY(daily);
+        const std::shared_ptr<Report> today = open(*daily, day, day);
+        QVERIFY2(today, qPrintable(messages.shown.isEmpty() ? QString() : messages.last().text));
+        QCOMPARE(shown.last().caption, daily->caption);
+        QCOMPARE(today->parameters().value(QStringLiteral("UserCode")).toString(), ReportFixture::employee);
+        const Summary s = summarise(today->sheet());
+        QCOMPARE(s.subtotals, QStringList{QStringLiteral("Sub-total, MEDICARD HMO: 1")});
+        QVERIFY(s.allText.contains(QStringLiteral("LOA-1")));
+        QVERIFY(s.allText.contains(QStringLiteral("O'BRIEN, JOSÉ")));
+        QVERIFY(!s.allText.contains(QStringLiteral("LOA-2")));
+        QVERIFY(s.allText.contains(QStringLiteral("TOTAL LOA: 1")));
+        const std::shared_ptr<Report> nextDay = open(*daily, day.addDays(1), day.addDays(1));
+        QVERIFY(nextDay);
+        QVERIFY(
+            summarise(nextDay->sheet())
+                .allText.contains(QStringLiteral("There are no letters of authority entered on this day.")));
+    }
+
     // A period without visits says so, in every report, and a period of ten years is no trouble.
     void emptyAndLongPeriods_data() {
         QTest::addColumn<QString>("menu");
@@ -334,7 +500,8 @@ class TestReportCatalogue : public QObject {
               "mnuCensusWithPHIC",        "mnuCensusCompany",          "mnuCensusPersonal",
               "mnuConsultation",          "mnuOPDConsultation",        "mnuOPDLocationCensus",
               "mnuSummaryOfDemography",   "mnuWomensCareCensus",       "mnuOFWPatient",
-              "mnuMonthlyPhysicianIndex", "mnuMonthlyOPDLogbook"})
+              "mnuMonthlyPhysicianIndex", "mnuMonthlyOPDLogbook",      "mnuRevokedRegistrations",
+              "mnu_CausesofConsultation", "mnuHMOLOAMonitoring"})
             QTest::newRow(menu) << QString::fromLatin1(menu);
     }
     void emptyAndLongPeriods() {

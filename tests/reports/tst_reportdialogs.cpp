@@ -529,11 +529,12 @@ class TestReportDialogs : public QObject {
         opd::mainwindow::frmMain main(*context);
         installReports(main, *context);
         main.Form_Load();
-        for (const char* menu : {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient",
-                                 "mnuNewPatient", "mnuActiveDoctors", "mnuConsultation",
-                                 "mnuMonthlyDiagnosis", "mnuPhysician", "mnuService", "mnuDisease"})
+        for (const char* menu :
+             {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient", "mnuNewPatient",
+              "mnuActiveDoctors", "mnuConsultation", "mnuMonthlyDiagnosis", "mnuPhysician", "mnuService",
+              "mnuDisease", "mnuLOATransactions"})
             QVERIFY2(main.action(QLatin1String(menu))->isEnabled(), menu);
-        for (const char* menu : {"mnuLOATransactions", "mnuService_Report", "mnuIncomeDetailed"})
+        for (const char* menu : {"mnuService_Report", "mnuIncomeDetailed"})
             QVERIFY2(!main.action(QLatin1String(menu))->isEnabled(), menu);
 
         session().setViewer([this](const ViewerRequest& r) { shown << r; });
