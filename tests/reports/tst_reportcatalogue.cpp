@@ -547,6 +547,31 @@ class TestReportCatalogue : public QObject {
         QVERIFY(none.allText.contains(QLatin1String("There are no ")));
     }
 
+    // A credit of an item returns its quantity; a credit without an item (a discount) only takes off
+    // its amount.
+    void incomeQuantitiesNetOfReturns() {
+        const ReportFixture::Visit& visit = hospital->all.first();
+        execute(QStringLiteral(
+                    "INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, "
+                    "TransDate, RevenueID, DRCR, RefNum) VALUES (?, ?, '', 50, 1, ?, 'DS', 'C', 'C1')"),
+                {visit.hospNum, visit.idNum, QDateTime(QDate(2024, 3, 4), QTime(9, 45))});
+        const CatalogueEntry* entry = ReportCatalogue::findByMenu(QStringLiteral("mnuIncomeSummarized"));
+        QVERIFY(entry);
+        const std::shared_ptr<Report> report =
+            open(*entry, QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("(ALL DEPARTMENTS)"));
+        QVERIFY(report);
+        QStringList subtotals;
+        for (const auto& row : report->sheet().rows)
+            if (row.size() > 5 && row[0].style == SheetCell::Style::Subtotal)
+                subtotals << QStringLiteral("%1: %2 / %3")
+                                 .arg(cellText(row[0]))
+                                 .arg(row[2].value.toDouble())
+                                 .arg(row[5].value.toDouble());
+        QCOMPARE(subtotals, QStringList({QStringLiteral("Sub-total, DS: 0 / -50"),
+                                         QStringLiteral("Sub-total, LABORATORY: 4 / 950"),
+                                         QStringLiteral("Sub-total, X-RAY: 2 / 900")}));
+    }
+
     // A period without visits says so, in every report, and a period of ten years is no trouble.
     void emptyAndLongPeriods_data() {
         QTest::addColumn<QString>("menu");
