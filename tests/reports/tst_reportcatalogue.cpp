@@ -14,6 +14,9 @@
 #include "reports/ui/frmReportDateold.h"
 #include "reports/ui/frmReportMonth.h"
 #include "reports/ui/frmReportPeriod.h"
+#include "reports/ui/frmReportWithRevenue.h"
+
+#include <QComboBox>
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -114,6 +117,64 @@ QList<double> figuresOf(const SheetDocument& sheet, const QString& label) {
     return figures;
 }
 
+// A report over amounts: the last table with a share column read as "group=value" pairs of the named
+// column, whether its shares add up to the whole, the "label=amount" of each sub-total line (its last
+// figure), the first total line, and whether the report said it had nothing to show.
+struct Amounts {
+    QStringList groups;
+    bool sharesAddUp = false;
+    QStringList subtotals;
+    QString total;
+    QString allText;
+};
+
+Amounts amounts(const SheetDocument& sheet, const QString& valueHeading) {
+    Amounts a;
+    const auto lastFigure = [](const std::vector<SheetCell>& row) {
+        for (auto c = row.rbegin(); c != row.rend(); ++c)
+            if (c->kind == SheetCell::Kind::Number && !c->value.isNull())
+                return c->value.toDouble();
+        return -1.0;
+    };
+    int headingRow = -1;
+    int valueColumn = -1;
+    int shareColumn = -1;
+    for (size_t r = 0; r < sheet.rows.size(); ++r) {
+        const auto& row = sheet.rows[r];
+        for (const SheetCell& cell : row)
+            a.allText += cellText(cell) + QLatin1Char('\n');
+        if (row.empty())
+            continue;
+        if (row[0].style == SheetCell::Style::Subtotal)
+            a.subtotals << QStringLiteral("%1=%2").arg(cellText(row[0])).arg(lastFigure(row));
+        if (row[0].style == SheetCell::Style::Total && a.total.isEmpty())
+            a.total = QStringLiteral("%1=%2").arg(cellText(row[0])).arg(lastFigure(row));
+        for (size_t c = 0; c < row.size(); ++c)
+            if (row[c].style == SheetCell::Style::Heading && cellText(row[c]) == QLatin1String("% OF ALL")) {
+                headingRow = static_cast<int>(r);
+                shareColumn = static_cast<int>(c);
+                for (size_t h = 0; h < row.size(); ++h)
+                    if (cellText(row[h]) == valueHeading)
+                        valueColumn = static_cast<int>(h);
+            }
+    }
+    if (headingRow < 0 || valueColumn < 0)
+        return a;
+    double shares = 0;
+    for (size_t r = static_cast<size_t>(headingRow) + 1; r < sheet.rows.size(); ++r) {
+        const auto& row = sheet.rows[r];
+        if (row.empty() || row[0].style == SheetCell::Style::Total ||
+            static_cast<int>(row.size()) <= shareColumn)
+            break;
+        a.groups << QStringLiteral("%1=%2")
+                        .arg(cellText(row[0]))
+                        .arg(row[static_cast<size_t>(valueColumn)].value.toDouble());
+        shares += row[static_cast<size_t>(shareColumn)].value.toDouble();
+    }
+    a.sharesAddUp = std::abs(shares - 100) < 0.05;
+    return a;
+}
+
 } // namespace
 
 class TestReportCatalogue : public QObject {
@@ -174,10 +235,80 @@ class TestReportCatalogue : public QObject {
                 {QStringLiteral("Rizal"), QStringLiteral(" antipolo "), santos});
         execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation) VALUES (?, ?)"),
                 {santos, QStringLiteral("Seafarer")});
+        makeChargesAndAssessments(v1, v2, v3, at);
+    }
+
+    // Charges posted in March: a laboratory test credited back, two packages (one wholly credited),
+    // and charges just outside the month; cash assessments paid, partly paid, pending and revoked.
+    template <typename At>
+    void makeChargesAndAssessments(const ReportFixture::Visit& v1, const ReportFixture::Visit& v2,
+                                   const ReportFixture::Visit& v3, const At& at) {
+        for (const auto& [id, name] : {std::pair{"PK1", "EXECUTIVE CHECK-UP"}, {"PK2", "PRE-EMPLOYMENT"}})
+            execute(
+                QStringLiteral("INSERT INTO build_file.tbCoAdmPackage (PackageID, PackageName, RevenueID) "
+                               "VALUES (?, ?, 'LB')"),
+                {QString::fromLatin1(id), QString::fromLatin1(name)});
+        struct Line {
+            ReportFixture::Visit visit;
+            QDateTime when;
+            const char* revenue;
+            const char* item;
+            double amount;
+            const char* drcr;
+            const char* slip;
+            const char* package;
+        };
+        const QList<Line> lines = {
+            {v1, at(3, 4, 9, 30), "LB", "CBC", 300, "D", "C1", ""},
+            {v1, at(3, 4, 9, 30), "LB", "FBS", 150, "D", "C1", ""},
+            {v3, at(3, 5, 8, 30), "XR", "CXR", 500, "D", "C2", ""},
+            {v3, at(3, 5, 8, 40), "LB", "CBC", 300, "D", "C3", ""},
+            {v3, at(3, 5, 9, 0), "LB", "CBC", 300, "C", "C3", ""},
+            {v2, at(3, 10, 10, 30), "LB", "CBC", 250, "D", "C4", "PK1"},
+            {v2, at(3, 10, 10, 30), "XR", "CXR", 400, "D", "C4", "PK1"},
+            {v3, at(3, 5, 9, 30), "LB", "FBS", 100, "D", "C5", "PK2"},
+            {v3, at(3, 5, 9, 45), "LB", "FBS", 100, "C", "C5", "PK2"},
+            {v3, at(3, 31, 23, 30), "LB", "CBC", 250, "D", "C6", "PK1"},
+            {v1, at(2, 29, 23, 59), "LB", "CBC", 300, "D", "C0", ""},
+            {v1, at(4, 1, 0), "XR", "CXR", 500, "D", "C7", "PK1"},
+        };
+        for (const Line& l : lines)
+            execute(
+                QStringLiteral("INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Description, "
+                               "Amount, Quantity, TransDate, RevenueID, DRCR, RefNum, PackageID) "
+                               "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+                {l.visit.hospNum, l.visit.idNum, QString::fromLatin1(l.item),
+                 QString::fromLatin1(l.item) + QStringLiteral(" TEST"), l.amount, l.when,
+                 QString::fromLatin1(l.revenue), QString::fromLatin1(l.drcr), QString::fromLatin1(l.slip),
+                 QString::fromLatin1(l.package)});
+        struct Assessed {
+            ReportFixture::Visit visit;
+            QDateTime when;
+            const char* number;
+            const char* department;
+            double amount;
+            double discount;
+            const char* status;
+        };
+        const QList<Assessed> assessed = {
+            {v1, at(3, 4, 9, 40), "A1", "LB", 300, 0, "P"}, {v1, at(3, 4, 9, 40), "A1", "LB", 150, 30, "P"},
+            {v3, at(3, 5, 8, 35), "A2", "XR", 500, 0, ""},  {v2, at(3, 10, 10, 40), "A3", "LB", 300, 0, "R"},
+            {v1, at(3, 6, 9, 0), "A4", "LB", 200, 0, "P"},  {v1, at(3, 6, 9, 0), "A4", "LB", 100, 0, ""},
+            {v3, at(3, 7, 9, 0), "A6", "XR", 250, 0, ""},   {v1, at(2, 29, 9, 0), "A5", "LB", 100, 0, "P"},
+        };
+        for (const Assessed& a : assessed)
+            execute(QStringLiteral(
+                        "INSERT INTO billing.tbCashAssessment (AssessNum, IDNum, HospNum, DepartmentID, "
+                        "RevenueID, ItemID, Quantity, Amount, DiscountAmount, RecordStatus, TransDate) "
+                        "VALUES (?, ?, ?, ?, ?, 'X1', 1, ?, ?, ?, ?)"),
+                    {QString::fromLatin1(a.number), a.visit.idNum, a.visit.hospNum,
+                     QString::fromLatin1(a.department), QString::fromLatin1(a.department), a.amount,
+                     a.discount, QString::fromLatin1(a.status), a.when});
     }
 
     // Opens the entry's dialog for the period (or the month of its start) and presses OK.
-    std::shared_ptr<Report> open(const CatalogueEntry& entry, const QDate& start, const QDate& end) {
+    std::shared_ptr<Report> open(const CatalogueEntry& entry, const QDate& start, const QDate& end,
+                                 const QString& revenue = {}) {
         shown.clear();
         if (entry.dialog == ReportDialog::Date) {
             frmReportDateold dialog(*context, session());
@@ -185,6 +316,15 @@ class TestReportCatalogue : public QObject {
             dialog.findChild<QDateEdit*>(QStringLiteral("dtpReportDate"))->setDate(start);
             dialog.show();
             dialog.findChild<QPushButton*>(QStringLiteral("cmdOptions_0"))->click();
+        } else if (entry.dialog == ReportDialog::WithRevenue) {
+            frmReportWithRevenue dialog(*context, session());
+            dialog.setReportType(entry.reportType);
+            dialog.findChild<QDateEdit*>(QStringLiteral("dtpPeriod_0"))->setDate(start);
+            dialog.findChild<QDateEdit*>(QStringLiteral("dtpPeriod_1"))->setDate(end);
+            auto* choice = dialog.findChild<QComboBox*>(QStringLiteral("cboRevenue"));
+            choice->setCurrentIndex(choice->findText(revenue));
+            dialog.show();
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         } else if (entry.dialog == ReportDialog::Month) {
             frmReportMonth dialog(*context, session());
             dialog.setReportType(entry.reportType);
@@ -488,6 +628,114 @@ class TestReportCatalogue : public QObject {
         QVERIFY(
             summarise(nextDay->sheet())
                 .allText.contains(QStringLiteral("There are no letters of authority entered on this day.")));
+    }
+
+    // The reports over charges and cash assessments: their groups, sub-totals and totals, credits taken
+    // off what was charged, only the chosen department when one is chosen.
+    void amountsByGroup_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("revenue");
+        QTest::addColumn<QString>("valueHeading");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("subtotals");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<bool>("namesListed");
+        const auto list = [](const char* text) {
+            return QString::fromUtf8(text).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        };
+        QTest::newRow("income summary, every department")
+            << "mnuIncomeSummarized"
+            << "(ALL DEPARTMENTS)"
+            << "NET" << list("LABORATORY=950;X-RAY=900")
+            << list("Sub-total, LABORATORY=950;Sub-total, X-RAY=900") << "TOTAL INCOME=1850" << false;
+        QTest::newRow("income summary, laboratory")
+            << "mnuIncomeSummarized"
+            << "LABORATORY"
+            << "NET" << list("LABORATORY=950") << list("Sub-total, LABORATORY=950") << "TOTAL INCOME=950"
+            << false;
+        QTest::newRow("income detailed, every department")
+            << "mnuIncomeDetailed"
+            << "(ALL DEPARTMENTS)"
+            << "NET" << list("LABORATORY=950;X-RAY=900")
+            << list("Sub-total, LABORATORY=950;Sub-total, X-RAY=900") << "TOTAL INCOME=1850" << true;
+        QTest::newRow("income detailed, x-ray")
+            << "mnuIncomeDetailed"
+            << "X-RAY"
+            << "NET" << list("X-RAY=900") << list("Sub-total, X-RAY=900") << "TOTAL INCOME=900" << false;
+        QTest::newRow("package summary, amounts") << "mnuPackageSummarized"
+                                                  << ""
+                                                  << "NET" << list("EXECUTIVE CHECK-UP=900;PRE-EMPLOYMENT=0")
+                                                  << QStringList() << "TOTAL=900" << false;
+        QTest::newRow("package summary, times availed")
+            << "mnuPackageSummarized"
+            << ""
+            << "AVAILED" << list("EXECUTIVE CHECK-UP=2;PRE-EMPLOYMENT=0") << QStringList() << "TOTAL=900"
+            << false;
+        QTest::newRow("package detailed")
+            << "mnuPackageDetailed"
+            << ""
+            << "NET" << list("EXECUTIVE CHECK-UP=900;PRE-EMPLOYMENT=0")
+            << list("Sub-total, EXECUTIVE CHECK-UP: 2=900;Sub-total, PRE-EMPLOYMENT: 1=0") << "TOTAL: 3=900"
+            << true;
+        QTest::newRow("cash assessment census")
+            << "mnuCashAssessment"
+            << ""
+            << "SLIPS" << list("PAID=1;PART PAID=1;PENDING=2;REVOKED=1")
+            << list("Sub-total, LABORATORY: 2=720;Sub-total, X-RAY: 2=750") << "TOTAL SLIPS: 4=1470" << true;
+    }
+    void amountsByGroup() {
+        QFETCH(QString, menu);
+        QFETCH(QString, revenue);
+        QFETCH(QString, valueHeading);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, subtotals);
+        QFETCH(QString, total);
+        QFETCH(bool, namesListed);
+        const CatalogueEntry* entry = ReportCatalogue::findByMenu(menu);
+        QVERIFY(entry);
+        const std::shared_ptr<Report> report = open(*entry, QDate(2024, 3, 1), QDate(2024, 3, 31), revenue);
+        QVERIFY2(report, qPrintable(messages.shown.isEmpty() ? QString() : messages.last().text));
+        QCOMPARE(shown.last().caption, entry->caption);
+        const Amounts a = amounts(report->sheet(), valueHeading);
+        QCOMPARE(a.groups, groups);
+        QVERIFY(a.sharesAddUp);
+        QCOMPARE(a.subtotals, subtotals);
+        QCOMPARE(a.total, total);
+        if (namesListed)
+            QVERIFY(a.allText.contains(QStringLiteral("PEÑA, MA. \"LOURDES\"")));
+        QVERIFY(!report->pages().pages.empty());
+
+        // A month with nothing posted or assessed says so.
+        const std::shared_ptr<Report> empty = open(*entry, QDate(2024, 1, 1), QDate(2024, 1, 31), revenue);
+        QVERIFY(empty);
+        const Amounts none = amounts(empty->sheet(), valueHeading);
+        QVERIFY(none.groups.isEmpty());
+        QVERIFY(none.allText.contains(QLatin1String("There are no ")));
+    }
+
+    // A credit of an item returns its quantity; a credit without an item (a discount) only takes off
+    // its amount.
+    void incomeQuantitiesNetOfReturns() {
+        const ReportFixture::Visit& visit = hospital->all.first();
+        execute(QStringLiteral(
+                    "INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, "
+                    "TransDate, RevenueID, DRCR, RefNum) VALUES (?, ?, '', 50, 1, ?, 'DS', 'C', 'C1')"),
+                {visit.hospNum, visit.idNum, QDateTime(QDate(2024, 3, 4), QTime(9, 45))});
+        const CatalogueEntry* entry = ReportCatalogue::findByMenu(QStringLiteral("mnuIncomeSummarized"));
+        QVERIFY(entry);
+        const std::shared_ptr<Report> report =
+            open(*entry, QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("(ALL DEPARTMENTS)"));
+        QVERIFY(report);
+        QStringList subtotals;
+        for (const auto& row : report->sheet().rows)
+            if (row.size() > 5 && row[0].style == SheetCell::Style::Subtotal)
+                subtotals << QStringLiteral("%1: %2 / %3")
+                                 .arg(cellText(row[0]))
+                                 .arg(row[2].value.toDouble())
+                                 .arg(row[5].value.toDouble());
+        QCOMPARE(subtotals, QStringList({QStringLiteral("Sub-total, DS: 0 / -50"),
+                                         QStringLiteral("Sub-total, LABORATORY: 4 / 950"),
+                                         QStringLiteral("Sub-total, X-RAY: 2 / 900")}));
     }
 
     // A period without visits says so, in every report, and a period of ten years is no trouble.

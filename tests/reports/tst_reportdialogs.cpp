@@ -292,9 +292,10 @@ class TestReportDialogs : public QObject {
         dialog.setReportType(QStringLiteral("Detailed"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Report Date."));
         auto* revenue = child<QComboBox>(dialog, "cboRevenue");
-        // A blank first entry (chosen), then the revenues active for the department.
-        QCOMPARE(revenue->count(), 3);
+        // A blank first entry (chosen), every department, then the revenues active for the department.
+        QCOMPARE(revenue->count(), 4);
         QCOMPARE(revenue->itemText(0), QStringLiteral(" "));
+        QCOMPARE(revenue->itemText(1), QStringLiteral("(ALL DEPARTMENTS)"));
         QCOMPARE(revenue->currentIndex(), 0);
         QVERIFY(revenue->findText(QStringLiteral("PHARMACY")) < 0);
         dialog.show();
@@ -316,6 +317,13 @@ class TestReportDialogs : public QObject {
         QCOMPARE(shown[0].caption, QStringLiteral("Detailed Income Report"));
         QCOMPARE(parameter(QStringLiteral("Revenue")), QVariant(QStringLiteral("XR")));
         QCOMPARE(parameter(QStringLiteral("Address")), QVariant(ReportFixture::hospitalAddress));
+
+        shown.clear();
+        revenue->setCurrentIndex(1);
+        dialog.show();
+        ok->click();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(parameter(QStringLiteral("Revenue")), QVariant(QStringLiteral("*")));
     }
 
     void serviceCensusDialog() {
@@ -532,9 +540,9 @@ class TestReportDialogs : public QObject {
         for (const char* menu :
              {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient", "mnuNewPatient",
               "mnuActiveDoctors", "mnuConsultation", "mnuMonthlyDiagnosis", "mnuPhysician", "mnuService",
-              "mnuDisease", "mnuLOATransactions"})
+              "mnuDisease", "mnuLOATransactions", "mnuIncomeDetailed"})
             QVERIFY2(main.action(QLatin1String(menu))->isEnabled(), menu);
-        for (const char* menu : {"mnuService_Report", "mnuIncomeDetailed"})
+        for (const char* menu : {"mnuService_Report"})
             QVERIFY2(!main.action(QLatin1String(menu))->isEnabled(), menu);
 
         session().setViewer([this](const ViewerRequest& r) { shown << r; });

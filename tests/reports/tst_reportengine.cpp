@@ -114,7 +114,8 @@ class TestReportEngine : public QObject {
         db->connection().execute(
             QStringLiteral(
                 "INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, "
-                "RevenueID, DRCR, RefNum) VALUES (?, ?, 'CBC', 300, 1, ?, 'LB', 'D', 'C1V')"),
+                "RevenueID, DRCR, RefNum, PackageID) VALUES (?, ?, 'CBC', 300, 1, ?, 'LB', 'D', 'C1V', "
+                "'PK1')"),
             {patient, visit.idNum, at(reportDay, 9)});
         // An examination requested for the visit from the laboratory.
         db->connection().execute(
@@ -157,9 +158,9 @@ class TestReportEngine : public QObject {
         db->connection().execute(
             QStringLiteral(
                 "INSERT INTO billing.tbCashAssessment (AssessmentID, AssessNum, IDNum, HospNum, "
-                "DepartmentID, RevenueID, ItemID, Description, Quantity, Amount, RecordStatus) "
-                "VALUES (9001, 'A1', ?, ?, 'LB', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 300, 'P')"),
-            {visit.idNum, patient});
+                "DepartmentID, RevenueID, ItemID, Description, Quantity, Amount, RecordStatus, TransDate) "
+                "VALUES (9001, 'A1', ?, ?, 'LB', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 300, 'P', ?)"),
+            {visit.idNum, patient, at(reportDay, 9, 15)});
         db->connection().execute(
             QStringLiteral("INSERT INTO billing.tbCashCMAdvise (CMNum, AssessNum, AssessmentID, ItemID, "
                            "RevenueID, PaymentRef, PatientName, UnitAmount, Quantity, Amount) "
@@ -186,6 +187,7 @@ class TestReportEngine : public QObject {
             {QStringLiteral("RefNum"), QStringLiteral("C1V")},
             {QStringLiteral("StationCode"), QStringLiteral("OPD")},
             {QStringLiteral("AssessNum"), QStringLiteral("A1")},
+            {QStringLiteral("RevenueID"), QStringLiteral("LB")},
             {QStringLiteral("CMNum"), QStringLiteral("CM1")},
             {QStringLiteral("PaymentRef"), QStringLiteral("OR1")},
         };

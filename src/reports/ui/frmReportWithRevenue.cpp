@@ -49,6 +49,9 @@ frmReportWithRevenue::frmReportWithRevenue(app::AppContext& context, ReportSessi
 void frmReportWithRevenue::loadRevenues() {
     cboRevenue_->addItem(QStringLiteral(" "));
     revenueIds_ << QString();
+    // The income reports read "*" as every department.
+    cboRevenue_->addItem(QStringLiteral("(ALL DEPARTMENTS)"));
+    revenueIds_ << QStringLiteral("*");
     db::Connection* connection = context_.connection();
     if (connection) {
         try {

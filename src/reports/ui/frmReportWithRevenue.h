@@ -15,7 +15,7 @@ namespace opd::reports {
 
 class ReportSession;
 
-// A report period and one of the revenues active for the out-patient department.
+// A report period and one of the revenues active for the out-patient department, or all of them.
 class frmReportWithRevenue : public QDialog {
     Q_OBJECT
   public:
