@@ -594,6 +594,8 @@ class TestReportCatalogue : public QObject {
                                "TransDate, RevenueID, DRCR, RefNum) VALUES (?, ?, ?, 1, ?, 'LB', ?, 'CS1')"),
                 {v.hospNum, v.idNum, amount, v.admitted.addSecs(1800), QString::fromLatin1(drcr)});
         };
+        // The shared fixture's own charges of this visit are set aside: the figures below are this test's.
+        execute(QStringLiteral("DELETE FROM billing.tbBillOPDailyOut WHERE IDNum = ?"), {medicard.idNum});
         charge(medicard, 500, "D");
         charge(medicard, 250, "D");
         charge(medicard, 100, "C");

@@ -165,6 +165,18 @@ class TestReportEngine : public QObject {
             QStringLiteral("INSERT INTO billing.tbCashCMAdvise (CMNum, AssessNum, AssessmentID, ItemID, "
                            "RevenueID, PaymentRef, PatientName, UnitAmount, Quantity, Amount) "
                            "VALUES ('CM1', 'A1', 9001, 'CBC', 'LB', 'OR1', 'DELA CRUZ, JUAN', 300, 1, 300)"));
+        // A letter of authority entered on the day, a registration revoked in the period, and the same
+        // patient registered twice under two hospital numbers (both records made in the period).
+        db->connection().execute(
+            QStringLiteral(
+                "INSERT INTO patient_data.tbOpdHMOLOA (IDNum, LOANum, ApprovalNo, UserID, TransDate) "
+                "VALUES (?, 'LOA-1', 'AP-1', ?, ?)"),
+            {visit.idNum, ReportFixture::employee, at(reportDay, 10)});
+        hospital->addVisit(patient, at(reportDay, 11), QStringLiteral("01"), {}, true);
+        for (int i = 0; i < 2; ++i)
+            db->connection().execute(
+                QStringLiteral("UPDATE patient_data.tbMaster SET CreatedDate = ? WHERE HospNum = ?"),
+                {at(reportDay, 8), hospital->addPatient(QStringLiteral("TWICE"), QStringLiteral("ANA"))});
         // An overseas worker, for the census of overseas workers.
         db->connection().execute(
             QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation) VALUES (?, 'SEAFARER')"),
@@ -184,6 +196,7 @@ class TestReportEngine : public QObject {
             {QStringLiteral("HospNumber"), patient},
             {QStringLiteral("HighlightIDNum"), visit.idNum},
             {QStringLiteral("EmployeeCode"), ReportFixture::employee},
+            {QStringLiteral("UserCode"), ReportFixture::employee},
             {QStringLiteral("RefNum"), QStringLiteral("C1V")},
             {QStringLiteral("StationCode"), QStringLiteral("OPD")},
             {QStringLiteral("AssessNum"), QStringLiteral("A1")},
