@@ -6,7 +6,9 @@
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "reports/Report.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportError.h"
+#include "reports/ReportPreparations.h"
 #include "reports/ReportSession.h"
 
 #include <QFileInfo>
@@ -43,6 +45,23 @@ class CommandUser : public components::CurrentUser {
   private:
     db::Connection& connection_;
 };
+
+// A report whose rows a procedure works out (the report of activities) has them worked out for the
+// period its parameters give, as the report's dialog does before opening it.
+void prepareRows(reports::Report& report, db::Connection& connection) {
+    for (const reports::CatalogueEntry& e : reports::ReportCatalogue::entries()) {
+        if (e.preparation.isEmpty() ||
+            e.templateName.compare(report.definition().name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QList<reports::ParameterField>& fields = report.parameters().fields();
+        const auto dateOf = [&](const char* word) {
+            const qsizetype i = e.parameters.indexOf(QLatin1String(word));
+            return i >= 0 && i < fields.size() ? report.parameters().value(fields[i].name).toDate() : QDate();
+        };
+        reports::ReportPreparations::run(e.preparation, connection, dateOf("start"), dateOf("end"));
+        return;
+    }
+}
 
 } // namespace
 
@@ -107,6 +126,7 @@ int runReportCommand(const CommandLine& line, QTextStream& out, QTextStream& err
         const QString path = QFileInfo(name).isFile() ? name : session.templatePath(name);
         session.PrepareReport(path, positional, byName);
         const auto report = session.CurrentReport();
+        prepareRows(*report, *connection);
         if (!pdf.isEmpty()) {
             report->exportPdf(pdf);
             out << "Wrote " << report->pages().pageCount() << " page(s) of " << report->definition().name

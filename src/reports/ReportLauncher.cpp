@@ -2,6 +2,7 @@
 
 #include "ReportDates.h"
 #include "ReportError.h"
+#include "ReportPreparations.h"
 #include "ReportSession.h"
 #include "app/AppContext.h"
 
@@ -47,11 +48,12 @@ QVariantList ReportLauncher::parameters(const QStringList& words, const ReportIn
 }
 
 void ReportLauncher::prepare(const CatalogueEntry& entry, const ReportInputs& inputs) {
-    if (!entry.preparation.isEmpty())
-        // The server procedures that fill report tables are added with their templates.
-        throw ReportError(
-            QStringLiteral("The report %1 needs the procedure %2, which this installation does not have.")
-                .arg(entry.templateName, entry.preparation));
+    if (!entry.preparation.isEmpty()) {
+        db::Connection* connection = context_.connection();
+        if (!connection)
+            throw ReportError(QStringLiteral("There is no database connection for the report."));
+        ReportPreparations::run(entry.preparation, *connection, inputs.start, inputs.end);
+    }
     session_.PrepareReport(session_.templatePath(entry.templateName), parameters(entry.parameters, inputs));
     for (const SubreportRequest& sub : entry.subreports)
         session_.PrepareSubreport(sub.name, parameters(sub.parameters, inputs));

@@ -527,7 +527,7 @@ class TestReportDialogs : public QObject {
 
     // The menus of the reports whose templates exist are wired; the others stay disabled.
     void mainWindowMenus() {
-        for (const char* id : {"16", "17", "18", "19", "20", "21", "22", "23", "24", "26"})
+        for (const char* id : {"16", "17", "18", "19", "20", "21", "22", "23", "24", "26", "31", "43"})
             db->connection().execute(
                 QStringLiteral("INSERT INTO patient_data.tbOPDUserSetting (EmployeeID, menuid, "
                                "Status) VALUES (?, ?, 'True')"),
@@ -540,10 +540,13 @@ class TestReportDialogs : public QObject {
         for (const char* menu :
              {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient", "mnuNewPatient",
               "mnuActiveDoctors", "mnuConsultation", "mnuMonthlyDiagnosis", "mnuPhysician", "mnuService",
-              "mnuDisease", "mnuLOATransactions", "mnuIncomeDetailed"})
+              "mnuDisease", "mnuLOATransactions", "mnuIncomeDetailed", "mnuService_Report",
+              "mnuMonthlyDOHRep", "mnuReportOfActivities", "mnuMonthlyContribution"})
             QVERIFY2(main.action(QLatin1String(menu))->isEnabled(), menu);
-        for (const char* menu : {"mnuService_Report"})
-            QVERIFY2(!main.action(QLatin1String(menu))->isEnabled(), menu);
+        // A menu whose template is not installed stays disabled, whatever the user's rights.
+        for (const CatalogueEntry& entry : ReportCatalogue::entries())
+            if (!entry.menu.isEmpty() && !session().templateExists(entry.templateName))
+                QVERIFY2(!main.action(entry.menu)->isEnabled(), qPrintable(entry.menu));
 
         session().setViewer([this](const ViewerRequest& r) { shown << r; });
         main.action(QStringLiteral("mnuActiveDoctors"))->trigger();

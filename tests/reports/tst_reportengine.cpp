@@ -4,7 +4,9 @@
 #include "ReportFixture.h"
 #include "TestDatabase.h"
 #include "reports/Report.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportError.h"
+#include "reports/ReportPreparations.h"
 #include "reports/TemplateReader.h"
 #include "reports/TextMeasure.h"
 
@@ -204,6 +206,10 @@ class TestReportEngine : public QObject {
             {QStringLiteral("CMNum"), QStringLiteral("CM1")},
             {QStringLiteral("PaymentRef"), QStringLiteral("OR1")},
         };
+        // A report whose rows a procedure works out has them worked out for the period first.
+        for (const CatalogueEntry& e : ReportCatalogue::entries())
+            if (e.templateName == name && !e.preparation.isEmpty())
+                ReportPreparations::run(e.preparation, db->connection(), reportDay.addDays(-30), reportDay);
         Report r(TemplateReader::read(templatePath(name)), db->connection());
         for (const ParameterField& f : r.definition().parameters)
             r.assignByName(f.name, byName.value(f.name, QStringLiteral("TEXT")));

@@ -73,12 +73,17 @@ void frmCensusReport::cmdPrint_Click() {
         context_.messages.plain(QStringLiteral("Please choose a Service Type"));
         return;
     }
-    const CatalogueEntry* entry = ReportCatalogue::find(ReportDialog::Census, QString());
-    if (!entry)
-        return;
     ReportInputs inputs;
     inputs.start = dtStartDate_->date();
     inputs.end = dtEndDate_->date();
+    // A period that ends before it starts has no visits to count: say so rather than print nothing.
+    if (!inputs.start.isValid() || !inputs.end.isValid() || inputs.end < inputs.start) {
+        context_.messages.plain(QStringLiteral("Invalid Report Period..."));
+        return;
+    }
+    const CatalogueEntry* entry = ReportCatalogue::find(ReportDialog::Census, QString());
+    if (!entry)
+        return;
     inputs.service = cboService_->currentText();
     runReport(*this, launcher_, *entry, inputs, [this](const QString& description) {
         context_.messages.applicationError(description, QStringLiteral("frmCensusReport"),
