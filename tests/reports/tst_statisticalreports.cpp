@@ -169,7 +169,7 @@ class TestStatisticalReports : public QObject {
         diagnose(v3, QStringLiteral(" j189"));
         diagnose(v2, QStringLiteral("A09"));
         diagnose(er, QStringLiteral("A09"));
-        diagnose(v5, QStringLiteral("I10"));
+        diagnose(v5, QStringLiteral("e119"));
         diagnose(revoked, QStringLiteral("J18.9"));
 
         charge(v1, at(3, 4, 9, 30), "LB", "CBC", 300, "D", "C1");
@@ -277,12 +277,13 @@ class TestStatisticalReports : public QObject {
         QTest::newRow("DOH, services rendered")
             << "mnuMonthlyDOHRep"
             << "DEPARTMENT" << list("LABORATORY|4|4|66.67;X-RAY|2|2|33.33;TOTAL SERVICES|6|6");
-        // Causes: a code with or without its dot is one cause; a code not in the list keeps its code.
+        // Causes: a code with or without its dot is one cause, printed with it; a code not in the list
+        // is printed as written, with its dot.
         QTest::newRow("DOH, causes of consultation")
             << "mnuMonthlyDOHRep"
             << "ICD-10"
             << list("A09|DIARRHOEA AND GASTROENTERITIS|2|40;J18.9|PNEUMONIA, UNSPECIFIED|2|40;"
-                    "I10|(CODE NOT IN THE ICD-10 LIST)|1|20;TOTAL OF THE TEN||5");
+                    "E11.9|(CODE NOT IN THE ICD-10 LIST)|1|20;TOTAL OF THE TEN||5");
         // Income by payment category: personal, company, PhilHealth, HMO, total, share.
         QTest::newRow("contribution by department")
             << "mnuMonthlyContribution"
