@@ -4,6 +4,8 @@
 // measured database's days happen to be. The bare figure is the template's queries alone.
 #include "Bench.h"
 
+#include "db/Connection.h"
+#include "reports/BoundStatement.h"
 #include "reports/Report.h"
 #include "reports/ReportData.h"
 #include "reports/TemplateReader.h"
@@ -201,6 +203,78 @@ Registration census("report.census_xlsx", [](Context& context) {
     return m;
 });
 
+// How this backend runs a data set's query with the report's values: one line per step of the plan.
+QStringList planOf(db::Connection& c, const reports::ReportTemplate& definition, const QString& dataset,
+                   const reports::ParameterValues& values) {
+    const reports::DataSet* set = definition.dataset(dataset);
+    if (!set)
+        return {};
+    const auto statement = reports::BoundStatement::compile(set->sql, c.dialect());
+    const QVariantList bound = statement.values([&](const QString& name) { return values.value(name); });
+    const bool sqlite = c.backend() == db::Backend::Sqlite;
+    const db::ResultSet rows = c.query(
+        (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + statement.sql(),
+        bound);
+    QStringList lines;
+    for (int r = 0; r < rows.size(); ++r)
+        lines << rows.values(r).last().toString();
+    return lines;
+}
+
+// The report to the health department for the last quarter of the measured database's visits (the
+// demo's), with its two sub-reports, to PDF. It only reads, so it runs on the measured database.
+Registration dohQuarter("report.doh_quarter_pdf", [](Context& context) {
+    db::Connection& c = context.connection;
+    const QDate end = db::ResultSet::toDateTime(
+                          c.scalar(QStringLiteral("SELECT MAX(AdmDate) FROM patient_data.tbOutPatient")))
+                          .date();
+    if (!end.isValid())
+        return Measurement::skip(QStringLiteral("the measured database has no visits"));
+    const QDate start = end.addMonths(-3).addDays(1);
+    const auto definition = reports::TemplateReader::read(templatePath(QStringLiteral("OPDMonthlyDOHRepor")));
+    QTemporaryDir out;
+    int pages = 0;
+    double consultations = 0;
+    const auto work = [&] {
+        reports::Report report(definition, c);
+        report.assignByPosition({start, end, QStringLiteral("1")});
+        report.assignSubreport(QStringLiteral("ServiceRendered"), {start, end, QStringLiteral("2")});
+        report.assignSubreport(QStringLiteral("CausesConsultation"), {start, end, QStringLiteral("3")});
+        report.exportPdf(out.filePath(QStringLiteral("doh.pdf")));
+        pages = report.pages().pageCount();
+        const db::ResultSet& rows = report.filled().data.set(QStringLiteral("consultations"));
+        consultations = 0;
+        for (int r = 0; r < rows.size(); ++r)
+            consultations += rows.row(r).value(QStringLiteral("Visits")).toDouble();
+    };
+    work(); // once beforehand: statements prepared, fonts loaded
+    Measurement m;
+    std::vector<double> bare;
+    for (int i = 0; i < context.samples(5); ++i) {
+        m.samplesMs.push_back(timeMs(work));
+        bare.push_back(timeMs([&] {
+            reports::ParameterValues values(definition->parameters);
+            values.assignByPosition({start, end, QStringLiteral("1")});
+            reports::ReportData::load(c, *definition, values);
+            for (const auto& sub : definition->subreports) {
+                reports::ParameterValues own(sub->parameters);
+                own.assignByPosition({start, end});
+                reports::ReportData::load(c, *sub, own);
+            }
+        }));
+    }
+    m.bareMs = median(bare);
+    context.note(QStringLiteral("%1 to %2: %3 consultations, %4 page(s)")
+                     .arg(start.toString(Qt::ISODate), end.toString(Qt::ISODate))
+                     .arg(consultations)
+                     .arg(pages));
+    reports::ParameterValues values(definition->parameters);
+    values.assignByPosition({start, end, QStringLiteral("1")});
+    context.note(QStringLiteral("plan of the consultations by age group:"));
+    for (const QString& line : planOf(c, *definition, QStringLiteral("consultations"), values))
+        context.note(QStringLiteral("  ") + line);
+    return m;
+});
 } // namespace
 
 } // namespace opd::bench
