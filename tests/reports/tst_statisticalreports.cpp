@@ -387,6 +387,33 @@ class TestStatisticalReports : public QObject {
         QVERIFY(report->pages().pageCount() >= 1);
     }
 
+    // Ten years at once: every visit of the hospital's history counted, the visits before and after
+    // March included.
+    void tenYearPeriod_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("DOH") << "mnuMonthlyDOHRep"
+                             << "AGE GROUP"
+                             << "TOTAL CONSULTATIONS|3|3|0|3|9";
+        QTest::newRow("activities") << "mnuReportOfActivities"
+                                    << "ACTIVITY"
+                                    << "Registrations|9";
+        QTest::newRow("service census") << "mnuService_Report"
+                                        << "OPD #"
+                                        << "TOTAL VISITS: 4";
+    }
+    void tenYearPeriod() {
+        QFETCH(QString, menu);
+        QFETCH(QString, heading);
+        QFETCH(QString, row);
+        const std::shared_ptr<Report> report = open(entryOf(qPrintable(menu)), QDate(2016, 1, 1),
+                                                    QDate(2025, 12, 31), QStringLiteral("INTERNAL MEDICINE"));
+        QVERIFY2(report, qPrintable(messages.shown.isEmpty() ? QString() : messages.last().text));
+        const QStringList rows = tableRows(report->sheet(), heading);
+        QVERIFY2(rows.contains(row), qPrintable(rows.join(QLatin1Char('\n'))));
+    }
+
     // A period that ends before it starts is refused by each dialog, with nothing shown or worked out.
     void endBeforeStartIsRefused_data() {
         QTest::addColumn<QString>("menu");
