@@ -451,6 +451,17 @@ class TestStatisticalReports : public QObject {
         QCOMPARE(activityRows(march1, march1), 1);
         QVERIFY_THROWS_EXCEPTION(opd::db::DbError, sp_AOPD_ReportOfActivities(c, march31, march1));
         QCOMPARE(activityRows(march1, march31), first);
+        // Rows worked out more than a week ago are let go by the next run; a day-old set stays.
+        const auto workedOut = [&](const QDate& from, const QDate& to, int daysAgo) {
+            c.execute(QStringLiteral("UPDATE patient_data.tbOPDReportOfActivities SET PreparedAt = ? WHERE "
+                                     "PeriodStart = ? AND PeriodEnd = ?"),
+                      {QDateTime::currentDateTime().addDays(-daysAgo), from, to});
+        };
+        workedOut(march1, march1, 8);
+        workedOut(march1, march31, 1);
+        sp_AOPD_ReportOfActivities(c, QDate(2024, 2, 1), QDate(2024, 2, 29));
+        QCOMPARE(activityRows(march1, march1), 0);
+        QCOMPARE(activityRows(march1, march31), first);
     }
 };
 

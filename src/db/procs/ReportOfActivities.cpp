@@ -96,6 +96,8 @@ const char* const done =
     "   AND n.RevenueID NOT IN ('PH', 'CS')"
     " GROUP BY COALESCE(r.ItemName, n.RevenueID)";
 
+constexpr int keptDays = 7;
+
 } // namespace
 
 int sp_AOPD_ReportOfActivities(Connection& c, const QDate& start, const QDate& end) {
@@ -114,6 +116,9 @@ int sp_AOPD_ReportOfActivities(Connection& c, const QDate& start, const QDate& e
     c.execute(QStringLiteral("DELETE FROM patient_data.tbOPDReportOfActivities WHERE PeriodStart = ? AND "
                              "PeriodEnd = ?"),
               {start, end});
+    // Other periods' rows are kept a week for reports still open, then let go.
+    c.execute(QStringLiteral("DELETE FROM patient_data.tbOPDReportOfActivities WHERE PreparedAt < ") +
+              c.dialect().addDays(c.dialect().now(), QStringLiteral("-%1").arg(keptDays)));
     int rows = 0;
     for (const Step& step : steps) {
         QVariantList values{start, end};

@@ -17,7 +17,8 @@ namespace opd::db::patient_data {
 //   4 the examinations requested from each department (the nursing log book's out-patient lines,
 //     medicines and supplies not counted, revoked requests not counted);
 //   5 the examinations each department processed in the period.
-// Revoked registrations count only under "Registrations revoked". Returns the number of rows kept.
+// Revoked registrations count only under "Registrations revoked". Rows worked out more than a week
+// before are let go. Returns the number of rows kept for the period.
 // Throws DbError when the period is not a valid one or the database fails (nothing is kept then).
 int sp_AOPD_ReportOfActivities(Connection& c, const QDate& start, const QDate& end);
 
