@@ -75,6 +75,21 @@ class TestReportCommand : public QObject {
         QVERIFY(!sheet.find(ReportFixture::hmoName).isEmpty());
     }
 
+    // A report whose rows a procedure works out has them worked out for the period given.
+    void reportOfActivitiesWorksOutItsRows() {
+        QCOMPARE(run({QStringLiteral("ReportOfActivities"), QStringLiteral("--database"),
+                      QStringLiteral("$DB"), QStringLiteral("--param"), QStringLiteral("02/01/2024"),
+                      QStringLiteral("--param"), QStringLiteral("02/29/2024"), QStringLiteral("--param"),
+                      QStringLiteral("02/01/2024"), QStringLiteral("--param"), QStringLiteral("02/29/2024"),
+                      QStringLiteral("--xlsx"), QStringLiteral("$OUT/activities.xlsx")}),
+                 0);
+        const opd::test::XlsxSheet sheet(out->filePath(QStringLiteral("activities.xlsx")));
+        QVERIFY(sheet.valid);
+        QVERIFY(!sheet.find(QStringLiteral("Registrations")).isEmpty());
+        QVERIFY(!sheet.find(QStringLiteral("CONSULTATIONS BY SERVICE")).isEmpty());
+        QVERIFY(sheet.find(QStringLiteral("There are no out-patient activities in this period.")).isEmpty());
+    }
+
     void refusals_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("code");
@@ -106,6 +121,12 @@ class TestReportCommand : public QObject {
                    QStringList{QStringLiteral("--set"), QStringLiteral("Colour=red"), QStringLiteral("--pdf"),
                                QStringLiteral("$OUT/a.pdf")}
             << 1 << "Colour";
+        QTest::newRow("period ending before it starts")
+            << QStringList{QStringLiteral("ReportOfActivities")} + base +
+                   QStringList{QStringLiteral("--param"), QStringLiteral("02/29/2024"),
+                               QStringLiteral("--param"), QStringLiteral("02/01/2024"),
+                               QStringLiteral("--pdf"),   QStringLiteral("$OUT/a.pdf")}
+            << 1 << "end is not before its start";
     }
     void refusals() {
         QFETCH(QStringList, arguments);
