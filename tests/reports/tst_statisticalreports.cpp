@@ -141,6 +141,8 @@ class TestStatisticalReports : public QObject {
         setPatient(baby, QDateTime(QDate(2023, 9, 1), QTime(0, 0)));
         execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, PhilHealthNum) VALUES (?, ?)"),
                 {pena, QStringLiteral("12-345678901-2")});
+        execute(QStringLiteral("UPDATE build_file.tbCoService SET Service = ? WHERE ServiceID = '03'"),
+                {QStringLiteral("CIRUGÍA \"NIÑO\" O'BRIEN")});
         execute(
             QStringLiteral("INSERT INTO build_file.tbCoCompany (AccountNum, Company) VALUES ('C0001', ?)"),
             {QStringLiteral("SAN MIGUEL \"SMC\" CORP.")});
@@ -301,7 +303,7 @@ class TestStatisticalReports : public QObject {
             << list("OUT-PATIENT VISITS;Registrations|7;New patients (first registration)|5;"
                     "Old patients (returning)|2;Emergency-room visits|1;Visits discharged|6;"
                     "Registrations revoked|1;"
-                    "CONSULTATIONS BY SERVICE;INTERNAL MEDICINE|3;PEDIATRICS|3;SURGERY|1;"
+                    "CONSULTATIONS BY SERVICE;INTERNAL MEDICINE|3;PEDIATRICS|3;CIRUGÍA \"NIÑO\" O'BRIEN|1;"
                     "CHARGES POSTED BY DEPARTMENT (SLIPS, NET AMOUNT);DS|0|-50;LABORATORY|4|800;X-RAY|2|900;"
                     "EXAMINATIONS REQUESTED;LABORATORY|1;X-RAY|1;"
                     "EXAMINATIONS DONE;LABORATORY|2");
