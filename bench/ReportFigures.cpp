@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <ctime>
 
 namespace opd::bench {
 
@@ -211,10 +212,25 @@ QStringList planOf(db::Connection& c, const reports::ReportTemplate& definition,
         return {};
     const auto statement = reports::BoundStatement::compile(set->sql, c.dialect());
     const QVariantList bound = statement.values([&](const QString& name) { return values.value(name); });
-    const bool sqlite = c.backend() == db::Backend::Sqlite;
-    const db::ResultSet rows = c.query(
-        (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + statement.sql(),
-        bound);
+    if (c.backend() != db::Backend::Sqlite && bound.size() != 2)
+        return {QStringLiteral("(the plan is shown for a query of two values only)")};
+    const db::ResultSet rows = [&] {
+        if (c.backend() == db::Backend::Sqlite)
+            return c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql(), bound);
+        // PostgreSQL prepares no EXPLAIN: a function of this session explains the query with the two
+        // values handed to it, numbered $1 and $2 in the query's order.
+        QString numbered;
+        int n = 0;
+        for (const QChar ch : statement.sql())
+            numbered += ch == QLatin1Char('?') ? QStringLiteral("$%1").arg(++n) : QString(ch);
+        c.execute(QStringLiteral(
+            "CREATE OR REPLACE FUNCTION pg_temp.opd_plan(q text, a timestamp, b timestamp) RETURNS SETOF "
+            "text "
+            "LANGUAGE plpgsql AS $f$ BEGIN RETURN QUERY EXECUTE 'EXPLAIN ' || q USING a, b; END $f$"));
+        return c.query(QStringLiteral("SELECT * FROM pg_temp.opd_plan(?, ?, ?)"),
+                       {numbered, QDateTime(bound.value(0).toDate(), QTime(0, 0)),
+                        QDateTime(bound.value(1).toDate(), QTime(0, 0))});
+    }();
     QStringList lines;
     for (int r = 0; r < rows.size(); ++r)
         lines << rows.values(r).last().toString();
@@ -250,8 +266,11 @@ Registration dohQuarter("report.doh_quarter_pdf", [](Context& context) {
     work(); // once beforehand: statements prepared, fonts loaded
     Measurement m;
     std::vector<double> bare;
+    std::vector<double> cpu; // this program's processor time (on a busy machine far below the wall time)
     for (int i = 0; i < context.samples(5); ++i) {
+        const std::clock_t before = std::clock();
         m.samplesMs.push_back(timeMs(work));
+        cpu.push_back(1000.0 * double(std::clock() - before) / CLOCKS_PER_SEC);
         bare.push_back(timeMs([&] {
             reports::ParameterValues values(definition->parameters);
             values.assignByPosition({start, end, QStringLiteral("1")});
@@ -264,6 +283,7 @@ Registration dohQuarter("report.doh_quarter_pdf", [](Context& context) {
         }));
     }
     m.bareMs = median(bare);
+    m.extra = QStringLiteral("cpu_ms=%1").arg(median(cpu), 0, 'f', 2);
     context.note(QStringLiteral("%1 to %2: %3 consultations, %4 page(s)")
                      .arg(start.toString(Qt::ISODate), end.toString(Qt::ISODate))
                      .arg(consultations)
