@@ -1,0 +1,188 @@
+// The pharmacy and central-supply request windows keyed as the nurse keys them, without the mouse: a
+// whole request saved, a save that fails keeping the window and its lines, deleting a line, cancelling,
+// and the central supply skipping the dosage.
+#include "RefusedWrites.h"
+#include "ScriptedMessages.h"
+#include "SupplyFixture.h"
+#include "app/ui/GridEntry.h"
+#include "clinical/ui/frmSupplyRequest.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace opd::clinical;
+using opd::app::Messages;
+using opd::db::Connection;
+using opd::test::ScriptedMessages;
+using opd::test::TestDatabase;
+
+class TestFrmSupplyRequest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db;
+    opd::app::SiteSettings settings;
+    ScriptedMessages messages;
+    QStringList listAsked;
+
+    Connection& c() { return db->connection(); }
+
+    std::unique_ptr<frmSupplyRequest> open(SupplyDesk desk) {
+        SupplyPickers pickers;
+        pickers.drugList = [this](const QString& text, const QString&) {
+            listAsked << text;
+            return text == QLatin1String("AMOX") ? QStringLiteral("100001") : QString();
+        };
+        pickers.dosage = [this](const QString& text) { return opd::test::dosageOf(c(), text); };
+        auto form = std::make_unique<frmSupplyRequest>(c(), settings, messages, desk, pickers);
+        form->Form_Load(opd::test::supplyVisit(), QStringLiteral("CRUZ ,ANA"), QStringLiteral("N100"),
+                        QStringLiteral("OPD"));
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the window did not become active");
+        return form;
+    }
+    static QLineEdit* box(frmSupplyRequest& form) {
+        return form.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    }
+    static QString hint(frmSupplyRequest& form) {
+        return form.findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+    }
+    // Types into the entry box and presses Enter.
+    static void type(frmSupplyRequest& form, const QString& text) {
+        QLineEdit* b = box(form);
+        b->selectAll();
+        QTest::keyClicks(b, text);
+        QTest::keyClick(b, Qt::Key_Return);
+    }
+    int logBookRows() {
+        return c().scalar(QStringLiteral("SELECT COUNT(*) FROM station.tbNurseCommunicationFile")).toInt();
+    }
+
+  private Q_SLOTS:
+    void init() {
+        db = std::make_unique<TestDatabase>();
+        opd::test::fillSupplyHospital(c());
+        settings = opd::app::SiteSettings();
+        settings.AllowZeroOnHand = true;
+        messages = ScriptedMessages();
+        listAsked.clear();
+    }
+    void cleanup() { db.reset(); }
+
+    void keysAWholePharmacyRequest() {
+        auto form = open(SupplyDesk::Pharmacy);
+        QCOMPARE(form->objectName(), QStringLiteral("frmPHEntry"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Pharmacy Request Entry"));
+        QVERIFY(hint(*form).startsWith(QStringLiteral("Type Item Code or first 4 letters")));
+        auto& grid = form->grid();
+
+        type(*form, QStringLiteral("amox")); // a name: picked from the list
+        QCOMPARE(listAsked, QStringList{QStringLiteral("AMOX")});
+        QCOMPARE(grid.currentColumn(), int(SupplyDosageColumn));
+        QVERIFY(hint(*form).startsWith(QStringLiteral("Type Dosage Code")));
+        type(*form, QStringLiteral("bid"));
+        QCOMPARE(grid.currentColumn(), int(SupplyQuantityColumn));
+        QCOMPARE(box(*form)->text(), QStringLiteral("2")); // twice a day
+        type(*form, QStringLiteral("6"));
+        QCOMPARE(grid.currentColumn(), int(SupplyRemarksColumn));
+        type(*form, QStringLiteral("after meal"));
+        QCOMPARE(grid.currentLine(), 1);
+        QCOMPARE(grid.currentColumn(), int(SupplyCodeColumn));
+
+        type(*form, QStringLiteral("100005"));
+        type(*form, QStringLiteral("OD"));
+        type(*form, QStringLiteral("5")); // 2 in stock: refused, back on the dosage
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().caption, QStringLiteral("Notification"));
+        QCOMPARE(grid.currentLine(), 1);
+        QCOMPARE(grid.lines().cell(1, SupplyDosageColumn), QString());
+        QCOMPARE(grid.currentColumn(), int(SupplyDosageColumn));
+        QLineEdit* b = box(*form);
+        type(*form, QStringLiteral("OD"));
+        type(*form, QStringLiteral("2"));
+        type(*form, QString());
+        QCOMPARE(grid.currentLine(), 2);
+
+        QTest::keyClick(b, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        QCOMPARE(form->saved().requestNums.size(), 2);
+        const auto rows = c().query(QStringLiteral("SELECT ItemID, Dosage, Quantity, Amount, Remarks, "
+                                                   "RevenueID FROM station.tbNurseCommunicationFile "
+                                                   "ORDER BY RequestNum"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.row(0).text(QStringLiteral("ItemID")), QStringLiteral("100001"));
+        QCOMPARE(rows.row(0).text(QStringLiteral("Dosage")), QStringLiteral("BID"));
+        QCOMPARE(rows.row(0).number(QStringLiteral("Quantity")), 6.0);
+        QCOMPARE(rows.row(0).number(QStringLiteral("Amount")), 60.0);
+        QCOMPARE(rows.row(0).text(QStringLiteral("Remarks")), QStringLiteral("AFTER MEAL"));
+        QCOMPARE(rows.row(1).text(QStringLiteral("ItemID")), QStringLiteral("100005"));
+        QCOMPARE(rows.row(1).number(QStringLiteral("Amount")), 16.0);
+        QCOMPARE(rows.row(1).text(QStringLiteral("RevenueID")), QStringLiteral("PH"));
+    }
+
+    void failedSaveKeepsTheWindowAndItsLines() {
+        auto form = open(SupplyDesk::Pharmacy);
+        type(*form, QStringLiteral("100001"));
+        type(*form, QStringLiteral("OD"));
+        type(*form, QStringLiteral("3"));
+        opd::test::refuseWrites(c(), QStringLiteral("station"), QStringLiteral("tbNurseCommunicationFile"),
+                                QStringLiteral("1 = 1"));
+        QTest::keyClick(box(*form), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.last().text.startsWith(QStringLiteral("Error While Saving Pharmacy Requests  ")));
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->grid().lines().cell(0, SupplyCodeColumn), QStringLiteral("100001"));
+        QCOMPARE(form->grid().lines().cell(0, SupplyQuantityColumn), QStringLiteral("3"));
+        QCOMPARE(logBookRows(), 0);
+    }
+
+    void deleteAndCancel() {
+        auto form = open(SupplyDesk::Pharmacy);
+        QLineEdit* b = box(*form);
+        QTest::keyClick(b, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(messages.texts(),
+                     QStringList{QStringLiteral("Row cannot be deleted because there are no entries yet.")});
+        type(*form, QStringLiteral("100001"));
+        messages.answer(Messages::Answer::Yes);
+        QTest::keyClick(b, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(messages.shown.size(), 2);
+        QCOMPARE(messages.last().text, QStringLiteral("Are you sure to delete the request?"));
+        QCOMPARE(form->grid().lines().cell(0, SupplyCodeColumn), QString());
+
+        type(*form, QStringLiteral("100001"));
+        messages.answer(Messages::Answer::Cancel);
+        form->reject(); // Escape
+        QCOMPARE(messages.last().text, QStringLiteral("Are you sure to close this form?"));
+        QCOMPARE(messages.last().buttons, Messages::Buttons::OkCancel);
+        QVERIFY(form->isVisible());
+        messages.answer(Messages::Answer::Ok);
+        QTest::keyClick(b, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(form->result(), int(QDialog::Rejected));
+        QCOMPARE(logBookRows(), 0);
+        QVERIFY(messages.unexpected.isEmpty());
+    }
+
+    void centralSupplySkipsTheDosage() {
+        auto form = open(SupplyDesk::CentralSupply);
+        QCOMPARE(form->objectName(), QStringLiteral("frmCSREntry"));
+        type(*form, QStringLiteral("500001"));
+        QCOMPARE(form->grid().currentColumn(), int(SupplyQuantityColumn));
+        type(*form, QStringLiteral("4"));
+        type(*form, QString());
+        QCOMPARE(form->grid().currentLine(), 1);
+        QCOMPARE(form->grid().lines().cell(0, SupplyAmountColumn), QStringLiteral("14.00"));
+        QTest::keyClick(box(*form), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT RevenueID FROM station.tbNurseCommunicationFile")).toString(),
+            QStringLiteral("CS"));
+    }
+};
+
+QTEST_MAIN(TestFrmSupplyRequest)
+#include "tst_frmsupplyrequest.moc"
