@@ -76,7 +76,7 @@ frmSupplyRequest::frmSupplyRequest(db::Connection& connection, const app::SiteSe
     entry.setBold(true);
     mshflexEntry_->box()->setFont(entry);
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    mshflexEntry_->setColumnWidths({3 * em, 8 * em, 30 * em, 7 * em, 7 * em, 8 * em, 12 * em, 0, 0});
+    mshflexEntry_->setColumnWidths({3 * em, 8 * em, 44 * em, 7 * em, 7 * em, 9 * em, 14 * em, 0, 0});
     layout->addWidget(mshflexEntry_, 1);
 
     lblMessage_ = new QLabel(openingHint, this);
@@ -102,7 +102,7 @@ frmSupplyRequest::frmSupplyRequest(db::Connection& connection, const app::SiteSe
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(f3, &QShortcut::activated, mshflexEntry_, &app::GridEntry::deleteCurrentLine);
 
-    resize(80 * em, 30 * fontMetrics().height());
+    resize(95 * em, 30 * fontMetrics().height());
 }
 
 frmSupplyRequest::~frmSupplyRequest() = default;
