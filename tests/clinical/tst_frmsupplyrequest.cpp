@@ -1,15 +1,22 @@
 // The pharmacy and central-supply request windows keyed as the nurse keys them, without the mouse: a
 // whole request saved, a save that fails keeping the window and its lines, deleting a line, cancelling,
 // and the central supply skipping the dosage.
+#include "FakeCurrentUser.h"
 #include "RefusedWrites.h"
 #include "ScriptedMessages.h"
 #include "SupplyFixture.h"
+#include "app/AppContext.h"
+#include "app/SettingsStore.h"
 #include "app/ui/GridEntry.h"
+#include "clinical/ui/SupplyRequestWindows.h"
 #include "clinical/ui/frmSupplyRequest.h"
+#include "components/codesearch/clsCodeSearch.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace opd::clinical;
@@ -17,6 +24,8 @@ using opd::app::Messages;
 using opd::db::Connection;
 using opd::test::ScriptedMessages;
 using opd::test::TestDatabase;
+
+Q_DECLARE_METATYPE(opd::clinical::SupplyDesk)
 
 class TestFrmSupplyRequest : public QObject {
     Q_OBJECT
@@ -181,6 +190,58 @@ class TestFrmSupplyRequest : public QObject {
         QCOMPARE(
             c().scalar(QStringLiteral("SELECT RevenueID FROM station.tbNurseCommunicationFile")).toString(),
             QStringLiteral("CS"));
+    }
+
+    // What the nurse's window opens on F6 and F7: the window of the desk for the visit, over the
+    // program's own dosage list and the nurse who is logged in.
+    void openedForTheNursesVisit_data() {
+        QTest::addColumn<SupplyDesk>("desk");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("F6") << SupplyDesk::Pharmacy << "frmPHEntry"
+                            << "100001";
+        QTest::newRow("F7") << SupplyDesk::CentralSupply << "frmCSREntry"
+                            << "500001";
+    }
+    void openedForTheNursesVisit() {
+        QFETCH(SupplyDesk, desk);
+        QFETCH(QString, code);
+        opd::app::MemorySettingsStore store;
+        opd::app::AppContext context(messages, store);
+        auto user = std::make_unique<opd::test::FakeCurrentUser>(db->url(), QStringLiteral("N7"));
+        user->showmain();
+        context.currentUser = std::move(user);
+        context.settings = settings;
+        auto search = std::make_shared<opd::components::clsCodeSearch>();
+        search->InitConnection(context.connection());
+        context.modules.insert(QStringLiteral("CodeSearch"), search);
+
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<frmSupplyRequest*>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            opened = form->objectName();
+            type(*form, code);
+            if (form->request().isPharmacy())
+                type(*form, QStringLiteral("BID")); // a dosage code: taken from the list without showing it
+            type(*form, QStringLiteral("3"));
+            form->cmdSave_Click();
+        });
+        openSupplyRequest(nullptr, context, opd::test::orderVisit(), desk);
+        QTEST(opened, "name");
+        const auto rows = context.connection()->query(
+            QStringLiteral("SELECT ItemID, COALESCE(Dosage, '') AS Dosage, Quantity, UserID, IDNum, DoctorID "
+                           "FROM station.tbNurseCommunicationFile"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().text(QStringLiteral("ItemID")), code);
+        QCOMPARE(rows.first().text(QStringLiteral("Dosage")),
+                 desk == SupplyDesk::Pharmacy ? QStringLiteral("BID") : QString());
+        QCOMPARE(rows.first().number(QStringLiteral("Quantity")), 3.0);
+        QCOMPARE(rows.first().text(QStringLiteral("UserID")), QStringLiteral("N7"));
+        QCOMPARE(rows.first().text(QStringLiteral("IDNum")), opd::test::orderVisitId);
+        QCOMPARE(rows.first().text(QStringLiteral("DoctorID")), QStringLiteral("D01"));
+        QVERIFY(messages.shown.isEmpty());
     }
 };
 
