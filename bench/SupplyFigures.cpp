@@ -65,7 +65,7 @@ Measurement save10(Context& context) {
     clinical::SupplyRequest request(c, settings, messages, clinical::SupplyDesk::Pharmacy, pickers);
     const clinical::SupplyVisit visit{
         QStringLiteral("BV1"), QStringLiteral("B0000001"), {}, QStringLiteral("0")};
-    app::EntryLines lines(clinical::SupplyRequest::headers(clinical::SupplyDesk::Pharmacy));
+    app::EntryLines lines(clinical::SupplyRequest::headers());
     for (int i = 0; i < lineCount; ++i) {
         if (i > 0)
             lines.appendLine();

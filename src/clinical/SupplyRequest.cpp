@@ -9,6 +9,7 @@
 #include "db/procs/OutCharge.h"
 #include "db/procs/PatientData.h"
 
+#include <QHash>
 #include <QSet>
 #include <cmath>
 
@@ -72,8 +73,7 @@ QString SupplyRequest::caption() const {
                         : QStringLiteral("Central Supply Request Entry");
 }
 
-QStringList SupplyRequest::headers(SupplyDesk desk) {
-    Q_UNUSED(desk);
+QStringList SupplyRequest::headers() {
     return {QStringLiteral("#"),
             QStringLiteral("Code"),
             QStringLiteral("Item Description"),
@@ -162,8 +162,10 @@ QString SupplyRequest::stockRefusal(const QString& code, const QString& name, do
     if (!settings_.AllowZeroOnHand)
         return {};
     const double onHand = db::inventory::GetOnHand(connection_, code, location_);
-    if (quantity <= onHand)
-        return {};
+    return quantity <= onHand ? QString() : stockMessage(name, onHand);
+}
+
+QString SupplyRequest::stockMessage(const QString& name, double onHand) {
     return QStringLiteral("There is no enough stock left for ") + name +
            QStringLiteral(". Remaining stock is ") + QString::number(onHand) +
            QStringLiteral(". The system can't process the specified item.");
@@ -349,15 +351,34 @@ SavedSupplyRequest SupplyRequest::save(const app::EntryLines& lines, const Suppl
 
     db::TransactionGuard transaction(connection_);
     const QDateTime now = connection_.serverNow();
-    // Stock may have gone since the line was keyed: it is tested again with the request.
-    for (int i : complete) {
-        if (isFreeLine(lines, i) || lines.cell(i, SupplyGenericColumn) == QLatin1String("1"))
-            continue;
-        const QString refusal =
-            stockRefusal(lines.cell(i, SupplyCodeColumn), lines.cell(i, SupplyDescriptionColumn),
-                         *quantityOf(lines.cell(i, SupplyQuantityColumn)));
-        if (!refusal.isEmpty())
-            throw SupplyRequestRefused(refusal);
+    // Stock may have gone since the line was keyed: it is tested again with the request, in one read.
+    if (settings_.AllowZeroOnHand) {
+        QList<int> stocked;
+        QVariantList params{location_};
+        for (int i : complete)
+            if (!isFreeLine(lines, i) && lines.cell(i, SupplyGenericColumn) != QLatin1String("1")) {
+                stocked << i;
+                params << lines.cell(i, SupplyCodeColumn).trimmed().toUpper();
+            }
+        if (!stocked.isEmpty()) {
+            QStringList marks;
+            marks.fill(QStringLiteral("?"), stocked.size());
+            QHash<QString, double> onHand;
+            for (const auto row : connection_.query(
+                     QStringLiteral(
+                         "SELECT ItemID, COALESCE(OnHand, 0) AS OnHand FROM inventory.tbinvent WHERE "
+                         "LocationID = ? AND ItemID IN (%1)")
+                         .arg(marks.join(QStringLiteral(", "))),
+                     params))
+                onHand.insert(row.text(QStringLiteral("ItemID")).trimmed(),
+                              row.number(QStringLiteral("OnHand")));
+            for (int i : stocked) {
+                const double quantity = *quantityOf(lines.cell(i, SupplyQuantityColumn));
+                const double left = onHand.value(lines.cell(i, SupplyCodeColumn).trimmed().toUpper(), 0);
+                if (quantity > left)
+                    throw SupplyRequestRefused(stockMessage(lines.cell(i, SupplyDescriptionColumn), left));
+            }
+        }
     }
     // The number of this save, advanced in the same transaction: two desks never share it.
     const db::ResultSet counter =
@@ -370,7 +391,6 @@ SavedSupplyRequest SupplyRequest::save(const app::EntryLines& lines, const Suppl
     saved.transNum = counter.first().integer(QStringLiteral("TransNum"));
     const QString doctorId =
         visit.doctorId.trimmed().isEmpty() ? QStringLiteral("0") : visit.doctorId.trimmed();
-    const QString generic = QStringLiteral("1");
     for (int n = 0; n < complete.size(); ++n) {
         const int i = complete[n];
         const QString requestNum = QStringLiteral("%1-%2").arg(saved.transNum).arg(n + 1);
@@ -388,9 +408,7 @@ SavedSupplyRequest SupplyRequest::save(const app::EntryLines& lines, const Suppl
              lines.cell(i, SupplyRemarksColumn).trimmed(), lines.cell(i, SupplyDescriptionColumn).trimmed(),
              stationCode, isPharmacy() ? lines.cell(i, SupplyDosageColumn).trimmed() : QString(),
              isPharmacy() ? QStringLiteral("Y") : QStringLiteral("N"),
-             isPharmacy() ? (flag == generic ? generic : (flag.isEmpty() ? QString() : QStringLiteral("0")))
-                          : QStringLiteral("0"),
-             saved.transNum, requestNum});
+             isPharmacy() ? flag : QStringLiteral("0"), saved.transNum, requestNum});
         saved.requestNums << requestNum;
     }
     transaction.commit();

@@ -103,7 +103,8 @@ class SupplyRequest {
     // The site prescribes by generic name (tbHospitalInfo.Bygeneric, read when the request opens).
     bool byGeneric() const { return byGeneric_; }
 
-    static QStringList headers(SupplyDesk desk);
+    // The same columns for both desks; the central supply keys no dosage.
+    static QStringList headers();
     // Complete: Code, Quantity and Amount (and at the pharmacy, Dosage) hold more than blanks.
     static bool isComplete(const app::EntryLines& lines, int line, SupplyDesk desk);
     static bool isFreeLine(const app::EntryLines& lines, int line);
@@ -142,6 +143,7 @@ class SupplyRequest {
                   bool prescribedAsNeeded);
     bool takeGeneric(app::EntryLines& lines, int line, QString& text, const Generic& generic);
     QString stockRefusal(const QString& code, const QString& name, double quantity) const;
+    static QString stockMessage(const QString& name, double onHand);
     void reprice(app::EntryLines& lines, int line) const;
 
     db::Connection& connection_;

@@ -43,7 +43,7 @@ class TestSupplyRequest : public QObject {
     }
 
     static std::unique_ptr<EntryLines> newLines(SupplyDesk desk) {
-        auto lines = std::make_unique<EntryLines>(SupplyRequest::headers(desk));
+        auto lines = std::make_unique<EntryLines>(SupplyRequest::headers());
         lines->setHiddenColumns({SupplyGenericColumn, SupplyUnitPriceColumn});
         lines->setCompleteRule(
             [desk](const EntryLines& l, int line) { return SupplyRequest::isComplete(l, line, desk); });

@@ -50,7 +50,7 @@ frmSupplyRequest::frmSupplyRequest(db::Connection& connection, const app::SiteSe
     lblPatient_->setFont(bold);
     layout->addWidget(lblPatient_);
 
-    lines_ = new app::EntryLines(SupplyRequest::headers(desk), this);
+    lines_ = new app::EntryLines(SupplyRequest::headers(), this);
     lines_->setHiddenColumns({SupplyGenericColumn, SupplyUnitPriceColumn});
     lines_->setCompleteRule(
         [desk](const app::EntryLines& l, int line) { return SupplyRequest::isComplete(l, line, desk); });
