@@ -11,6 +11,7 @@
 #include "clinical/ui/SupplyRequestWindows.h"
 #include "clinical/ui/frmSupplyRequest.h"
 #include "components/codesearch/clsCodeSearch.h"
+#include "db/DbError.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,9 +38,13 @@ class TestFrmSupplyRequest : public QObject {
 
     Connection& c() { return db->connection(); }
 
+    bool listFails = false;
+
     std::unique_ptr<frmSupplyRequest> open(SupplyDesk desk) {
         SupplyPickers pickers;
         pickers.drugList = [this](const QString& text, const QString&) {
+            if (listFails)
+                throw opd::db::DbError(QStringLiteral("the list could not be read"));
             listAsked << text;
             return text == QLatin1String("AMOX") ? QStringLiteral("100001") : QString();
         };
@@ -78,6 +83,7 @@ class TestFrmSupplyRequest : public QObject {
         settings.AllowZeroOnHand = true;
         messages = ScriptedMessages();
         listAsked.clear();
+        listFails = false;
     }
     void cleanup() { db.reset(); }
 
@@ -174,6 +180,35 @@ class TestFrmSupplyRequest : public QObject {
         QCOMPARE(form->result(), int(QDialog::Rejected));
         QCOMPARE(logBookRows(), 0);
         QVERIFY(messages.unexpected.isEmpty());
+    }
+
+    // A list that cannot be read is told; the window stays with the lines keyed so far.
+    void failedLookupKeepsTheWindow_data() {
+        QTest::addColumn<SupplyDesk>("desk");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pharmacy") << SupplyDesk::Pharmacy << "100001"
+                                  << "Error While Selecting Medicine  the list could not be read";
+        QTest::newRow("central supply") << SupplyDesk::CentralSupply << "500001"
+                                        << "Error While Selecting Supply  the list could not be read";
+    }
+    void failedLookupKeepsTheWindow() {
+        QFETCH(SupplyDesk, desk);
+        QFETCH(QString, code);
+        auto form = open(desk);
+        type(*form, code);
+        type(*form, desk == SupplyDesk::Pharmacy ? QStringLiteral("OD") : QStringLiteral("1"));
+        if (desk == SupplyDesk::Pharmacy)
+            type(*form, QStringLiteral("1"));
+        type(*form, QString());
+        listFails = true;
+        type(*form, QStringLiteral("GAUZE"));
+        QFETCH(QString, message);
+        QCOMPARE(messages.texts(), QStringList{message});
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->grid().currentLine(), 1);
+        QCOMPARE(form->grid().lines().cell(0, SupplyCodeColumn), code);
+        QCOMPARE(form->grid().lines().cell(1, SupplyCodeColumn), QString());
     }
 
     void centralSupplySkipsTheDosage() {

@@ -138,6 +138,19 @@ bool frmSupplyRequest::isLocked(int line, int column) const {
 }
 
 bool frmSupplyRequest::accept(int line, int column, QString& text) {
+    // A lookup that fails is told; the cell is left as it was and the lines stay for another try.
+    try {
+        return check(line, column, text);
+    } catch (const std::exception& e) {
+        const QString what = request_->isPharmacy() ? QStringLiteral("Error While Selecting Medicine  ")
+                                                    : QStringLiteral("Error While Selecting Supply  ");
+        const auto* failure = dynamic_cast<const db::DbError*>(&e);
+        messages_.plain(what + (failure ? failure->message() : QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+}
+
+bool frmSupplyRequest::check(int line, int column, QString& text) {
     switch (column) {
     case SupplyCodeColumn:
         return request_->acceptCode(*lines_, line, text, visit_);

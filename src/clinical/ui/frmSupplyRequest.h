@@ -48,6 +48,7 @@ class frmSupplyRequest : public QDialog {
 
   private:
     bool accept(int line, int column, QString& text);
+    bool check(int line, int column, QString& text);
     bool isLocked(int line, int column) const;
 
     app::Messages& messages_;
