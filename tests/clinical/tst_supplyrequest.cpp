@@ -553,6 +553,7 @@ class TestSupplyRequest : public QObject {
         QCOMPARE(saved.transNum, qint64(0));
         QCOMPARE(logBookRows(), 0);
         QCOMPARE(counter(), before);
+        QVERIFY(messages.shown.isEmpty());
     }
 
     // Two desks saving at once never share a transaction or a request number.
