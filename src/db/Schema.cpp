@@ -27,6 +27,7 @@ std::vector<Migration> chargeCancellationMigrations();     // migrations/ChargeC
 std::vector<Migration> resultEntryMigrations();            // migrations/ResultEntry.cpp
 std::vector<Migration> cashAssessmentMigrations();         // migrations/CashAssessments.cpp
 std::vector<Migration> reportOfActivitiesMigrations();     // migrations/ReportOfActivities.cpp
+std::vector<Migration> supplyRequestMigrations();          // migrations/SupplyRequests.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -55,6 +56,7 @@ const std::vector<Migration>& Schema::migrations() {
                  &resultEntryMigrations,
                  &cashAssessmentMigrations,
                  &reportOfActivitiesMigrations,
+                 &supplyRequestMigrations,
              })
             // clang-format on
             for (auto& m : source())

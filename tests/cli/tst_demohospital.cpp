@@ -216,6 +216,15 @@ class TestDemoHospital : public QObject {
         QTest::newRow("doctor without fees")
             << "SELECT COUNT(*) FROM build_file.tbCoDoctor d WHERE NOT EXISTS (SELECT 1 FROM "
                "build_file.tbCoDoctorBill f WHERE f.DoctorID = d.DoctorID)";
+        QTest::newRow("generic code of a generic name no medicine has")
+            << "SELECT COUNT(*) FROM inventory.tbInvGeneric g WHERE NOT EXISTS (SELECT 1 FROM "
+               "inventory.tbInvMaster m WHERE m.GenericName = g.GenericName AND m.DrugsORCSR = 'D')";
+        QTest::newRow("generic code that is also an item code")
+            << "SELECT COUNT(*) FROM inventory.tbInvGeneric g JOIN inventory.tbInvMaster m ON m.ItemID = "
+               "g.GenericID";
+        QTest::newRow("pharmacy VA rate of an item the pharmacy does not keep")
+            << "SELECT COUNT(*) FROM patient_data.tbVARate v WHERE v.RevenueID = '' AND NOT EXISTS (SELECT 1 "
+               "FROM inventory.tbinvent i WHERE i.ItemID = v.ItemID AND i.LocationID = v.LocationID)";
         QTest::newRow("doctor's fee of no doctor")
             << "SELECT COUNT(*) FROM build_file.tbCoDoctorBill f LEFT JOIN build_file.tbCoDoctor d "
                "ON d.DoctorID = f.DoctorID WHERE d.DoctorID IS NULL";
@@ -374,6 +383,9 @@ class TestDemoHospital : public QObject {
         QTest::newRow("accounts with their own rates")
             << "SELECT COUNT(DISTINCT AccountNum) FROM build_file.tbCoCompanyItemRate" << 3;
         QTest::newRow("VA rates") << "SELECT COUNT(*) FROM patient_data.tbVARate" << 50;
+        QTest::newRow("generic medicines by code") << "SELECT COUNT(*) FROM inventory.tbInvGeneric" << 100;
+        QTest::newRow("VA rates of the pharmacy's medicines")
+            << "SELECT COUNT(*) FROM patient_data.tbVARate WHERE RevenueID = ''" << 100;
         QTest::newRow("discount rates") << "SELECT COUNT(*) FROM build_file.tbCoDiscountRates" << 50;
         QTest::newRow("fixed holidays")
             << "SELECT COUNT(*) FROM build_file.tbCoHolidays WHERE isFixed = 1" << 10;

@@ -6,6 +6,7 @@
 #include "ConfinementDemo.h"
 #include "OrderDemo.h"
 #include "RequestDemo.h"
+#include "SupplyDemo.h"
 
 #include "app/NumberFormat.h"
 #include "app/PasswordHash.h"
@@ -55,6 +56,7 @@ DemoHospital::Summary Generator::run() {
     writeAdminDemo(c_);
     writeChargeDemo(c_, options_.seed, progress_);
     writeOrderDemo(c_);
+    writeSupplyDemo(c_);
     writeRequestDemo(c_, options_.seed, now_, progress_);
     writeAssessmentDemo(c_, options_.seed);
     writeCounters();

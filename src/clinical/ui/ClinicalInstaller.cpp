@@ -1,6 +1,7 @@
 #include "ClinicalInstaller.h"
 
 #include "OrderSection.h"
+#include "SupplyRequestWindows.h"
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
 #include "app/Messages.h"
@@ -64,6 +65,12 @@ class ClinicalInstallation : public QObject {
 
     frmFinal::Openers openers(frmFinal* form) {
         frmFinal::Openers o;
+        o.pharmacy = [this, form](const OrderVisit& v) {
+            openSupplyRequest(form, context_, v, SupplyDesk::Pharmacy);
+        };
+        o.centralSupply = [this, form](const OrderVisit& v) {
+            openSupplyRequest(form, context_, v, SupplyDesk::CentralSupply);
+        };
         o.charges = [this](const OrderVisit& v) {
             charges::openChargeWindow(*main_.mdiArea(), context_, v.idNum, v.hospNum, v.attendingDoctorId,
                                       QString(), main_.userSettings().RevalidateUser,

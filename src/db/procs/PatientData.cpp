@@ -308,8 +308,8 @@ ResultSet spAOPD_GetVARate(Connection& c, const QString& accountNumber, const QS
     return c.query(
         QStringLiteral("SELECT VARate FROM patient_data.tbVARate"
                        " WHERE AccountNum = ? AND RevenueID = ? AND ItemID = ? AND LocationID = ?"),
-        // No location is an empty one, never NULL.
-        {accountNumber.trimmed(), revenueId.trimmed(), itemId.trimmed(),
+        // No department or location is an empty one, never NULL.
+        {accountNumber.trimmed(), QString(QLatin1String("")) + revenueId.trimmed(), itemId.trimmed(),
          QString(QLatin1String("")) + locationId.trimmed()});
 }
 
