@@ -5,6 +5,7 @@
 #include "ChargeDemo.h"
 #include "ConfinementDemo.h"
 #include "OrderDemo.h"
+#include "PickDemo.h"
 #include "RequestDemo.h"
 
 #include "app/NumberFormat.h"
@@ -55,6 +56,7 @@ DemoHospital::Summary Generator::run() {
     writeAdminDemo(c_);
     writeChargeDemo(c_, options_.seed, progress_);
     writeOrderDemo(c_);
+    writePickDemo(c_);
     writeRequestDemo(c_, options_.seed, now_, progress_);
     writeAssessmentDemo(c_, options_.seed);
     writeCounters();
