@@ -47,8 +47,7 @@ void frmPickWindow::build(const QString& listName, const QString& deptBoxName, c
     list_->setObjectName(listName);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     list_->setFont(fixed);
-    list_->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(62, QLatin1Char('M'))));
-    list_->setMinimumHeight(QFontMetrics(fixed).height() * 18);
+    list_->setMinimumHeight(list_->fontMetrics().height() * 18);
     list_->installEventFilter(this);
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -75,6 +74,11 @@ void frmPickWindow::build(const QString& listName, const QString& deptBoxName, c
 
 void frmPickWindow::fill(const QStringList& texts) {
     list_->clear();
+    // Wide enough for the longest item whole, its check box and the scroll bar.
+    int widest = list_->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('0')));
+    for (const QString& text : texts)
+        widest = std::max(widest, list_->fontMetrics().horizontalAdvance(text));
+    list_->setMinimumWidth(widest + 4 * list_->fontMetrics().height() + 8);
     for (const QString& text : texts) {
         auto* item = new QListWidgetItem(text, list_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -101,6 +105,9 @@ void frmPickWindow::toggle(QListWidgetItem* item) {
                                    list_->objectName() + QStringLiteral("_Click"), 0);
     }
     desk_.ordersChanged();
+    // The remarks dialog has come and gone: the keys come back here.
+    activateWindow();
+    list_->setFocus();
 }
 
 void frmPickWindow::cmdExit_Click() {
@@ -114,6 +121,11 @@ void frmPickWindow::reject() {
 }
 
 bool frmPickWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        cmdExit_Click();
+        return true;
+    }
     if (watched == list_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && list_->currentItem()) {
         QListWidgetItem* item = list_->currentItem();

@@ -183,9 +183,8 @@ void frmRequest::cmdDelete_Click() {
 }
 
 void frmRequest::cmdAccept_Click() {
+    // The lines as they stand: text typed in the box and never entered is no line.
     try {
-        if (!mshflexEntry_->commit())
-            return;
         entry_->accept(*lines_);
     } catch (const std::exception& e) {
         messages_.applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmRequest"),
