@@ -253,6 +253,26 @@ class TestFrmRequest : public QObject {
         QCOMPARE(ordersColumn(CodeColumn), QStringList{QStringLiteral("0013")});
     }
 
+    void otherDepartmentsByCodeWhenTheSiteSearches() {
+        // With the site's switch on, a department of the other list opens the request entry for its code.
+        settings.isAllowSearchRequestOtherDept = true;
+        whenModal([this](QWidget* w) {
+            QCOMPARE(w->objectName(), QStringLiteral("frmRequest"));
+            QCOMPARE(w->windowTitle(), QStringLiteral("Neurology"));
+            QCOMPARE(find<QLineEdit>(w, "txtDept")->text(), QStringLiteral("NE"));
+            QLineEdit* box = find<opd::app::GridEntry>(w, "mshflexEntry")->box();
+            type(box, QStringLiteral("el"));            // ELECTROMYOGRAPHY, the only name that begins so
+            QTest::keyClicks(box, QStringLiteral("y")); // STAT typed, never entered: the line keeps "N"
+
+            QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
+        });
+        pickOther(QStringLiteral("NE - NEUROLOGY"));
+        QCOMPARE(ordersColumn(DeptColumn), QStringList{QStringLiteral("NE")});
+        QCOMPARE(ordersColumn(CodeColumn), QStringList{QStringLiteral("NE02")});
+        QCOMPARE(ordersColumn(AmountColumn), QStringList{QStringLiteral("5500.00")});
+        QCOMPARE(ordersColumn(StatColumn), QStringList{QStringLiteral("N")});
+    }
+
     void failedSaveWritesNothingAndKeepsTheLines() {
         keyXrayRequest();
         // The second line's log-book row cannot be written.
