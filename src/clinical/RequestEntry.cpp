@@ -66,6 +66,11 @@ QPair<QString, QString> RequestEntry::otherDepartmentOf(const QString& code) con
 }
 
 RequestEntry::CodeOutcome RequestEntry::enterCode(app::EntryLines& lines, int line, const QString& typed) {
+    if (!desk_.picking().visit().priced) {
+        // The visit's account could not be checked: nothing is priced until the window is opened again.
+        messages_.exclamation(OrderPicking::unpriced, caption);
+        return NotFound;
+    }
     const RequestListing l = listingOf(dept_);
     const std::optional<components::CodeRecord> r = search_ ? search_(typed.trimmed(), l) : std::nullopt;
     if (!r) {

@@ -232,6 +232,18 @@ class TestRequestEntry : public QObject {
             QCOMPARE(l->cell(0, RequestCode), QStringLiteral("0013"));
     }
 
+    void unpricedVisitOrdersNothing() {
+        auto e = entry(QStringLiteral("XR"));
+        OrderVisit visit = opd::test::orderVisit();
+        visit.priced = false; // its account could not be checked
+        desk->picking().setVisit(visit);
+        auto l = lines();
+        QCOMPARE(e->enterCode(*l, 0, QStringLiteral("0013")), RequestEntry::NotFound);
+        QVERIFY(!l->isQualified(0));
+        QCOMPARE(messages.texts(), QStringList{OrderPicking::unpriced});
+        QVERIFY(searched.isEmpty());
+    }
+
     void priceByRateClassAndSection() {
         auto e = entry(QStringLiteral("LB"), QStringLiteral("H"));
         auto l = lines();

@@ -75,7 +75,7 @@ frmRequest::frmRequest(db::Connection& connection, const app::SiteSettings& sett
     mshflexEntry_->box()->setObjectName(QStringLiteral("txtEntry"));
     const int ch = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     mshflexEntry_->setColumnWidths(
-        {ch * 3, ch * 10, ch * 40, ch * 5, ch * 10, ch * 8, ch * 5, ch * 30, 0, 0, 0, 0, ch * 30});
+        {ch * 3, ch * 10, ch * 45, ch * 5, ch * 10, ch * 8, ch * 5, ch * 30, 0, 0, 0, 0, ch * 30});
     mshflexEntry_->view()->horizontalHeader()->setStretchLastSection(true);
 
     txtDept_ = new QLineEdit(entry_->dept(), this);
