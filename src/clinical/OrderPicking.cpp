@@ -117,16 +117,13 @@ PickOutcome OrderPicking::pick(ExamList list, const QString& item, int index, bo
     }
     if (list == ExamList::Laboratory) {
         if (loadProfileMembers(code)) {
-            out.uncheckedLines = removeOrdersInProfile();
-        } else {
-            for (const ProfileMember& m : profiles_)
-                if (m.examId == code) {
-                    messages_.exclamation(QStringLiteral("This Exam ") + m.examName +
-                                              QStringLiteral(" is included in this Profile(") +
-                                              m.profileName + QStringLiteral(")"),
-                                          caption);
-                    return out;
-                }
+            out.uncheckedLines = removeOrdersInProfile(profiles_);
+        } else if (const ProfileMember* m = orderedProfileOf(code)) {
+            messages_.exclamation(QStringLiteral("This Exam ") + m->examName +
+                                      QStringLiteral(" is included in this Profile(") + m->profileName +
+                                      QStringLiteral(")"),
+                                  caption);
+            return out;
         }
     }
     if (!visit_.priced) {
@@ -277,6 +274,12 @@ QString OrderPicking::GetExamAmount(const QString& dept, const QString& code) {
 }
 
 bool OrderPicking::loadProfileMembers(const QString& code) {
+    const QList<ProfileMember> members = profileMembersOf(code);
+    profiles_.append(members);
+    return !members.isEmpty();
+}
+
+QList<ProfileMember> OrderPicking::profileMembersOf(const QString& code) const {
     const db::ResultSet rows = connection_.query(
         QStringLiteral(
             "SELECT p.ExamID, e.LabExam AS ExamName, p.ProfileID, f.LabExam AS ProfileName FROM "
@@ -284,20 +287,37 @@ bool OrderPicking::loadProfileMembers(const QString& code) {
             "build_file.tbCoLabExam f ON f.LabExamID = p.ProfileID WHERE p.ProfileID = ? ORDER BY "
             "e.LabExam"),
         {code.trimmed()});
+    QList<ProfileMember> members;
     for (const auto& row : rows)
-        profiles_.append({row.text(QStringLiteral("ExamID")).trimmed(),
-                          row.text(QStringLiteral("ExamName")).trimmed(),
-                          row.text(QStringLiteral("ProfileID")).trimmed(),
-                          row.text(QStringLiteral("ProfileName")).trimmed()});
-    return !rows.isEmpty();
+        members.append({row.text(QStringLiteral("ExamID")).trimmed(),
+                        row.text(QStringLiteral("ExamName")).trimmed(),
+                        row.text(QStringLiteral("ProfileID")).trimmed(),
+                        row.text(QStringLiteral("ProfileName")).trimmed()});
+    return members;
 }
 
-QList<OrderLine> OrderPicking::removeOrdersInProfile() {
+const ProfileMember* OrderPicking::orderedProfileOf(const QString& code) const {
+    for (const ProfileMember& m : profiles_)
+        if (m.examId == code.trimmed())
+            return &m;
+    return nullptr;
+}
+
+bool OrderPicking::removeLineOfItem(const QString& item) {
+    for (int i = 0; i < orders_.size(); ++i)
+        if (orders_.at(i)[StringColumn] == item) {
+            orders_.removeAt(i);
+            return true;
+        }
+    return false;
+}
+
+QList<OrderLine> OrderPicking::removeOrdersInProfile(const QList<ProfileMember>& members) {
     // Only laboratory lines can be members of a laboratory profile.
-    auto memberOf = [this](const OrderLine& line) -> const ProfileMember* {
+    auto memberOf = [&members](const OrderLine& line) -> const ProfileMember* {
         if (line.dept() != QLatin1String("LB"))
             return nullptr;
-        for (const ProfileMember& m : profiles_)
+        for (const ProfileMember& m : members)
             if (m.examId == line.code())
                 return &m;
         return nullptr;

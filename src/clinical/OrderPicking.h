@@ -83,6 +83,18 @@ class OrderPicking {
     // Removes line `row` and its profile members; the removed line (its list item is to be un-checked).
     OrderLine removeLine(int row);
 
+    // Lines that come from the pick windows and the request entry, which make their own checks.
+    void addLine(const OrderLine& line) { orders_.add(line); }
+    // Removes the first line picked as this list item (its STRING); false when there is none.
+    bool removeLineOfItem(const QString& item);
+    void addProfileMembers(const QList<ProfileMember>& members) { profiles_.append(members); }
+    // The members of a laboratory profile, none when the examination is no profile.
+    QList<ProfileMember> profileMembersOf(const QString& code) const;
+    // Removes the laboratory lines that are members in `members`, telling the nurse once; the lines removed.
+    QList<OrderLine> removeOrdersInProfile(const QList<ProfileMember>& members);
+    // The ordered profile that includes the laboratory examination; nullptr when none does.
+    const ProfileMember* orderedProfileOf(const QString& code) const;
+
     // The single checks, also used by the request entry and the pick windows.
     bool CheckExamPending(const QString& code, const QString& dept);             // true: blocks
     bool ConfirmRepeatOfProcessedExam(const QString& code, const QString& dept); // true: blocks
@@ -101,7 +113,6 @@ class OrderPicking {
     bool isCleared(const QString& dept, const QString& departmentName);
     bool isClosed(bool alsoAdmission) const;
     bool loadProfileMembers(const QString& code);
-    QList<OrderLine> removeOrdersInProfile();
     void removeProfileMembers(const QString& profileId);
 
     db::Connection& connection_;

@@ -357,6 +357,21 @@ class TestDemoHospital : public QObject {
                        "SELECT COUNT(*) FROM build_file.tbCoOtherRevenue WHERE OtherSectionID = '%1'")
                        .arg(QLatin1String(department))
                 << 5;
+        // Every department ordered from a window of its own fills that window.
+        for (const auto& [department, from] :
+             {std::pair{"PT", "tbCoPTExam WHERE Status = 'A'"},
+              {"CT", "tbCoCTExam WHERE Status = 'A'"},
+              {"PA", "tbCoRTSExam WHERE Status = 'A' AND OtherSectionID = 'PA'"},
+              {"NU", "tbCoNuclearExam WHERE Status = 'A'"},
+              {"HS", "tbCoHSExam WHERE Status = 'A'"},
+              {"AU", "tbCoAudioExam WHERE Status = 'A'"},
+              {"WC", "tbCoOtherRevenue WHERE Status = 'A' AND OtherSectionID = 'WC'"},
+              {"LR", "tbCoOtherRevenue WHERE Status = 'A' AND OtherSectionID = 'LR'"},
+              {"NE", "tbCoOtherRevenue WHERE Status = 'A' AND OtherSectionID = 'NE'"}})
+            QTest::addRow("a full pick window of %s", department)
+                << QStringLiteral("SELECT COUNT(*) FROM build_file.%1").arg(QLatin1String(from)) << 20;
+        QTest::newRow("other departments on the nurse's list")
+            << "SELECT COUNT(*) FROM station.tbNurseOtherExams WHERE RevenueID IN ('EY', 'MI', 'MM')" << 3;
         QTest::newRow("items without a price for a rate class")
             << "SELECT COUNT(*) FROM build_file.tbCoLabExam WHERE RateSA IS NULL OR RateI IS NULL" << 5;
         QTest::newRow("open-rate services")

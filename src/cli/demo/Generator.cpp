@@ -5,6 +5,7 @@
 #include "ChargeDemo.h"
 #include "ConfinementDemo.h"
 #include "OrderDemo.h"
+#include "PickDemo.h"
 #include "RequestDemo.h"
 #include "SupplyDemo.h"
 
@@ -57,6 +58,7 @@ DemoHospital::Summary Generator::run() {
     writeChargeDemo(c_, options_.seed, progress_);
     writeOrderDemo(c_);
     writeSupplyDemo(c_);
+    writePickDemo(c_);
     writeRequestDemo(c_, options_.seed, now_, progress_);
     writeAssessmentDemo(c_, options_.seed);
     writeCounters();

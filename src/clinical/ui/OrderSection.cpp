@@ -123,7 +123,7 @@ void OrderSection::buildLayout() {
             connect(search, &QPushButton::clicked, this, [this, dept] {
                 try {
                     if (services_.openRequestEntry && picking_->mayOpenRequestEntry(dept))
-                        services_.openRequestEntry(dept);
+                        services_.openRequestEntry(*this, dept);
                 } catch (const std::exception& e) {
                     services_.messages->applicationError(QString::fromUtf8(e.what()),
                                                          QStringLiteral("frmFinal"),
@@ -301,12 +301,23 @@ void OrderSection::othersClicked(QListWidgetItem* item) {
         if (step == OtherDeptStep::Refused)
             item->setCheckState(Qt::Unchecked);
         else if (step != OtherDeptStep::Nothing && services_.openOtherDepartment)
-            services_.openOtherDepartment(step, item->text());
+            services_.openOtherDepartment(*this, step, item->text());
     } catch (const std::exception& e) {
         item->setCheckState(Qt::Unchecked);
         services_.messages->applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmFinal"),
                                              QStringLiteral("lstListOthers_Click"), 0);
     }
+}
+
+void OrderSection::ordersChanged(const QList<OrderLine>& removed) {
+    for (const OrderLine& line : removed)
+        uncheckItem(line[ListColumn], line[StringColumn]);
+    showOrders();
+}
+
+void OrderSection::uncheckOtherDepartment(const QString& item) {
+    for (QListWidgetItem* i : lstListOthers_->findItems(item.trimmed(), Qt::MatchFixedString))
+        i->setCheckState(Qt::Unchecked);
 }
 
 void OrderSection::uncheckItem(const QString& listName, const QString& text) {

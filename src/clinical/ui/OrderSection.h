@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clinical/OrderDesk.h"
 #include "clinical/OrderPicking.h"
 #include "clinical/RequestSaving.h"
 
@@ -46,9 +47,10 @@ struct OrderSectionServices {
     std::function<OrderRemarks(const QString& idNum, const QString& examId, const QString& deptId)>
         askRemarks;
     std::function<void(const QString& idNum)> printRequestList;
-    // Windows of later work: while a function is unset its control stays disabled and says so.
-    std::function<void(const QString& dept)> openRequestEntry; // by code, "LB", "XR", "US"
-    std::function<void(OtherDeptStep step, const QString& item)> openOtherDepartment; // pick windows
+    // The request entry by code ("LB", "XR", "US") and the pick windows of the other departments, opened
+    // on the section's orders: while a function is unset its control stays disabled and says so.
+    std::function<void(OrderDesk& desk, const QString& dept)> openRequestEntry;
+    std::function<void(OrderDesk& desk, OtherDeptStep step, const QString& item)> openOtherDepartment;
 
     // The desktop's: the code search's doctor list, the remarks dialog, the report viewer.
     // The department clearance comes from the nurse's window, which keeps the clearances.
@@ -58,7 +60,7 @@ struct OrderSectionServices {
 // "&Send Requests": the nurse ticks examinations in the laboratory, X-ray and ultrasound lists, sees them
 // as order lines with their price and remarks, and saves them as requests with the requesting doctor,
 // after confirming who she is. A save that fails keeps every line so that it can be saved again.
-class OrderSection : public QWidget, public RemarksAsker {
+class OrderSection : public QWidget, public OrderDesk {
     Q_OBJECT
   public:
     explicit OrderSection(OrderSectionServices services, QWidget* parent = nullptr);
@@ -76,6 +78,11 @@ class OrderSection : public QWidget, public RemarksAsker {
   Q_SIGNALS:
     // Requests were committed: time to list the visit's requests again.
     void requestsSaved();
+
+  public:
+    OrderPicking& picking() override { return *picking_; }
+    void ordersChanged(const QList<OrderLine>& removed = {}) override;
+    void uncheckOtherDepartment(const QString& item) override;
 
   private:
     OrderRemarks askRemarks(const QString& examId, const QString& deptId) override;

@@ -1,4 +1,5 @@
 #include "OrderSection.h"
+#include "PickInstaller.h"
 #include "frmRemarks.h"
 
 #include "app/AppContext.h"
@@ -50,6 +51,7 @@ OrderSectionServices OrderSectionServices::fromContext(app::AppContext& context,
                               {idNum.trimmed()});
         session.ShowReport(true, QString(), false);
     };
+    installPickWindows(s, desktopCodeSearch(context));
     return s;
 }
 

@@ -1,0 +1,147 @@
+#include "ExamPicking.h"
+
+#include "ExamLists.h"
+#include "app/Messages.h"
+#include "app/SiteSettings.h"
+#include "charges/ItemPricing.h"
+#include "db/Connection.h"
+#include "db/procs/BuildFile.h"
+#include "db/procs/Catalogue.h"
+#include "db/procs/PatientData.h"
+
+namespace opd::clinical {
+
+namespace {
+
+const QString caption = QStringLiteral("Message");
+const QString pendingCaption = QStringLiteral("Message ");
+
+} // namespace
+
+ExamPicking::ExamPicking(db::Connection& connection, const app::SiteSettings& settings,
+                         app::Messages& messages, OrderDesk& desk)
+    : connection_(connection), settings_(settings), messages_(messages), desk_(desk) {}
+
+QString ExamPicking::pendingMessage(const QDateTime& requested) {
+    return QStringLiteral("The same exam had been requested at...") +
+           requested.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) +
+           QStringLiteral("   and it is Pending...");
+}
+
+bool ExamPicking::isOrdered(const QString& item) const {
+    for (const OrderLine& line : desk_.picking().orders().lines())
+        if (line[StringColumn] == item)
+            return true;
+    return false;
+}
+
+PickMark ExamPicking::pick(const PickWindowKind& kind, const QString& item, int index, bool checked) {
+    Tick t;
+    t.dept = kind.dept;
+    t.code = ExamLists::codeOf(item);
+    t.description = ExamLists::descriptionOf(item);
+    t.item = item;
+    t.list = kind.list;
+    t.index = index;
+    t.skipPending = kind.multipleRequestSkipsPending && settings_.isAllowMultipleRequest;
+    t.pendingAnyDepartment = kind.pendingAnyDepartment;
+    t.remarksDept = kind.remarksByDepartment ? kind.dept : QString();
+    t.vaRate = kind.vaRate;
+    t.stat = kind.stat;
+    t.procedureReason = kind.procedureReason;
+    return tick(t, checked);
+}
+
+PickMark ExamPicking::pickOther(const QString& dept, const OtherDeptItem& item, int index, bool checked) {
+    Tick t;
+    t.dept = dept.trimmed();
+    t.code = item.code;
+    t.description = item.description;
+    t.item = item.text();
+    t.list = PickWindows::otherList;
+    t.index = index;
+    t.skipPending = settings_.isAllowMultipleRequest;
+    t.remarksDept = t.dept;
+    t.byRateClass = false; // the services of other departments have one price
+    return tick(t, checked);
+}
+
+PickMark ExamPicking::tick(const Tick& t, bool checked) {
+    OrderPicking& picking = desk_.picking();
+    PickMark mark;
+    if (!checked) {
+        mark.removed = picking.removeLineOfItem(t.item);
+        return mark;
+    }
+    if (!t.skipPending && isPending(t.code, t.dept, t.pendingAnyDepartment))
+        return mark;
+    if (isOrdered(t.item)) {
+        mark.checked = true;
+        return mark;
+    }
+    // Ordered already from another list or by code: one line per examination.
+    if (picking.orders().contains(t.dept, t.code)) {
+        messages_.exclamation(OrderPicking::alreadyOrdered, caption);
+        return mark;
+    }
+    if (!picking.visit().priced) {
+        messages_.exclamation(OrderPicking::unpriced, caption);
+        return mark;
+    }
+    const OrderRemarks r = desk_.askRemarks(t.code, t.remarksDept);
+    OrderLine line;
+    line[DeptColumn] = t.dept;
+    line[CodeColumn] = t.code;
+    line[DescriptionColumn] = t.description;
+    line[QtyColumn] = QStringLiteral("1");
+    line[AmountColumn] = price(t.dept, t.code, t.byRateClass, t.vaRate);
+    line[StatColumn] = t.stat ? r.stat : QString();
+    line[RemarksColumn] = r.remarks;
+    line[ListColumn] = t.list;
+    line[StringColumn] = t.item;
+    line[IndexColumn] = QString::number(t.index);
+    line[ProcedureReasonColumn] = t.procedureReason ? r.procedureReason : QString();
+    picking.addLine(line);
+    mark.checked = true;
+    mark.added = true;
+    return mark;
+}
+
+bool ExamPicking::isPending(const QString& code, const QString& dept, bool anyDepartment) {
+    QString sql = QStringLiteral("SELECT TransDate FROM station.tbNurseCommunicationFile WHERE IDNum = ? AND "
+                                 "ItemID = ? AND COALESCE(TRIM(RecordStatus), '') = ''");
+    QVariantList params{desk_.picking().visit().idNum.trimmed(), code.trimmed()};
+    if (!anyDepartment) {
+        sql += QStringLiteral(" AND RevenueID = ?");
+        params << dept.trimmed();
+    }
+    const db::ResultSet rows = connection_.query(sql + QStringLiteral(" ORDER BY TransDate LIMIT 1"), params);
+    if (rows.isEmpty())
+        return false;
+    messages_.plain(pendingMessage(rows.first().dateTime(QStringLiteral("TransDate"))), pendingCaption);
+    return true;
+}
+
+QString ExamPicking::price(const QString& dept, const QString& code, bool byRateClass, bool vaRate) const {
+    const db::catalogue::ExamTable* t = db::catalogue::examTableOfDepartment(dept.trimmed());
+    const db::ResultSet rows =
+        t ? db::build_file::global_FindExam(connection_, t->listing, code.trimmed(), {})
+          : db::build_file::global_FindExam(connection_, db::catalogue::otherRevenueListing, code.trimmed(),
+                                            dept);
+    if (rows.isEmpty())
+        return {};
+    const charges::VisitPricing& visit = desk_.picking().visit().pricing;
+    const QString rate =
+        byRateClass ? charges::ItemPricing::rateProperty(visit.rateClass) : QStringLiteral("RateA");
+    double amount = rows.first().number(rate);
+    if (vaRate && !visit.accountNumber.trimmed().isEmpty() &&
+        !db::patient_data::spAOPD_CheckVAAccount(connection_, visit.accountNumber).isEmpty()) {
+        // A VA account pays the VA rate, even a rate of 0 (which the save then refuses).
+        const db::ResultSet va = db::patient_data::spAOPD_GetVARate(connection_, visit.accountNumber,
+                                                                    dept.trimmed(), code.trimmed(), {});
+        amount = va.isEmpty() ? 0 : va.first().number(QStringLiteral("VARate"));
+    }
+    return QString::number(amount, 'f', 2);
+}
+
+} // namespace opd::clinical
