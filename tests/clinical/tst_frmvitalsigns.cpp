@@ -97,7 +97,12 @@ class TestFrmVitalSigns : public QObject {
     void readingByKeys() {
         typeReading({QStringLiteral("120"), QStringLiteral("80"), QStringLiteral("36.5"),
                      QStringLiteral("72"), QStringLiteral("18"), QStringLiteral("98")});
-        box("txtWeight")->setFocus();
+        // Enter and Tab leave the two time pickers: the height is next.
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("dtpVitalSigns_1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtHeight"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(box("txtWeight"), QStringLiteral("15x4"));
         QCOMPARE(box("txtWeight")->text(), QStringLiteral("154")); // the letter is dropped
         pressSave();

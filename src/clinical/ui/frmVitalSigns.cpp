@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,23 @@ QLineEdit* entryBox(QWidget* parent, const QString& name, int characters) {
     box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (characters + 3) + 12);
     return box;
 }
+
+// A date and time box that Tab and Enter leave (the arrow keys move between its parts), so that a
+// reading is typed from the first box to the last without stopping in the pickers.
+class TimePicker : public QDateTimeEdit {
+  public:
+    using QDateTimeEdit::QDateTimeEdit;
+
+  protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            QWidget::focusNextPrevChild(true);
+            return;
+        }
+        QDateTimeEdit::keyPressEvent(event);
+    }
+};
 
 // Height and weight take digits, the point and the blank; anything else beeps and is dropped.
 char16_t sizeKey(char16_t key) {
@@ -90,8 +108,7 @@ void frmVitalSigns::createControls() {
     mshflexVitalSigns_->setSelectionBehavior(QAbstractItemView::SelectRows);
     mshflexVitalSigns_->setSelectionMode(QAbstractItemView::SingleSelection);
     mshflexVitalSigns_->verticalHeader()->hide();
-    mshflexVitalSigns_->horizontalHeader()->setStretchLastSection(true);
-    mshflexVitalSigns_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    mshflexVitalSigns_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(mshflexVitalSigns_, 1);
     connect(mshflexVitalSigns_, &QTableWidget::cellDoubleClicked, this, [this] { editReading(); });
     connect(mshflexVitalSigns_, &QTableWidget::currentCellChanged, this, [this] { updateButtons(); });
@@ -114,9 +131,9 @@ void frmVitalSigns::createControls() {
     txtWeight_ = entryBox(frame, QStringLiteral("txtWeight"), 7);
     for (QLineEdit* box : {txtHeight_, txtWeight_})
         app::KeyFilterEventFilter::install(box, &sizeKey);
-    dtpStart_ = new QDateTimeEdit(frame);
+    dtpStart_ = new TimePicker(frame);
     dtpStart_->setObjectName(QStringLiteral("dtpVitalSigns_1"));
-    dtpEnd_ = new QDateTimeEdit(frame);
+    dtpEnd_ = new TimePicker(frame);
     dtpEnd_->setObjectName(QStringLiteral("dtpVitalSigns_3"));
     for (QDateTimeEdit* picker : {dtpStart_, dtpEnd_}) {
         picker->setDisplayFormat(pickerFormat);
