@@ -59,22 +59,30 @@ VitalSignsTab::VitalSignsTab(NursingServices services, QWidget* parent)
         l->setBuddy(buddy);
         return l;
     };
+    const auto withUnit = [entry](QWidget* box, QLayout* before, const QString& unit) {
+        auto* row = new QHBoxLayout;
+        if (before)
+            row->addLayout(before);
+        else
+            row->addWidget(box);
+        if (!unit.isEmpty())
+            row->addWidget(new QLabel(unit, entry));
+        row->addStretch(1);
+        return row;
+    };
     auto* pressure = new QHBoxLayout;
     pressure->addWidget(txtBloodPressure_[0]);
     pressure->addWidget(new QLabel(QStringLiteral("/"), entry));
     pressure->addWidget(txtBloodPressure_[1]);
     grid->addWidget(label(QStringLiteral("&Blood Pressure"), txtBloodPressure_[0]), 0, 0);
-    grid->addLayout(pressure, 0, 1);
-    grid->addWidget(label(QStringLiteral("&Temperature"), txtTemperature_), 0, 2);
-    grid->addWidget(txtTemperature_, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("\u00B0C"), entry), 0, 4);
-    grid->addWidget(label(QStringLiteral("&Pulse Rate"), txtPulserate_), 1, 0);
-    grid->addWidget(txtPulserate_, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("/ min."), entry), 1, 2);
-    grid->addWidget(label(QStringLiteral("Res&piratory Rate"), txtRespiratoryrate_), 2, 0);
-    grid->addWidget(txtRespiratoryrate_, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("/ min."), entry), 2, 2);
-    grid->setColumnStretch(5, 1);
+    grid->addLayout(withUnit(nullptr, pressure, QStringLiteral("mmHg")), 0, 1);
+    grid->addWidget(label(QStringLiteral("&Temperature"), txtTemperature_), 1, 0);
+    grid->addLayout(withUnit(txtTemperature_, nullptr, QStringLiteral("\u00B0C")), 1, 1);
+    grid->addWidget(label(QStringLiteral("&Pulse Rate"), txtPulserate_), 2, 0);
+    grid->addLayout(withUnit(txtPulserate_, nullptr, QStringLiteral("/ min.")), 2, 1);
+    grid->addWidget(label(QStringLiteral("Res&piratory Rate"), txtRespiratoryrate_), 3, 0);
+    grid->addLayout(withUnit(txtRespiratoryrate_, nullptr, QStringLiteral("/ min.")), 3, 1);
+    grid->setColumnStretch(1, 1);
 
     auto* cmdSave = button(QStringLiteral("&Save"), QStringLiteral("cmdSaveVitalSign"));
     auto* cmdRefresh = button(QStringLiteral("&Refresh"), QStringLiteral("cmdVitalExit_1"));
