@@ -195,6 +195,36 @@ class TestFrmVitalSigns : public QObject {
         QCOMPARE(box("txtAction")->text(), QStringLiteral("New"));
     }
 
+    void correctionOfAReadingDeletedElsewhere_data() {
+        QTest::addColumn<bool>("beforeEdit"); // deleted before the reading was loaded, or while corrected
+        QTest::newRow("before it is loaded") << true;
+        QTest::newRow("while it is corrected") << false;
+    }
+    void correctionOfAReadingDeletedElsewhere() {
+        QFETCH(bool, beforeEdit);
+        typeReading({QStringLiteral("120"), QStringLiteral("80")});
+        pressSave();
+        messages.shown.clear();
+        const auto deleteElsewhere = [this] {
+            db->openAnother()->execute(QStringLiteral("DELETE FROM station.tbNurseVitalSigns"));
+        };
+        if (beforeEdit)
+            deleteElsewhere();
+        grid()->setCurrentCell(0, 0);
+        QTest::keyClick(child<QPushButton>("cmdVSbtn_1"), Qt::Key_Space);
+        if (!beforeEdit) {
+            QCOMPARE(box("txtAction")->text(), QStringLiteral("Edit"));
+            deleteElsewhere();
+            pressSave();
+        }
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.last().text.contains(QLatin1String("another desk")),
+                 qPrintable(messages.last().text));
+        QCOMPARE(count(QStringLiteral("station.tbNurseVitalSigns")), 0); // nothing written back
+        QCOMPARE(grid()->rowCount(), 0);
+        QCOMPARE(box("txtAction")->text(), QStringLiteral("New"));
+    }
+
     void deleteOutcomes_data() {
         QTest::addColumn<QString>("trouble"); // "", "failing log", "deleted elsewhere"
         QTest::addColumn<QString>("message");
