@@ -28,6 +28,7 @@ std::vector<Migration> resultEntryMigrations();            // migrations/ResultE
 std::vector<Migration> cashAssessmentMigrations();         // migrations/CashAssessments.cpp
 std::vector<Migration> reportOfActivitiesMigrations();     // migrations/ReportOfActivities.cpp
 std::vector<Migration> supplyRequestMigrations();          // migrations/SupplyRequests.cpp
+std::vector<Migration> nursingRecordMigrations();          // migrations/NursingRecords.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -57,6 +58,7 @@ const std::vector<Migration>& Schema::migrations() {
                  &cashAssessmentMigrations,
                  &reportOfActivitiesMigrations,
                  &supplyRequestMigrations,
+                 &nursingRecordMigrations,
              })
             // clang-format on
             for (auto& m : source())

@@ -6,6 +6,7 @@
 #include "charges/ui/ChargesInstaller.h"
 #include "clinical/ui/ClinicalInstaller.h"
 #include "clinical/ui/ResultEntryInstaller.h"
+#include "clinical/ui/VitalSignsInstaller.h"
 #include "frmMain.h"
 #include "registry/ui/RegistryInstaller.h"
 #include "reports/ui/InstallReports.h"
@@ -38,6 +39,7 @@ bool DesktopStartupView::showMainWindow() {
         charges::installCharges(*main_, context_, hub);
         clinical::installResultEntry(*main_, context_, hub);
         clinical::installClinical(*main_, context_, hub);
+        clinical::installVitalSigns(*main_, context_, hub);
         assessment::installAssessment(*main_, context_, hub);
         main_->showMaximized();
         QApplication::processEvents();

@@ -140,6 +140,16 @@ bool OutPatientListModel::hasIncompleteVitalSigns(int row) const {
     return rows_[static_cast<size_t>(row)].text[CompleteVitalSigns] == QLatin1String("0");
 }
 
+void OutPatientListModel::setCompleteVitalSigns(const QString& idNum, bool complete) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].text[AdmissionNumber].trimmed() != idNum.trimmed())
+            continue;
+        rows_[i].text[CompleteVitalSigns] = complete ? QStringLiteral("1") : QStringLiteral("0");
+        const int row = static_cast<int>(i);
+        Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::DisplayRole, Qt::ForegroundRole});
+    }
+}
+
 OutPatientVisit OutPatientListModel::visit(int index) const {
     const Row& r = row(index);
     OutPatientVisit v;

@@ -57,6 +57,8 @@ class OutPatientListModel : public QAbstractTableModel {
     void setColourIncompleteVitalSigns(bool on);
     bool colourIncompleteVitalSigns() const { return colour_; }
     bool hasIncompleteVitalSigns(int row) const;
+    // A visit's readings changed at a desk: its row takes the new completeness (and colour).
+    void setCompleteVitalSigns(const QString& idNum, bool complete);
 
     const Row& row(int index) const { return rows_[static_cast<size_t>(index)]; }
     OutPatientVisit visit(int index) const;

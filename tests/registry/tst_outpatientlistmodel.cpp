@@ -125,6 +125,29 @@ class TestOutPatientListModel : public QObject {
         model.clear();
         QCOMPARE(model.rowCount(), 0);
     }
+
+    // A reading saved or deleted at a desk recolours that visit's row, and only that row.
+    void colourFollowsTheVisitsReadings() {
+        OutPatientListModel model;
+        model.setColourIncompleteVitalSigns(true);
+        model.load(listing({{"V1", "2025-01-02 09:05:00", "", "0", "SURGERY"},
+                            {"V2", "2025-01-02 09:10:00", "", "0", "SURGERY"}}));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        const auto colourOf = [&](int row) {
+            return model.data(model.index(row, OutPatientListModel::PatientName), Qt::ForegroundRole)
+                .value<QColor>();
+        };
+        const int v1 = column(model, OutPatientListModel::AdmissionNumber).indexOf(QStringLiteral("V1"));
+        const int v2 = 1 - v1;
+        model.setCompleteVitalSigns(QStringLiteral(" V1 "), true);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(colourOf(v1), QColor(Qt::black));
+        QCOMPARE(colourOf(v2), OutPatientListModel::incompleteVitalSignsColour);
+        model.setCompleteVitalSigns(QStringLiteral("V1"), false);
+        QCOMPARE(colourOf(v1), OutPatientListModel::incompleteVitalSignsColour);
+        model.setCompleteVitalSigns(QStringLiteral("V9"), true); // not listed: nothing changes
+        QCOMPARE(changed.size(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOutPatientListModel)

@@ -4,6 +4,7 @@
 #include "AdminDemo.h"
 #include "ChargeDemo.h"
 #include "ConfinementDemo.h"
+#include "NursingDemo.h"
 #include "OrderDemo.h"
 #include "PickDemo.h"
 #include "RequestDemo.h"
@@ -61,6 +62,7 @@ DemoHospital::Summary Generator::run() {
     writePickDemo(c_);
     writeRequestDemo(c_, options_.seed, now_, progress_);
     writeAssessmentDemo(c_, options_.seed);
+    writeNursingDemo(c_, options_.seed, now_);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();

@@ -1,5 +1,6 @@
 #include "frmFinal.h"
 
+#include "NursingTabs.h"
 #include "RequestStatusTab.h"
 #include "app/AccountChecks.h"
 #include "app/ActionGuard.h"
@@ -79,10 +80,11 @@ frmFinal::frmFinal(app::AppContext& context, const mainwindow::clsUserSetting& r
     requestStatus_ = new RequestStatusTab(this);
     tabSSTab1_->addTab(requestStatus_, QStringLiteral("Request Status"));
     tabSSTab1_->addTab(createResultsTab(), QStringLiteral("&View  Results"));
-    tabSSTab1_->addTab(laterTab(QStringLiteral("The visit's vital signs")), QStringLiteral("Vita&L Signs"));
-    tabSSTab1_->addTab(laterTab(QStringLiteral("The nurses' notes")), QStringLiteral("&Nurses Notes"));
-    tabSSTab1_->addTab(laterTab(QStringLiteral("The patient profile")), QStringLiteral(" Patient Pro&File"));
-    tabSSTab1_->addTab(laterTab(QStringLiteral("The clinical summary")), QStringLiteral("&Clinical Summary"));
+    addNursingTabs(*this, *tabSSTab1_,
+                   {context_, [this] { exitAsked(); }, [this](const ReportRequest& r) {
+                        if (openers_.report)
+                            openers_.report(r);
+                    }});
     layout->addWidget(tabSSTab1_, 1);
 
     cmdExit_ = new QPushButton(QStringLiteral("&Exit"), this);

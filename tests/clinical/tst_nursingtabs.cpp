@@ -1,0 +1,292 @@
+// The nursing tabs of "Clinical Procedures", driven as the nurse drives them: a reading typed box by
+// box with its checks and a chart of two readings, a shift note and the past note clicked, the
+// profile's limits and save, and the summary of a stay shown and printed.
+#include "ClinicalFixture.h"
+#include "FakeCurrentUser.h"
+#include "ScriptedMessages.h"
+#include "TestDatabase.h"
+#include "app/AppContext.h"
+#include "app/SettingsStore.h"
+#include "clinical/ui/frmFinal.h"
+#include "main/clsUserSetting.h"
+
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QtTest>
+
+using opd::app::AppContext;
+using opd::app::Messages;
+using opd::clinical::frmFinal;
+using opd::clinical::ReportRequest;
+using opd::mainwindow::clsUserSetting;
+using opd::test::ClinicalFixture;
+using opd::test::FakeCurrentUser;
+using opd::test::ScriptedMessages;
+using opd::test::TestDatabase;
+
+namespace {
+
+const QString visitNumber = QStringLiteral("V1");
+const QString patient = QStringLiteral("P1");
+enum Tab { VitalSignsTab = 3, NotesTab, ProfileTab, SummaryTab };
+
+} // namespace
+
+class TestNursingTabs : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db;
+    ScriptedMessages messages;
+    opd::app::MemorySettingsStore store;
+    std::unique_ptr<AppContext> context;
+    clsUserSetting rights;
+    QList<ReportRequest> reports;
+    std::unique_ptr<frmFinal> form;
+
+    template <typename T> T* child(const QString& name) {
+        T* widget = form->findChild<T*>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    void showTab(int index) {
+        child<QTabWidget>(QStringLiteral("tabSSTab1"))->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+    void typeInto(const QString& box, const QString& text) {
+        auto* edit = child<QLineEdit>(box);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void click(const QString& name) {
+        auto* b = child<QPushButton>(name);
+        QVERIFY2(b->isEnabled(), qPrintable(name));
+        b->click();
+    }
+    qint64 count(const QString& table) {
+        return db->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+    }
+
+  private Q_SLOTS:
+    void init() {
+        db = std::make_unique<TestDatabase>();
+        messages = ScriptedMessages();
+        store = opd::app::MemorySettingsStore();
+        context = std::make_unique<AppContext>(messages, store);
+        auto fake = std::make_unique<FakeCurrentUser>(db->url(), QStringLiteral("N1"));
+        fake->showmain();
+        context->currentUser = std::move(fake);
+        context->globals.HospitalName = QStringLiteral("ST. LUKE GENERAL HOSPITAL");
+        rights = clsUserSetting();
+        for (QString* r : {&rights.NursesNotes, &rights.PatientProfile, &rights.ClinicalSummary,
+                           &rights.ClinicalProcedures})
+            *r = QStringLiteral("True");
+        rights.VitalSigns = true;
+        reports.clear();
+        ClinicalFixture f(db->connection());
+        f.patient(patient, QStringLiteral("REYES"), QStringLiteral("ANA"),
+                  {{QStringLiteral("Sex"), QStringLiteral("F")}});
+        f.visit(visitNumber, patient, db->connection().serverNow().addSecs(-4 * 3600),
+                {{QStringLiteral("ChiefComplaint"), QStringLiteral("FEVER FOR 3 DAYS")}});
+
+        form = std::make_unique<frmFinal>(*context, rights);
+        frmFinal::Openers o;
+        o.report = [this](const ReportRequest& r) { reports << r; };
+        form->setOpeners(o);
+        form->resize(1366, 700);
+        form->show();
+        form->open(visitNumber, patient);
+        if (!QTest::qWaitFor([&] { return form->visit().found; }))
+            qWarning("the header did not load");
+    }
+    void cleanup() {
+        QVERIFY2(messages.unexpected.isEmpty(), qPrintable(messages.unexpected.join(QLatin1Char('|'))));
+        form.reset();
+        context.reset();
+        db.reset();
+    }
+
+    void readingByKeysAndItsChart() {
+        showTab(VitalSignsTab);
+        auto* chartArea = child<QStackedWidget>(QStringLiteral("stkVitalChart"));
+        typeInto(QStringLiteral("txtBloodPressure_0"), QStringLiteral("120"));
+        typeInto(QStringLiteral("txtBloodPressure_1"), QStringLiteral("80"));
+        typeInto(QStringLiteral("txtTemperature"), QStringLiteral("37.5"));
+        typeInto(QStringLiteral("txtPulserate"), QStringLiteral("8a0"));
+        QCOMPARE(child<QLineEdit>(QStringLiteral("txtPulserate"))->text(),
+                 QStringLiteral("80")); // letter dropped
+        typeInto(QStringLiteral("txtRespiratoryrate"), QStringLiteral("18"));
+        QVERIFY(messages.shown.isEmpty());
+        click(QStringLiteral("cmdSaveVitalSign"));
+        auto* grid = child<QTableWidget>(QStringLiteral("mshflexProcessed_3"));
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("120/80"));
+        QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("N1"));
+        QCOMPARE(child<QLineEdit>(QStringLiteral("txtBloodPressure_0"))->text(), QString());
+        QCOMPARE(chartArea->currentIndex(), 0); // one reading: no chart yet
+
+        typeInto(QStringLiteral("txtBloodPressure_0"), QStringLiteral("130"));
+        typeInto(QStringLiteral("txtBloodPressure_1"), QStringLiteral("85"));
+        typeInto(QStringLiteral("txtTemperature"), QStringLiteral("38"));
+        click(QStringLiteral("cmdSaveVitalSign"));
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(chartArea->currentIndex(), 1);
+        const QChart* chart = child<QChartView>(QStringLiteral("chartVitalSigns"))->chart();
+        QCOMPARE(chart->series().size(), 5);
+        QCOMPARE(count(QStringLiteral("station.tbNurseVitalSigns")), 2);
+    }
+
+    void boxChecksOnEnter_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // start of the message shown; empty: none
+        QTest::addColumn<QString>("focus");   // the box with the focus afterwards
+        QTest::newRow("systolic 200 passes") << "txtBloodPressure_0"
+                                             << "200"
+                                             << ""
+                                             << "txtBloodPressure_1";
+        QTest::newRow("systolic 201 asks") << "txtBloodPressure_0"
+                                           << "201"
+                                           << "The systolic pressure of 201"
+                                           << "txtBloodPressure_0";
+        QTest::newRow("diastolic 151 asks, back to systolic") << "txtBloodPressure_1"
+                                                              << "151"
+                                                              << "The diastolic pressure"
+                                                              << "txtBloodPressure_0";
+        QTest::newRow("temperature 60 refused") << "txtTemperature"
+                                                << "60"
+                                                << "The temperature of 60"
+                                                << "txtTemperature";
+        QTest::newRow("temperature 36.5 asks") << "txtTemperature"
+                                               << "36.5"
+                                               << "The temperature of 36.5"
+                                               << "txtTemperature";
+        QTest::newRow("pulse 111 asks") << "txtPulserate"
+                                        << "111"
+                                        << "The pulse rate of 111"
+                                        << "txtPulserate";
+        QTest::newRow("12/ refused") << "txtBloodPressure_0"
+                                     << "12/"
+                                     << "The systolic pressure must be"
+                                     << "txtBloodPressure_0";
+    }
+    void boxChecksOnEnter() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        showTab(VitalSignsTab);
+        messages.answer(Messages::Answer::No);
+        typeInto(box, text);
+        if (message.isEmpty()) {
+            QVERIFY(messages.shown.isEmpty());
+            messages.answers.clear();
+        } else {
+            QCOMPARE(messages.shown.size(), 1);
+            QVERIFY2(messages.last().text.startsWith(message), qPrintable(messages.last().text));
+            if (messages.last().buttons == Messages::Buttons::Ok)
+                messages.answers.clear(); // a refusal asks nothing
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    }
+
+    void reversedPressureAndIncompleteSave() {
+        showTab(VitalSignsTab);
+        typeInto(QStringLiteral("txtBloodPressure_0"), QStringLiteral("80"));
+        typeInto(QStringLiteral("txtBloodPressure_1"), QStringLiteral("90"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("INVALID ENTRY!")});
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtBloodPressure_0"));
+        click(QStringLiteral("cmdSaveVitalSign"));
+        QCOMPARE(messages.last().text, QStringLiteral("Can't Save Incomplete Vital Signs"));
+        QCOMPARE(count(QStringLiteral("station.tbNurseVitalSigns")), 0);
+    }
+
+    void notesPastNoteClicked() {
+        showTab(NotesTab);
+        QString longNote;
+        while (longNote.size() < 10000)
+            longNote += QStringLiteral("Pt said \"I'm OK\"; Sto. Niño ward. ");
+        longNote.truncate(10000);
+        auto* entry = child<QPlainTextEdit>(QStringLiteral("txtNotesEntry"));
+        click(QStringLiteral("cmdSaveNotes"));
+        QCOMPARE(messages.last().text, QStringLiteral("No Data to Save?"));
+        entry->setPlainText(longNote);
+        child<QComboBox>(QStringLiteral("cboShift"))->setCurrentIndex(2);
+        click(QStringLiteral("cmdSaveNotes"));
+        QVERIFY(entry->toPlainText().isEmpty());
+        QVERIFY(!child<QPushButton>(QStringLiteral("cmdSaveNotes"))->isEnabled());
+        // A second note written at another desk.
+        db->connection().insertRow(QStringLiteral("station.tbNurseNotes"),
+                                   {{QStringLiteral("IDNum"), visitNumber},
+                                    {QStringLiteral("Transdate"), db->connection().serverNow().addSecs(60)},
+                                    {QStringLiteral("Dayshift"), QStringLiteral("7AM - 3PM")},
+                                    {QStringLiteral("Notes"), QStringLiteral("Second note")}});
+        showTab(NotesTab - 1);
+        showTab(NotesTab); // loaded again on every visit of the tab
+        auto* past = child<QTableWidget>(QStringLiteral("mshflexPrevNotes"));
+        QCOMPARE(past->rowCount(), 2);
+        past->setCurrentCell(1, 0);
+        QCOMPARE(child<QPlainTextEdit>(QStringLiteral("txtPrevNotes"))->toPlainText(), longNote);
+        QCOMPARE(child<QLineEdit>(QStringLiteral("txtPrevShift"))->text(), QStringLiteral("11PM - 7AM"));
+        past->setCurrentCell(0, 0);
+        QCOMPARE(child<QPlainTextEdit>(QStringLiteral("txtPrevNotes"))->toPlainText(),
+                 QStringLiteral("Second note"));
+    }
+
+    void profileLimitAndSave() {
+        showTab(ProfileTab);
+        QVERIFY(!child<QPushButton>(QStringLiteral("cmdSaveprofile"))->isEnabled());
+        for (int i = 0; i < 6; ++i)
+            child<QCheckBox>(QStringLiteral("chkAllergy_%1").arg(i))->click();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Choose only Five")});
+        QVERIFY(!child<QCheckBox>(QStringLiteral("chkAllergy_5"))->isChecked());
+        child<QCheckBox>(QStringLiteral("chkPSH_0"))->click();
+        click(QStringLiteral("cmdUpdate"));
+        QVERIFY(!child<QPlainTextEdit>(QStringLiteral("txtSkin"))->isReadOnly());
+        child<QPlainTextEdit>(QStringLiteral("txtSkin"))->setPlainText(QStringLiteral("Warm, dry"));
+        click(QStringLiteral("cmdSaveprofile"));
+        QVERIFY(child<QPlainTextEdit>(QStringLiteral("txtSkin"))->isReadOnly());
+        QCOMPARE(db->connection()
+                     .scalar(QStringLiteral(
+                                 "SELECT Allergy5 FROM patient_data.tbPatientAllergy WHERE HospNum = ?"),
+                             {patient})
+                     .toString(),
+                 QStringLiteral("F5"));
+        // Refresh shows what was saved.
+        child<QCheckBox>(QStringLiteral("chkPSH_0"))->click();
+        click(QStringLiteral("cmdProfileRefresh"));
+        QVERIFY(child<QCheckBox>(QStringLiteral("chkPSH_0"))->isChecked());
+        QCOMPARE(child<QPlainTextEdit>(QStringLiteral("txtSkin"))->toPlainText(),
+                 QStringLiteral("Warm, dry"));
+    }
+
+    void summaryShownAndPrinted() {
+        showTab(SummaryTab);
+        auto* stays = child<QTableWidget>(QStringLiteral("mshflexClin"));
+        QCOMPARE(stays->rowCount(), 1);
+        QCOMPARE(stays->item(0, 3)->text(), QStringLiteral("ER/OPD"));
+        click(QStringLiteral("cmdClinical_0"));
+        const QString text = child<QTextBrowser>(QStringLiteral("rtbClinical"))->toPlainText();
+        for (const QString& part :
+             {QStringLiteral("ST. LUKE GENERAL HOSPITAL"), QStringLiteral("Clinical Summary"),
+              QStringLiteral("REYES"), QStringLiteral("Female"), QStringLiteral("FEVER FOR 3 DAYS")})
+            QVERIFY2(text.contains(part), qPrintable(part));
+        click(QStringLiteral("cmdClinical_2"));
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0].templateName, QStringLiteral("ClinicalSummary"));
+        QCOMPARE(reports[0].values.value(0).toString(), visitNumber);
+        QCOMPARE(reports[0].values.value(1).toString(), patient);
+    }
+};
+
+QTEST_MAIN(TestNursingTabs)
+#include "tst_nursingtabs.moc"
