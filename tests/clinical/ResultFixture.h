@@ -51,15 +51,16 @@ class ResultFixture : public ClinicalFixture {
     void rehab(const QString& idNum, const QString& refNum, const QString& requestNum, const QString& exam,
                const QDateTime& done, const QString& result, const QString& evaluation,
                const QString& endorsement) {
-        c_.insertRow(QStringLiteral("clinical_area.tbPTResult"), {{QStringLiteral("RefNum"), refNum},
-                                                                  {QStringLiteral("RequestNum"), requestNum},
-                                                                  {QStringLiteral("IDNum"), idNum},
-                                                                  {QStringLiteral("HospNum"), QStringLiteral("P1")},
-                                                                  {QStringLiteral("ExamName"), exam},
-                                                                  {QStringLiteral("ResultDate"), done},
-                                                                  {QStringLiteral("Result"), result},
-                                                                  {QStringLiteral("InitialEvaluation"), evaluation},
-                                                                  {QStringLiteral("Endorsement"), endorsement}});
+        c_.insertRow(QStringLiteral("clinical_area.tbPTResult"),
+                     {{QStringLiteral("RefNum"), refNum},
+                      {QStringLiteral("RequestNum"), requestNum},
+                      {QStringLiteral("IDNum"), idNum},
+                      {QStringLiteral("HospNum"), QStringLiteral("P1")},
+                      {QStringLiteral("ExamName"), exam},
+                      {QStringLiteral("ResultDate"), done},
+                      {QStringLiteral("Result"), result},
+                      {QStringLiteral("InitialEvaluation"), evaluation},
+                      {QStringLiteral("Endorsement"), endorsement}});
     }
 
     void labSection(const QString& id, const QString& name) {
@@ -89,17 +90,19 @@ class ResultFixture : public ClinicalFixture {
             .toLongLong();
     }
     // One measured value; low and high may be null.
-    void labValue(qint64 resultId, int line, const QString& analyte, const QString& value, const QVariant& number,
-                  const QString& unit, const QVariant& low, const QVariant& high, const QString& text = QString()) {
-        c_.insertRow(QStringLiteral("laboratory.tbLabResultValue"), {{QStringLiteral("ResultID"), resultId},
-                                                                     {QStringLiteral("LineNo"), line},
-                                                                     {QStringLiteral("Analyte"), analyte},
-                                                                     {QStringLiteral("ResultValue"), value},
-                                                                     {QStringLiteral("NumericValue"), number},
-                                                                     {QStringLiteral("Unit"), unit},
-                                                                     {QStringLiteral("LowValue"), low},
-                                                                     {QStringLiteral("HighValue"), high},
-                                                                     {QStringLiteral("ReferenceText"), text}});
+    void labValue(qint64 resultId, int line, const QString& analyte, const QString& value,
+                  const QVariant& number, const QString& unit, const QVariant& low, const QVariant& high,
+                  const QString& text = QString()) {
+        c_.insertRow(QStringLiteral("laboratory.tbLabResultValue"),
+                     {{QStringLiteral("ResultID"), resultId},
+                      {QStringLiteral("LineNo"), line},
+                      {QStringLiteral("Analyte"), analyte},
+                      {QStringLiteral("ResultValue"), value},
+                      {QStringLiteral("NumericValue"), number},
+                      {QStringLiteral("Unit"), unit},
+                      {QStringLiteral("LowValue"), low},
+                      {QStringLiteral("HighValue"), high},
+                      {QStringLiteral("ReferenceText"), text}});
     }
 
   private:

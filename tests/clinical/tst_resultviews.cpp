@@ -40,18 +40,20 @@ class TestResultViews : public QObject {
         for (const QString& id : {visit, quiet, other})
             f.visit(id, QStringLiteral("P1"), at(2025, 3, 4, 8));
         f.doctor(QStringLiteral("D1"), QStringLiteral("CRUZ"), QStringLiteral("JOSE"), QStringLiteral("LIM"));
-        f.doctor(QStringLiteral("D2"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"), QStringLiteral("DE LA PAZ"));
+        f.doctor(QStringLiteral("D2"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"),
+                 QStringLiteral("DE LA PAZ"));
 
         // X-ray: two results listed by when they were taken, one still being read, one of another visit.
-        f.imaging(QStringLiteral("2"), visit, QStringLiteral("X-2"), QStringLiteral("SKULL AP"), at(2025, 3, 5, 10),
-                  QStringLiteral("D2"), odd, QString());
-        f.imaging(QStringLiteral("2"), visit, QStringLiteral("X-1"), QStringLiteral("CHEST PA"), at(2025, 3, 4, 10),
-                  QStringLiteral("D1"), QStringLiteral("Clear lung fields."), QStringLiteral("Normal chest."),
-                  {{QStringLiteral("XraySectionID"), QStringLiteral("CH")}});
-        f.imaging(QStringLiteral("2"), visit, QStringLiteral("X-3"), QStringLiteral("PELVIS AP"), at(2025, 3, 6, 10),
-                  QStringLiteral("D1"), QStringLiteral("draft"), QString(), {{QStringLiteral("ResultDate"), QVariant()}});
-        f.imaging(QStringLiteral("2"), other, QStringLiteral("X-9"), QStringLiteral("CHEST PA"), at(2025, 3, 4, 10),
-                  QStringLiteral("D1"), QStringLiteral("x"), QString());
+        f.imaging(QStringLiteral("2"), visit, QStringLiteral("X-2"), QStringLiteral("SKULL AP"),
+                  at(2025, 3, 5, 10), QStringLiteral("D2"), odd, QString());
+        f.imaging(QStringLiteral("2"), visit, QStringLiteral("X-1"), QStringLiteral("CHEST PA"),
+                  at(2025, 3, 4, 10), QStringLiteral("D1"), QStringLiteral("Clear lung fields."),
+                  QStringLiteral("Normal chest."), {{QStringLiteral("XraySectionID"), QStringLiteral("CH")}});
+        f.imaging(QStringLiteral("2"), visit, QStringLiteral("X-3"), QStringLiteral("PELVIS AP"),
+                  at(2025, 3, 6, 10), QStringLiteral("D1"), QStringLiteral("draft"), QString(),
+                  {{QStringLiteral("ResultDate"), QVariant()}});
+        f.imaging(QStringLiteral("2"), other, QStringLiteral("X-9"), QStringLiteral("CHEST PA"),
+                  at(2025, 3, 4, 10), QStringLiteral("D1"), QStringLiteral("x"), QString());
         f.imaging(QStringLiteral("3"), visit, QStringLiteral("U-1"), QStringLiteral("WHOLE ABDOMEN"),
                   at(2025, 3, 4, 11), QStringLiteral("D2"), QStringLiteral("Normal liver."), QString());
         f.imaging(QStringLiteral("1"), visit, QStringLiteral("C-1"), QStringLiteral("CT BRAIN PLAIN"),
@@ -65,12 +67,15 @@ class TestResultViews : public QObject {
         f.labSection(QStringLiteral("2"), QStringLiteral("CLINICAL CHEMISTRY"));
         f.labExam(QStringLiteral("LB1"), QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("1"));
         f.labExam(QStringLiteral("LB2"), QStringLiteral("FASTING BLOOD SUGAR"), QStringLiteral("2"));
-        f.labResult(visit, QStringLiteral("R-2"), QStringLiteral("CS-1"), QStringLiteral("LB2"), at(2025, 3, 4, 15));
-        f.labResult(visit, QStringLiteral("R-1"), QStringLiteral("CS-1"), QStringLiteral("LB1"), at(2025, 3, 4, 9));
-        f.labResult(other, QStringLiteral("R-9"), QStringLiteral("CS-9"), QStringLiteral("LB1"), at(2025, 3, 4, 9));
+        f.labResult(visit, QStringLiteral("R-2"), QStringLiteral("CS-1"), QStringLiteral("LB2"),
+                    at(2025, 3, 4, 15));
+        f.labResult(visit, QStringLiteral("R-1"), QStringLiteral("CS-1"), QStringLiteral("LB1"),
+                    at(2025, 3, 4, 9));
+        f.labResult(other, QStringLiteral("R-9"), QStringLiteral("CS-9"), QStringLiteral("LB1"),
+                    at(2025, 3, 4, 9));
 
-        f.heart(visit, QStringLiteral("H-1"), QStringLiteral("2D ECHO"), at(2025, 3, 4, 16), QStringLiteral("A"),
-                QStringLiteral("D1"), QStringLiteral("D2"));
+        f.heart(visit, QStringLiteral("H-1"), QStringLiteral("2D ECHO"), at(2025, 3, 4, 16),
+                QStringLiteral("A"), QStringLiteral("D1"), QStringLiteral("D2"));
         f.rehab(visit, QStringLiteral("PT-REF"), QStringLiteral("PT-1"), QStringLiteral("GAIT TRAINING"),
                 at(2025, 3, 4, 17), odd, QStringLiteral("Weak left leg."), QStringLiteral("Home exercises."));
     }
@@ -83,26 +88,30 @@ class TestResultViews : public QObject {
         const auto D = [](ResultDepartment d) { return int(d); };
         QTest::newRow("x-ray: released results by date, middle name left out")
             << D(ResultDepartment::Xray) << visit
-            << Rows{{"X-1", "CHEST PA", "03/04/2025 09:00 AM", "03/04/2025 10:00 AM", "CRUZ", "JOSE", "", xrayText},
-                    {"X-2", "SKULL AP", "03/05/2025 09:00 AM", "03/05/2025 10:00 AM", "SANTOS", "MARIA", "", odd}};
+            << Rows{{"X-1", "CHEST PA", "03/04/2025 09:00 AM", "03/04/2025 10:00 AM", "CRUZ", "JOSE", "",
+                     xrayText},
+                    {"X-2", "SKULL AP", "03/05/2025 09:00 AM", "03/05/2025 10:00 AM", "SANTOS", "MARIA", "",
+                     odd}};
         QTest::newRow("ultrasound") << D(ResultDepartment::Ultrasound) << visit
-                                    << Rows{{"U-1", "WHOLE ABDOMEN", "03/04/2025 10:00 AM", "03/04/2025 11:00 AM",
-                                             "SANTOS", "MARIA", "", "Normal liver."}};
+                                    << Rows{{"U-1", "WHOLE ABDOMEN", "03/04/2025 10:00 AM",
+                                             "03/04/2025 11:00 AM", "SANTOS", "MARIA", "", "Normal liver."}};
         QTest::newRow("ct: an unknown reader leaves the names empty")
             << D(ResultDepartment::CT) << visit
             << Rows{{"C-1", "CT BRAIN PLAIN", "03/04/2025 11:00 AM", "03/04/2025 12:00 PM", "", "", "",
                      "IMPRESSION:\nNo bleed."}};
         QTest::newRow("nuclear: with the middle name")
             << D(ResultDepartment::Nuclear) << visit
-            << Rows{{"N-1", "THYROID SCAN", "03/04/2025 12:00 PM", "03/04/2025 01:00 PM", "CRUZ", "JOSE", "LIM",
-                     "Diffuse uptake."}};
+            << Rows{{"N-1", "THYROID SCAN", "03/04/2025 12:00 PM", "03/04/2025 01:00 PM", "CRUZ", "JOSE",
+                     "LIM", "Diffuse uptake."}};
         QTest::newRow("pulmonary") << D(ResultDepartment::Pulmonary) << visit
-                                   << Rows{{"PF-1", "SPIROMETRY", "03/04/2025 01:00 PM", "03/04/2025 02:00 PM",
-                                            "SANTOS", "MARIA", "DE LA PAZ", "Mild obstruction."}};
+                                   << Rows{{"PF-1", "SPIROMETRY", "03/04/2025 01:00 PM",
+                                            "03/04/2025 02:00 PM", "SANTOS", "MARIA", "DE LA PAZ",
+                                            "Mild obstruction."}};
         QTest::newRow("laboratory: by result time, with section and charge slip")
             << D(ResultDepartment::Laboratory) << visit
             << Rows{{"R-1", "03/04/2025 09:00 AM", "LB1", "COMPLETE BLOOD COUNT", "HEMATOLOGY", "CS-1"},
-                    {"R-2", "03/04/2025 03:00 PM", "LB2", "FASTING BLOOD SUGAR", "CLINICAL CHEMISTRY", "CS-1"}};
+                    {"R-2", "03/04/2025 03:00 PM", "LB2", "FASTING BLOOD SUGAR", "CLINICAL CHEMISTRY",
+                     "CS-1"}};
         QTest::newRow("heart station: form and doctor codes")
             << D(ResultDepartment::Heart) << visit
             << Rows{{"H-1", "2D ECHO", "03/04/2025 02:00 PM", "03/04/2025 04:00 PM", "A", "D1", "D2"}};
@@ -118,7 +127,8 @@ class TestResultViews : public QObject {
         QFETCH(int, department);
         QFETCH(QString, idNum);
         QFETCH(Rows, rows);
-        QCOMPARE(ResultViews(db->connection()).list(ResultDepartment(department), idNum + QLatin1Char(' ')), rows);
+        QCOMPARE(ResultViews(db->connection()).list(ResultDepartment(department), idNum + QLatin1Char(' ')),
+                 rows);
     }
 
     void doctorName() {
@@ -134,12 +144,18 @@ class TestResultViews : public QObject {
         QTest::addColumn<int>("department");
         QTest::addColumn<QString>("transNum");
         QTest::addColumn<QString>("examination"); // empty: nothing found
-        QTest::newRow("x-ray") << int(ResultDepartment::Xray) << "X-1" << "CHEST PA";
-        QTest::newRow("ultrasound") << int(ResultDepartment::Ultrasound) << "U-1" << "WHOLE ABDOMEN";
-        QTest::newRow("ct") << int(ResultDepartment::CT) << "C-1" << "CT BRAIN PLAIN";
-        QTest::newRow("x-ray number asked of the ultrasound") << int(ResultDepartment::Ultrasound) << "X-1" << "";
-        QTest::newRow("nuclear does not print") << int(ResultDepartment::Nuclear) << "N-1" << "";
-        QTest::newRow("unknown number") << int(ResultDepartment::Xray) << "X-404" << "";
+        QTest::newRow("x-ray") << int(ResultDepartment::Xray) << "X-1"
+                               << "CHEST PA";
+        QTest::newRow("ultrasound") << int(ResultDepartment::Ultrasound) << "U-1"
+                                    << "WHOLE ABDOMEN";
+        QTest::newRow("ct") << int(ResultDepartment::CT) << "C-1"
+                            << "CT BRAIN PLAIN";
+        QTest::newRow("x-ray number asked of the ultrasound") << int(ResultDepartment::Ultrasound) << "X-1"
+                                                              << "";
+        QTest::newRow("nuclear does not print") << int(ResultDepartment::Nuclear) << "N-1"
+                                                << "";
+        QTest::newRow("unknown number") << int(ResultDepartment::Xray) << "X-404"
+                                        << "";
     }
     void inquiry() {
         QFETCH(int, department);
@@ -156,10 +172,18 @@ class TestResultViews : public QObject {
         QTest::addColumn<QString>("sectionId");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("radioType");
-        QTest::newRow("x-ray without a section") << int(ResultDepartment::Xray) << "" << "XRAY SECTION" << "2";
-        QTest::newRow("x-ray of a section") << int(ResultDepartment::Xray) << "CH" << "INTERPRETATION" << "2";
-        QTest::newRow("ultrasound") << int(ResultDepartment::Ultrasound) << "CH" << "ULTRASOUND SECTION" << "3";
-        QTest::newRow("ct") << int(ResultDepartment::CT) << "" << "CT-SCAN SECTION" << "1";
+        QTest::newRow("x-ray without a section") << int(ResultDepartment::Xray) << ""
+                                                 << "XRAY SECTION"
+                                                 << "2";
+        QTest::newRow("x-ray of a section") << int(ResultDepartment::Xray) << "CH"
+                                            << "INTERPRETATION"
+                                            << "2";
+        QTest::newRow("ultrasound") << int(ResultDepartment::Ultrasound) << "CH"
+                                    << "ULTRASOUND SECTION"
+                                    << "3";
+        QTest::newRow("ct") << int(ResultDepartment::CT) << ""
+                            << "CT-SCAN SECTION"
+                            << "1";
     }
     void imagingReport() {
         QFETCH(int, department);
@@ -173,7 +197,8 @@ class TestResultViews : public QObject {
         ImagingInquiry inquiry;
         inquiry.transNum = QStringLiteral("T-7");
         inquiry.xraySectionId = sectionId;
-        const auto r = ResultViews::imagingReport(ResultDepartment(department), inquiry, g, QStringLiteral(" V-R "));
+        const auto r =
+            ResultViews::imagingReport(ResultDepartment(department), inquiry, g, QStringLiteral(" V-R "));
         QCOMPARE(r.templateName, QStringLiteral("RadioResult"));
         QCOMPARE(r.values, (QVariantList{title, g.HospitalName, g.HospitalAddress, QStringLiteral("N1"),
                                          QStringLiteral("V-R"), radioType, QStringLiteral("T-7")}));
@@ -186,11 +211,21 @@ class TestResultViews : public QObject {
         QTest::addColumn<QString>("age");
         QTest::addColumn<QString>("templateName");
         QTest::addColumn<int>("values");
-        QTest::newRow("fourteen") << "A" << "14" << "Exam_2DEcho_Pedia" << 10;
-        QTest::newRow("fifteen") << "A" << "15" << "Exam_2DEcho_Adult" << 14;
-        QTest::newRow("age with its unit") << "A" << "40 Y" << "Exam_2DEcho_Adult" << 14;
-        QTest::newRow("no age") << "A" << "" << "Exam_2DEcho_Pedia" << 10;
-        QTest::newRow("another form") << "B" << "40" << "" << 0;
+        QTest::newRow("fourteen") << "A"
+                                  << "14"
+                                  << "Exam_2DEcho_Pedia" << 10;
+        QTest::newRow("fifteen") << "A"
+                                 << "15"
+                                 << "Exam_2DEcho_Adult" << 14;
+        QTest::newRow("age with its unit") << "A"
+                                           << "40 Y"
+                                           << "Exam_2DEcho_Adult" << 14;
+        QTest::newRow("no age") << "A"
+                                << ""
+                                << "Exam_2DEcho_Pedia" << 10;
+        QTest::newRow("another form") << "B"
+                                      << "40"
+                                      << "" << 0;
     }
     void echoReport() {
         QFETCH(QString, form);
@@ -214,11 +249,11 @@ class TestResultViews : public QObject {
         QCOMPARE(r->templateName, templateName);
         QCOMPARE(r->values.size(), values);
         if (values == 14)
-            QCOMPARE(r->values, (QVariantList{g.HospitalAddress, "H-1", v.patientName, "", age, "F", "D1", "", "D2",
-                                              "", v.birthDate, "OPD", v.order.attendingDoctor, ""}));
+            QCOMPARE(r->values, (QVariantList{g.HospitalAddress, "H-1", v.patientName, "", age, "F", "D1", "",
+                                              "D2", "", v.birthDate, "OPD", v.order.attendingDoctor, ""}));
         else
-            QCOMPARE(r->values,
-                     (QVariantList{g.HospitalAddress, "H-1", v.patientName, age, "F", "", "D1", "D2", "", v.birthDate}));
+            QCOMPARE(r->values, (QVariantList{g.HospitalAddress, "H-1", v.patientName, age, "F", "", "D1",
+                                              "D2", "", v.birthDate}));
     }
 };
 

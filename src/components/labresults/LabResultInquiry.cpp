@@ -37,7 +37,8 @@ QList<LabValueLine> LabResultInquiry::load(const QString& idNum, const QString& 
                  "LEFT JOIN laboratory.tbLabResultValue v ON v.ResultID = r.ResultID "
                  "LEFT JOIN build_file.tbCoLabExam e ON e.LabExamID = r.LabExamID "
                  "LEFT JOIN build_file.tbCoLabSection s ON s.LabSectionID = e.LabSectionID "
-                 "WHERE r.IDNum = ? AND COALESCE(r.Reference, '') = ? AND (? = '' OR r.RequestNum = ?) "
+                 "WHERE r.IDNum = ? AND COALESCE(r.Reference, '') = COALESCE(?, '') "
+                 "AND (COALESCE(?, '') = '' OR r.RequestNum = ?) "
                  "ORDER BY Section, Exam, r.ResultDate, r.ResultID, v.LineNo"),
              {idNum.trimmed(), csNumber.trimmed(), request, request})) {
         LabValueLine line;
