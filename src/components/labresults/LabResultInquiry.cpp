@@ -87,6 +87,8 @@ std::optional<double> LabResultInquiry::number(const QString& text) {
 }
 
 QString LabResultInquiry::range(const QVariant& low, const QVariant& high, const QString& text) {
+    if (!text.trimmed().isEmpty())
+        return text.trimmed();
     const bool hasLow = isNumber(low), hasHigh = isNumber(high);
     if (hasLow && hasHigh)
         return bound(low) + QStringLiteral(" - ") + bound(high);

@@ -35,7 +35,8 @@ class LabResultInquiry {
     static QString flag(const QVariant& value, const QVariant& low, const QVariant& high);
     // The value of a result text when it is a plain number ("5.2", "-1", "1,250"); nothing otherwise.
     static std::optional<double> number(const QString& text);
-    // How a range reads: "70 - 110", "< 200", "> 40", or the reference text when there are no bounds.
+    // How a range reads: the laboratory's own text when it gave one (as its printouts show it), otherwise
+    // from the bounds: "70 - 110", "< 200", "> 40".
     static QString range(const QVariant& low, const QVariant& high, const QString& text);
 
   private:
