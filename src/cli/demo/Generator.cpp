@@ -4,6 +4,7 @@
 #include "AdminDemo.h"
 #include "ChargeDemo.h"
 #include "ConfinementDemo.h"
+#include "DepartmentResultDemo.h"
 #include "OrderDemo.h"
 #include "RequestDemo.h"
 
@@ -56,6 +57,7 @@ DemoHospital::Summary Generator::run() {
     writeChargeDemo(c_, options_.seed, progress_);
     writeOrderDemo(c_);
     writeRequestDemo(c_, options_.seed, now_, progress_);
+    writeDepartmentResultDemo(c_, options_.seed, now_, progress_);
     writeAssessmentDemo(c_, options_.seed);
     writeCounters();
     say(QStringLiteral("Committing"));
