@@ -92,7 +92,7 @@ const QList<ResultDescription>& resultDescriptions() {
         imaging(D::CT, "CT-Scan", "CT scan", "mshflexCT", "lblXrayInfo", {29, 28, 27, 26, 24}, "txtCTInterp",
                 "cmdCTexit", true),
         {D::Laboratory,
-         QStringLiteral("&Laboratory"),
+         QStringLiteral("La&boratory"), // Alt+L is the vital-signs tab of the window
          QStringLiteral("laboratory"),
          QStringLiteral("mshflexLab"),
          QString(),

@@ -166,6 +166,60 @@ const Reading ultrasoundReadings[] = {
      "NEPHROLITHIASIS, RIGHT."},
 };
 
+const Reading contrastReadings[] = {
+    {"The contrast medium passes freely. The mucosal pattern is preserved. No filling defect, stricture or "
+     "leak is seen.",
+     "NORMAL CONTRAST STUDY."},
+};
+const Reading sinusReadings[] = {
+    {"The paranasal sinuses are well aerated. The nasal septum is in the midline.",
+     "NORMAL PARANASAL SINUSES."},
+    {"Mucosal thickening with an air-fluid level is seen in the right maxillary sinus.",
+     "ACUTE MAXILLARY SINUSITIS, RIGHT."},
+};
+const Reading pelvicReadings[] = {
+    {"The uterus is anteverted and normal in size with a homogeneous myometrium. The endometrium measures "
+     "0.8 cm. Both ovaries are normal. No adnexal mass or free fluid.",
+     "NORMAL PELVIC SONOGRAM."},
+    {"Single live intrauterine pregnancy in cephalic presentation. Fetal heart rate 142/min. The placenta is "
+     "anterior, grade II, clear of the internal os. The amniotic fluid is adequate.",
+     "SINGLE LIVE INTRAUTERINE PREGNANCY, ABOUT 32 WEEKS BY BIOMETRY."},
+};
+const Reading plainUltrasound = {
+    "The structures examined are normal in size, shape and echo pattern. No mass, "
+    "collection or abnormal flow is seen.",
+    "NORMAL SONOGRAPHIC STUDY."};
+
+bool mentions(const QString& exam, std::initializer_list<const char*> words) {
+    for (const char* word : words)
+        if (exam.contains(QLatin1String(word)))
+            return true;
+    return false;
+}
+
+// A reading that suits the examination.
+const Reading& readingFor(const QString& exam, bool xray, Random& random) {
+    const auto pick = [&random](const auto& list) -> const Reading& {
+        return list[random.below(std::size(list))];
+    };
+    if (xray) {
+        if (mentions(exam, {"CHEST", "APICOLORDOTIC", "THORAX"}))
+            return pick(chestReadings);
+        if (mentions(exam,
+                     {"BARIUM", "ESOPHAGRAM", "UROGRAPHY", "IVP", "HYSTEROSALPINGO", "CONTRAST", "FISTULO"}))
+            return pick(contrastReadings);
+        if (mentions(exam, {"SINUS", "WATERS", "MASTOID"}))
+            return pick(sinusReadings);
+        return pick(boneReadings);
+    }
+    if (mentions(exam, {"ABDOMEN", "LIVER", "HEPATOBILIARY", "GALLBLADDER", "KUB", "KIDNEY", "RENAL"}))
+        return pick(ultrasoundReadings);
+    if (mentions(exam,
+                 {"PELVIC", "TRANSVAGINAL", "OBSTETRIC", "BIOPHYSICAL", "CONGENITAL", "UTERUS", "FETAL"}))
+        return pick(pelvicReadings);
+    return plainUltrasound;
+}
+
 // The other departments' examinations: department, examination, findings, impression.
 struct OtherResult {
     const char* department; // CT, NU, PULMO, HS, PT
@@ -312,10 +366,7 @@ qint64 writeDepartmentResultDemo(db::Connection& c, quint64 seed, Stamp now,
                      row.value(QStringLiteral("ResultBy"))});
         } else {
             const bool xray = dept == QLatin1String("XR");
-            const bool chest = exam.contains(QLatin1String("CHEST"));
-            const Reading& r = xray ? (chest ? chestReadings[random.below(std::size(chestReadings))]
-                                             : boneReadings[random.below(std::size(boneReadings))])
-                                    : ultrasoundReadings[random.below(std::size(ultrasoundReadings))];
+            const Reading& r = readingFor(exam, xray, random);
             radio.add({xray ? QStringLiteral("2") : QStringLiteral("3"), requestNum, idNum, hospNum,
                        row.value(QStringLiteral("ItemID")), exam, stampText(processed), stampText(resulted),
                        doctor(), QString::fromLatin1(r.findings), QString::fromLatin1(r.impression),

@@ -19,14 +19,12 @@ using Details = ResultDescription::Details;
 
 // The laboratory list's rows take the colour of their section.
 QColor sectionColour(const QString& section) {
-    static const QList<std::pair<const char*, QColor>> colours{{"BLOOD CHEMISTRY", QColor(255, 192, 192)},
-                                                               {"HEMATOLOGY", QColor(255, 128, 128)},
-                                                               {"SEROLOGY", QColor(255, 128, 0)},
-                                                               {"HISTOPATHOLOGY", QColor(255, 255, 128)},
-                                                               {"MICBIOLOGY", QColor(128, 255, 128)},
-                                                               {"VIROLOGY", QColor(128, 128, 255)},
-                                                               {"CLINICAL MICROSCOPY", QColor(255, 128, 255)},
-                                                               {"BLOOD BANK", QColor(128, 255, 255)}};
+    static const QList<std::pair<const char*, QColor>> colours{
+        {"BLOOD CHEMISTRY", QColor(255, 192, 192)}, {"HEMATOLOGY", QColor(255, 128, 128)},
+        {"SEROLOGY", QColor(255, 128, 0)},          {"HISTOPATHOLOGY", QColor(255, 255, 128)},
+        {"MICBIOLOGY", QColor(128, 255, 128)},      {"MICROBIOLOGY", QColor(128, 255, 128)},
+        {"VIROLOGY", QColor(128, 128, 255)},        {"CLINICAL MICROSCOPY", QColor(255, 128, 255)},
+        {"BLOOD BANK", QColor(128, 255, 255)}};
     for (const auto& [name, colour] : colours)
         if (section.trimmed() == QLatin1String(name))
             return colour;
@@ -129,6 +127,19 @@ ResultsTab::ResultsTab(const ResultDescription& description, QWidget* parent)
         if (b)
             buttons->addWidget(b);
     layout->addLayout(buttons);
+
+    // Tab goes from the list through the details to the buttons, left to right.
+    QList<QWidget*> chain{grid_};
+    if (tabular_)
+        chain << tabular_ << labView_[0] << labView_[1] << cmdTabular_;
+    for (QPlainTextEdit* text : texts_)
+        chain << text;
+    chain << refresh;
+    if (print_)
+        chain << print_;
+    chain << exit;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 QPushButton* ResultsTab::button(int index, const QString& caption) {

@@ -30,6 +30,7 @@ QWidget* clsLabResultViewer::Show_Results(QWidget* parent) {
     QObject::connect(window, &frmLabResultViewer::printRequested, this, [this] { printResults(false); });
     window->show();
     window->raise();
+    window->activateWindow(); // the keys go to the results, not to the window behind
     if (AutoPrint && window->hasResults())
         printResults(true);
     return window;
