@@ -185,8 +185,8 @@ class TestFrmResults : public QObject {
         QVERIFY(!print->isEnabled());
     }
 
-    // Every tab of a visit without results says so; the imaging lists stay enabled, the others not; no
-    // tab offers to print or to view.
+    // Every tab of a visit without results says so; the X-ray, ultrasound and CT lists stay enabled, the
+    // others not; no tab offers to print or to view.
     void noResults_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("grid");
@@ -206,9 +206,9 @@ class TestFrmResults : public QObject {
             << 5 << "mshflexPT"
             << "There are no rehabilitation medicine results for this visit." << false;
         QTest::newRow("nuclear") << 6 << "mshflexNuclear"
-                                 << "There are no nuclear medicine results for this visit." << true;
+                                 << "There are no nuclear medicine results for this visit." << false;
         QTest::newRow("pulmonary") << 7 << "mshflexPulmo"
-                                   << "There are no pulmonary results for this visit." << true;
+                                   << "There are no pulmonary results for this visit." << false;
     }
     void noResults() {
         QFETCH(int, tab);

@@ -244,9 +244,9 @@ void ResultsTab::showRows(const ResultRows& rows) {
     grid_->resizeColumnsToContents();
     for (int c = 0; c < grid_->columnCount(); ++c)
         grid_->setColumnWidth(c, std::min(grid_->columnWidth(c), 320));
-    // An empty list of the laboratory and the other departments is disabled; imaging lists stay usable.
+    // An empty list is disabled, except those of X-ray, ultrasound and CT scan (the printing ones).
     const bool empty = rows.isEmpty();
-    grid_->setEnabled(!empty || description_.details == Details::Imaging);
+    grid_->setEnabled(!empty || (description_.details == Details::Imaging && description_.prints));
     none_->setVisible(empty);
     clearDetails();
     if (lab) {
