@@ -12,12 +12,14 @@ struct GlobalValues;
 namespace opd::clinical {
 
 // A report the nurse's window shows: its template under Reports, the values of its fields in order,
-// the viewer's caption and whether the viewer shows the group tree.
+// the viewer's caption, whether the viewer shows the group tree and whether it goes straight to the
+// printer.
 struct ReportRequest {
     QString templateName;
     QVariantList values;
     QString caption;
     bool groupTree = false;
+    bool directPrint = false;
 };
 
 // The ward reports of the request-status tab and the statement of account, with the values each is

@@ -5,6 +5,7 @@
 #include "drugs/clsDrug.h"
 #include "drugs/frmListDrugs.h"
 #include "icd/frmICDSearch.h"
+#include "labresults/clsLabResultViewer.h"
 
 namespace opd::components {
 
@@ -18,6 +19,7 @@ ComponentRegistry ComponentRegistry::standard() {
     clsListGeneric::addTo(registry, frmListDrugs::picker(messages));
     Cf4Entry::addTo(registry, messages);
     ICDCodeSearch::addTo(registry, frmICDSearch::picker(messages));
+    clsLabResultViewer::addTo(registry, messages);
     return registry;
 }
 

@@ -29,6 +29,7 @@ std::vector<Migration> cashAssessmentMigrations();         // migrations/CashAss
 std::vector<Migration> reportOfActivitiesMigrations();     // migrations/ReportOfActivities.cpp
 std::vector<Migration> supplyRequestMigrations();          // migrations/SupplyRequests.cpp
 std::vector<Migration> nursingRecordMigrations();          // migrations/NursingRecords.cpp
+std::vector<Migration> departmentResultMigrations();       // migrations/DepartmentResults.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -59,6 +60,7 @@ const std::vector<Migration>& Schema::migrations() {
                  &reportOfActivitiesMigrations,
                  &supplyRequestMigrations,
                  &nursingRecordMigrations,
+                 &departmentResultMigrations,
              })
             // clang-format on
             for (auto& m : source())

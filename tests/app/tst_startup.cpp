@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 #include "app/Startup.h"
 #include "components/ComponentRegistry.h"
+#include "components/labresults/clsLabResultViewer.h"
 
 #include <QtTest>
 
@@ -125,6 +126,9 @@ class TestStartup : public QObject {
         for (const char* role : {"CodeSearch", "CodeSearch2", "CodeSearch3", "ICD10"})
             QVERIFY2(context->module(QLatin1String(role))->connection() == context->connection(), role);
         QCOMPARE(context->module(QStringLiteral("WebCam"))->currentUser(), user);
+        // The laboratory result viewer made at start-up is the one with its window.
+        QVERIFY(qobject_cast<opd::components::clsLabResultViewer*>(
+            context->module(QStringLiteral("LabResultViewer"))));
         QCOMPARE(context->module(QStringLiteral("Registration"))->property("EXEName").toString(),
                  QStringLiteral("OPD"));
         QCOMPARE(context->modules.size(), 23); // 25 made; the drug modules are made again under their roles

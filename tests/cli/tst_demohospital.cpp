@@ -307,6 +307,32 @@ class TestDemoHospital : public QObject {
         QTest::newRow("transaction number past the counter")
             << "SELECT COUNT(*) FROM station.tbNurseCommunicationFile WHERE TransNum > "
                "(SELECT MAX(TransNum) FROM patient_data.tbAdmLastNumber)";
+        QTest::newRow("laboratory result of no resulted request")
+            << "SELECT COUNT(*) FROM laboratory.tbLabResult r LEFT JOIN station.tbNurseCommunicationFile n "
+               "ON n.RequestNum = r.RequestNum AND n.IDNum = r.IDNum AND n.RevenueID = 'LB' AND "
+               "n.RecordStatus = 'C' "
+               "AND n.ResultDate = r.ResultDate WHERE n.RequestNum IS NULL";
+        QTest::newRow("imaging result of no resulted request")
+            << "SELECT COUNT(*) FROM radiology.tbRadioResult r LEFT JOIN station.tbNurseCommunicationFile n "
+               "ON n.RequestNum = r.TransNum AND n.IDNum = r.IDNum AND n.RecordStatus = 'C' "
+               "WHERE r.RadioType IN ('2', '3') AND n.RequestNum IS NULL";
+        QTest::newRow("departmental result of no visit")
+            << "SELECT COUNT(*) FROM (SELECT IDNum, HospNum FROM radiology.tbRadioResult UNION ALL "
+               "SELECT IDNum, HospNum FROM cardio.tbHrtResult UNION ALL SELECT IDNum, HospNum FROM "
+               "clinical_area.tbPTResult UNION ALL SELECT IDNum, HospNum FROM clinical_area.tbPulmoResult) x "
+               "LEFT JOIN patient_data.tbOutPatient o ON o.IDNum = x.IDNum AND o.HospNum = x.HospNum "
+               "WHERE o.IDNum IS NULL";
+        QTest::newRow("result read before it was taken")
+            << "SELECT COUNT(*) FROM (SELECT TransDate, ResultDate FROM radiology.tbRadioResult UNION ALL "
+               "SELECT TransDate, ResultDate FROM cardio.tbHrtResult UNION ALL SELECT TransDate, ResultDate "
+               "FROM clinical_area.tbPulmoResult) x WHERE x.ResultDate < x.TransDate";
+        QTest::newRow("laboratory value of no result")
+            << "SELECT COUNT(*) FROM laboratory.tbLabResultValue v LEFT JOIN laboratory.tbLabResult r "
+               "ON r.ResultID = v.ResultID WHERE r.ResultID IS NULL";
+        QTest::newRow("numeric value without its number")
+            << "SELECT COUNT(*) FROM laboratory.tbLabResultValue WHERE (LowValue IS NOT NULL OR HighValue IS "
+               "NOT "
+               "NULL) AND NumericValue IS NULL";
         QTest::newRow("ward record of no visit")
             << "SELECT COUNT(*) FROM patient_data.tbPatient2 w LEFT JOIN patient_data.tbOutPatient o "
                "ON o.IDNum = w.IDNum WHERE o.IDNum IS NULL";
@@ -323,6 +349,32 @@ class TestDemoHospital : public QObject {
                                           " WHERE COALESCE(RecordStatus, '') = ?"),
                            {QString::fromLatin1(status)}) > 0,
                      status);
+    }
+
+    // Every results tab has something to show, and the laboratory viewer has values to flag both ways.
+    void resultsInEveryDepartment_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("ct scan") << "SELECT COUNT(*) FROM radiology.tbRadioResult WHERE RadioType = '1'";
+        QTest::newRow("x-ray") << "SELECT COUNT(*) FROM radiology.tbRadioResult WHERE RadioType = '2'";
+        QTest::newRow("ultrasound") << "SELECT COUNT(*) FROM radiology.tbRadioResult WHERE RadioType = '3'";
+        QTest::newRow("nuclear medicine")
+            << "SELECT COUNT(*) FROM radiology.tbRadioResult WHERE RadioType = '7'";
+        QTest::newRow("pulmonary") << "SELECT COUNT(*) FROM clinical_area.tbPulmoResult";
+        QTest::newRow("echocardiography") << "SELECT COUNT(*) FROM cardio.tbHrtResult WHERE Form = 'A'";
+        QTest::newRow("rehabilitation") << "SELECT COUNT(*) FROM clinical_area.tbPTResult";
+        QTest::newRow("laboratory value above its range")
+            << "SELECT COUNT(*) FROM laboratory.tbLabResultValue WHERE NumericValue > HighValue";
+        QTest::newRow("laboratory value below its range")
+            << "SELECT COUNT(*) FROM laboratory.tbLabResultValue WHERE NumericValue < LowValue";
+        QTest::newRow("laboratory value within its range")
+            << "SELECT COUNT(*) FROM laboratory.tbLabResultValue WHERE NumericValue BETWEEN LowValue AND "
+               "HighValue";
+        QTest::newRow("laboratory text value") << "SELECT COUNT(*) FROM laboratory.tbLabResultValue WHERE "
+                                                  "NumericValue IS NULL AND ResultValue <> ''";
+    }
+    void resultsInEveryDepartment() {
+        QFETCH(QString, sql);
+        QVERIFY(count(sql) > 0);
     }
 
     // The price lists: how much of each the demo hospital has at least.

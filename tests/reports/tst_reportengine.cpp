@@ -183,6 +183,33 @@ class TestReportEngine : public QObject {
         db->connection().execute(
             QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation) VALUES (?, 'SEAFARER')"),
             {patient});
+        // The departments' results of the visit: an X-ray, an echocardiography and a laboratory value.
+        db->connection().execute(
+            QStringLiteral(
+                "INSERT INTO radiology.tbRadioResult (RadioType, TransNum, IDNum, HospNum, ExamName, "
+                "TransDate, ResultDate, RadiologistID, Findings, Impression) VALUES ('2', 'X-1', ?, ?, "
+                "'CHEST PA', ?, ?, 'D1', 'Clear lung fields.', 'Normal chest.')"),
+            {visit.idNum, patient, at(reportDay, 9, 40), at(reportDay, 11)});
+        db->connection().execute(
+            QStringLiteral(
+                "INSERT INTO cardio.tbHrtResult (RequestNum, IDNum, HospNum, ExamName, TransDate, "
+                "ResultDate, Form, AttendingDoctorID, CardiologistID, Findings, Impression) VALUES "
+                "('RQ-1', ?, ?, '2D ECHO', ?, ?, 'A', 'D1', 'D1', 'Normal chambers.', 'Normal study.')"),
+            {visit.idNum, patient, at(reportDay, 9, 45), at(reportDay, 12)});
+        const QVariant labResult =
+            db->connection().insertRow(QStringLiteral("laboratory.tbLabResult"),
+                                       {{QStringLiteral("IDNum"), visit.idNum},
+                                        {QStringLiteral("RequestNum"), QStringLiteral("RQ-1")},
+                                        {QStringLiteral("Reference"), QStringLiteral("CS-1")},
+                                        {QStringLiteral("LabExamID"), QStringLiteral("CBC")},
+                                        {QStringLiteral("ResultDate"), at(reportDay, 13)}},
+                                       QStringLiteral("ResultID"));
+        db->connection().execute(
+            QStringLiteral(
+                "INSERT INTO laboratory.tbLabResultValue (ResultID, LineNo, Analyte, ResultValue, "
+                "NumericValue, Unit, LowValue, HighValue) VALUES (?, 1, 'HEMOGLOBIN', '98', 98, 'g/L', "
+                "120, 160)"),
+            {labResult});
         const QHash<QString, QVariant> byName = {
             {QStringLiteral("ReportDate"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},
             {QStringLiteral("StartDate"), reportDay.addDays(-30).toString(QStringLiteral("MM/dd/yyyy"))},
@@ -205,6 +232,11 @@ class TestReportEngine : public QObject {
             {QStringLiteral("RevenueID"), QStringLiteral("LB")},
             {QStringLiteral("CMNum"), QStringLiteral("CM1")},
             {QStringLiteral("PaymentRef"), QStringLiteral("OR1")},
+            {QStringLiteral("RadioType"), QStringLiteral("2")},
+            {QStringLiteral("TransNum"), QStringLiteral("X-1")},
+            {QStringLiteral("RequestNum"), QStringLiteral("RQ-1")},
+            {QStringLiteral("CSNumber"), QStringLiteral("CS-1")},
+            {QStringLiteral("LabExamID"), QStringLiteral("CBC")},
         };
         // A report whose rows a procedure works out has them worked out for the period first.
         for (const CatalogueEntry& e : ReportCatalogue::entries())

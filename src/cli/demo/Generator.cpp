@@ -4,6 +4,7 @@
 #include "AdminDemo.h"
 #include "ChargeDemo.h"
 #include "ConfinementDemo.h"
+#include "DepartmentResultDemo.h"
 #include "NursingDemo.h"
 #include "OrderDemo.h"
 #include "PickDemo.h"
@@ -61,6 +62,7 @@ DemoHospital::Summary Generator::run() {
     writeSupplyDemo(c_);
     writePickDemo(c_);
     writeRequestDemo(c_, options_.seed, now_, progress_);
+    writeDepartmentResultDemo(c_, options_.seed, now_, progress_);
     writeAssessmentDemo(c_, options_.seed);
     writeNursingDemo(c_, options_.seed, now_);
     writeCounters();

@@ -96,7 +96,7 @@ class ClinicalInstallation : public QObject {
             try {
                 auto& session = reports::ReportSession::of(context_);
                 session.PrepareReport(session.templatePath(r.templateName), r.values);
-                session.ShowReport(r.groupTree, r.caption, false);
+                session.ShowReport(r.groupTree, r.caption, r.directPrint);
             } catch (const reports::ReportError& e) {
                 context_.messages.exclamation(e.message(), QStringLiteral("Report"));
             }

@@ -2,6 +2,7 @@
 
 #include "NursingTabs.h"
 #include "RequestStatusTab.h"
+#include "ResultsPanel.h"
 #include "app/AccountChecks.h"
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
@@ -199,16 +200,16 @@ QWidget* frmFinal::laterTab(const QString& what) {
 }
 
 QWidget* frmFinal::createResultsTab() {
-    tabSSTab2_ = new QTabWidget(this);
-    tabSSTab2_->setObjectName(QStringLiteral("tabSSTab2"));
-    for (const char* name : {"&X-ray", "&Ultrasound", "CT-Scan", "&Laboratory", "Heart Station",
-                             "Rehab. Medicine", "Nuclear", "Pulmonary", "Neurology"}) {
-        QString department = QString::fromLatin1(name).remove(QLatin1Char('&'));
-        tabSSTab2_->addTab(laterTab(QStringLiteral("The %1 results").arg(department)),
-                           QString::fromLatin1(name));
-    }
-    tabSSTab2_->setTabVisible(8, false);
-    return tabSSTab2_;
+    auto* panel = new ResultsPanel(context_, this);
+    panel->setReporter([this](const ReportRequest& r) {
+        if (openers_.report)
+            openers_.report(r);
+    });
+    // The tabs list the visit the header has just loaded.
+    connect(this, &frmFinal::visitLoaded, panel, [this, panel] { panel->setVisit(visit_); });
+    connect(panel, &ResultsPanel::exitRequested, this, &frmFinal::exitAsked);
+    tabSSTab2_ = panel;
+    return panel;
 }
 
 void frmFinal::applyRights() {
