@@ -26,6 +26,7 @@ std::vector<Migration> departmentOrderMigrations();        // migrations/Departm
 std::vector<Migration> chargeCancellationMigrations();     // migrations/ChargeCancellation.cpp
 std::vector<Migration> resultEntryMigrations();            // migrations/ResultEntry.cpp
 std::vector<Migration> cashAssessmentMigrations();         // migrations/CashAssessments.cpp
+std::vector<Migration> examineeRecordMigrations();         // migrations/ExamineeRecords.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -53,6 +54,7 @@ const std::vector<Migration>& Schema::migrations() {
                  &chargeCancellationMigrations,
                  &resultEntryMigrations,
                  &cashAssessmentMigrations,
+                 &examineeRecordMigrations,
              })
             // clang-format on
             for (auto& m : source())

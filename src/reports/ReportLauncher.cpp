@@ -52,7 +52,8 @@ void ReportLauncher::prepare(const CatalogueEntry& entry, const ReportInputs& in
         throw ReportError(
             QStringLiteral("The report %1 needs the procedure %2, which this installation does not have.")
                 .arg(entry.templateName, entry.preparation));
-    session_.PrepareReport(session_.templatePath(entry.templateName), parameters(entry.parameters, inputs));
+    session_.PrepareReport(session_.templatePath(entry.templateName), parameters(entry.parameters, inputs),
+                           {}, entry.caption);
     for (const SubreportRequest& sub : entry.subreports)
         session_.PrepareSubreport(sub.name, parameters(sub.parameters, inputs));
 }

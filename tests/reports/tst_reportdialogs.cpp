@@ -533,14 +533,19 @@ class TestReportDialogs : public QObject {
                                "Status) VALUES (?, ?, 'True')"),
                 {ReportFixture::employee, QString::fromLatin1(id)});
         context->globals.EmployeeCode = ReportFixture::employee;
+        // The sea-farer desk's menus (examinees, OMP) are shown.
+        db->connection().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET SeaFarer = 1"));
         session().setReportsFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports"));
         opd::mainwindow::frmMain main(*context);
         installReports(main, *context);
         main.Form_Load();
-        for (const char* menu :
-             {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient", "mnuNewPatient",
-              "mnuActiveDoctors", "mnuConsultation", "mnuMonthlyDiagnosis", "mnuPhysician", "mnuService",
-              "mnuDisease", "mnuLOATransactions", "mnuIncomeDetailed"})
+        for (const char* menu : {"OPDLogbook",          "mnuPersonal",         "mnuWithCompany",
+                                 "mnuAllDailyPatient",  "mnuNewPatient",       "mnuActiveDoctors",
+                                 "mnuConsultation",     "mnuMonthlyDiagnosis", "mnuPhysician",
+                                 "mnuService",          "mnuDisease",          "mnuLOATransactions",
+                                 "mnuIncomeDetailed",   "mnuOFWTrans",         "mnuOPDAuditReport",
+                                 "mnuByOPDNum",         "mnuNameofPatient",    "mnuByCompany",
+                                 "mnuNumberOfExaminee", "mnuUnfitExaminee",    "menuOMP"})
             QVERIFY2(main.action(QLatin1String(menu))->isEnabled(), menu);
         for (const char* menu : {"mnuService_Report"})
             QVERIFY2(!main.action(QLatin1String(menu))->isEnabled(), menu);

@@ -181,6 +181,14 @@ class TestReportEngine : public QObject {
         db->connection().execute(
             QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, Occupation) VALUES (?, 'SEAFARER')"),
             {patient});
+        // A medical examinee, and a visit under a company's occupational medicine programme.
+        db->connection().execute(
+            QStringLiteral("INSERT INTO patient_data.tbPEMEExaminee (IDNum, PENum, Employer, Result, "
+                           "ReleasedDate) VALUES (?, 'PE-1', 'ACME SHIPPING', 'U', ?)"),
+            {visit.idNum, at(reportDay, 16)});
+        db->connection().execute(
+            QStringLiteral("INSERT INTO patient_data.tbOMPPatient (IDNum, AccountNum) VALUES (?, ?)"),
+            {underCare.idNum, ReportFixture::hmoAccount});
         const QHash<QString, QVariant> byName = {
             {QStringLiteral("ReportDate"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},
             {QStringLiteral("StartDate"), reportDay.addDays(-30).toString(QStringLiteral("MM/dd/yyyy"))},
