@@ -4,6 +4,7 @@
 #include "AdminDemo.h"
 #include "ChargeDemo.h"
 #include "ConfinementDemo.h"
+#include "ExamineeDemo.h"
 #include "OrderDemo.h"
 #include "RequestDemo.h"
 
@@ -57,6 +58,7 @@ DemoHospital::Summary Generator::run() {
     writeOrderDemo(c_);
     writeRequestDemo(c_, options_.seed, now_, progress_);
     writeAssessmentDemo(c_, options_.seed);
+    writeExamineeDemo(c_, options_.seed);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();
