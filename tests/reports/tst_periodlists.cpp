@@ -295,7 +295,7 @@ class TestPeriodLists : public QObject {
         }
     }
 
-    // A period with nothing in it says so.
+    // A period with nothing in it says so; a period of ten years is no trouble.
     void emptyPeriod_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("text");
@@ -322,6 +322,9 @@ class TestPeriodLists : public QObject {
         QVERIFY2(l.allText.contains(text), qPrintable(l.allText));
         QVERIFY(l.subtotals.isEmpty());
         QVERIFY(l.summary.isEmpty());
+        const std::shared_ptr<Report> decade = open(*entry, QDate(2016, 1, 1), QDate(2025, 12, 31));
+        QVERIFY(decade);
+        QVERIFY(!listed(decade->sheet()).summary.isEmpty());
     }
 };
 
