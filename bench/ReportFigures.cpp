@@ -4,13 +4,16 @@
 // measured database's days happen to be. The bare figure is the template's queries alone.
 #include "Bench.h"
 
+#include "reports/BoundStatement.h"
 #include "reports/Report.h"
 #include "reports/ReportData.h"
+#include "reports/ReportDates.h"
 #include "reports/TemplateReader.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 namespace opd::bench {
 
@@ -20,6 +23,7 @@ constexpr int logbookVisits = 2000;
 constexpr int censusDays = 30;
 constexpr int censusVisitsPerDay = 1000;
 const QDate lastDay(2024, 3, 31);
+constexpr int incomeVisitsPerDay = 2600;
 
 QString templatePath(const QString& name) {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Reports/") + name +
@@ -199,6 +203,180 @@ Registration census("report.census_xlsx", [](Context& context) {
         [&](db::Connection& c) { run(c, {}, false); });
     context.note(QStringLiteral("%1 days, %2 patient rows in %1 spreadsheets").arg(days.size()).arg(rows));
     return m;
+});
+
+// --- a month of the measured database ------------------------------------------------------------
+// These figures read the database under measurement (they write nothing there): a month of a hospital
+// the size of the demo's, through the same template a clerk's menu opens.
+
+// The last whole month of the measured database's visits: the month before the latest visit's.
+std::optional<reports::ReportDates::Month> lastWholeMonth(db::Connection& c) {
+    const db::ResultSet latest =
+        c.query(QStringLiteral("SELECT MAX(AdmDate) AS Latest FROM patient_data.tbOutPatient"));
+    if (latest.isEmpty() || latest.first().isNull(QStringLiteral("Latest")))
+        return std::nullopt;
+    const QDate day = latest.first().date(QStringLiteral("Latest"));
+    return reports::ReportDates::monthOf(QDate(day.year(), day.month(), 1).addDays(-1));
+}
+
+// The plan of one of a template's queries for the given values, a line per step: EXPLAIN QUERY PLAN
+// on SQLite, EXPLAIN on PostgreSQL.
+QStringList planOf(db::Connection& c, const reports::ReportTemplate& t, const QString& dataset,
+                   const reports::ParameterValues& values) {
+    QStringList lines;
+    for (const reports::DataSet& d : t.datasets) {
+        if (d.name.compare(dataset, Qt::CaseInsensitive) != 0)
+            continue;
+        const auto statement = reports::BoundStatement::compile(d.sql, c.dialect());
+        const bool sqlite = c.backend() == db::Backend::Sqlite;
+        const db::ResultSet plan = c.query(
+            (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + statement.sql(),
+            statement.values([&](const QString& name) { return values.value(name); }));
+        for (const auto row : plan)
+            lines << (sqlite ? row.text(QStringLiteral("detail")) : row.text(QStringLiteral("QUERY PLAN")));
+    }
+    return lines;
+}
+
+// The processor time this process has used so far, in milliseconds: on a machine shared with other
+// work the wall-clock figure waits for a processor, this one does not.
+double processorMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+struct MonthlyRun {
+    QString templateName;
+    QString mainDataset;
+    // The template's values for the month, in the catalogue's order.
+    std::function<QVariantList(const reports::ReportDates::Month&)> values;
+    bool pdf = true;
+};
+
+Measurement measureMonth(Context& context, db::Connection& c, const reports::ReportDates::Month& month,
+                         const MonthlyRun& run) {
+    const auto definition = reports::TemplateReader::read(templatePath(run.templateName));
+    const QVariantList values = run.values(month);
+    QTemporaryDir out;
+    const QString file =
+        out.filePath(run.templateName + (run.pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx")));
+    qint64 rows = 0;
+    int pages = 0;
+    const auto work = [&] {
+        reports::Report report(definition, c);
+        report.setInformation(QStringLiteral("HospitalName"), QStringLiteral("BENCH GENERAL HOSPITAL"));
+        report.assignByPosition(values);
+        if (run.pdf) {
+            report.exportPdf(file);
+            pages = report.pages().pageCount();
+        } else {
+            report.exportXlsx(file);
+        }
+        rows = report.filled().data.set(run.mainDataset).size();
+    };
+    work(); // once beforehand: statements prepared, fonts loaded, pages in the cache
+    Measurement m;
+    std::vector<double> bare;
+    reports::ParameterValues bound(definition->parameters);
+    bound.assignByPosition(values);
+    std::vector<double> processor;
+    for (int i = 0; i < context.samples(5); ++i) {
+        const double before = processorMs();
+        m.samplesMs.push_back(timeMs(work));
+        processor.push_back(processorMs() - before);
+        bare.push_back(timeMs([&] { reports::ReportData::load(c, *definition, bound); }));
+    }
+    m.bareMs = median(bare);
+    // On PostgreSQL the queries' own work is the server's, not counted here.
+    m.extra = QStringLiteral("cpu_ms=%1").arg(median(processor), 0, 'f', 1);
+    const qint64 visits =
+        c.scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE AdmDate >= ? AND AdmDate < ?"),
+                 {QDateTime(month.first, QTime(0, 0)), QDateTime(month.last.addDays(1), QTime(0, 0))})
+            .toLongLong();
+    context.note(
+        QStringLiteral("%1, %2 to %3: %4 visits in the month, %5 rows of %6%7, %8 KB")
+            .arg(run.templateName, month.first.toString(Qt::ISODate), month.last.toString(Qt::ISODate))
+            .arg(visits)
+            .arg(rows)
+            .arg(run.mainDataset)
+            .arg(run.pdf ? QStringLiteral(" on %1 pages").arg(pages) : QString())
+            .arg(QFileInfo(file).size() / 1024));
+    context.note(QStringLiteral("plan of %1.%2:").arg(run.templateName, run.mainDataset));
+    for (const QString& line : planOf(c, *definition, run.mainDataset, bound))
+        context.note(QStringLiteral("  ") + line);
+    return m;
+}
+
+Measurement monthOfTheDatabase(Context& context, const MonthlyRun& run) {
+    const auto month = lastWholeMonth(context.connection);
+    if (!month)
+        return Measurement::skip(QStringLiteral("the database has no visits (opd-admin demo makes some)"));
+    return measureMonth(context, context.connection, *month, run);
+}
+
+// A month of charges as a busy out-patient department posts them: three lines per visit (laboratory,
+// X-ray, pharmacy) under one slip, and one visit in ten with its laboratory line credited back.
+void postMonthOfCharges(db::Connection& c) {
+    db::TransactionGuard unit(c);
+    c.execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, OPDActive) VALUES "
+                             "('LB', 'LABORATORY', 'Y'), ('XR', 'X-RAY', 'Y'), ('PH', 'PHARMACY', 'Y')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Description, Amount, Quantity, "
+        "TransDate, RevenueID, DRCR, RefNum, UserID) "
+        "WITH items (ItemID, Description, Amount, RevenueID) AS "
+        "(VALUES ('CBC', 'COMPLETE BLOOD COUNT', 350, 'LB'), ('CXR', 'CHEST X-RAY PA', 600, 'XR'), "
+        "('PCM', 'PARACETAMOL 500 MG TAB', 45, 'PH')) "
+        "SELECT o.HospNum, o.IDNum, i.ItemID, i.Description, i.Amount, 1, o.AdmDate, i.RevenueID, 'D', "
+        "'CS' || o.IDNum, 'BENCH' FROM patient_data.tbOutPatient o CROSS JOIN items i"));
+    c.execute(QStringLiteral(
+        "INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Description, Amount, Quantity, "
+        "TransDate, RevenueID, DRCR, RefNum, UserID) "
+        "SELECT o.HospNum, o.IDNum, 'CBC', 'COMPLETE BLOOD COUNT', 350, 1, o.DcrDate, 'LB', 'C', "
+        "'CS' || o.IDNum, 'BENCH' FROM patient_data.tbOutPatient o WHERE o.IDNum LIKE '%7'"));
+    unit.commit();
+}
+
+// The heaviest of the monthly censuses (the month's visits by primary diagnosis with new and old patients,
+// male and female, their shares and the chart) over the last whole month of the measured database.
+Registration monthlyCensus("report.monthly_census_pdf", [](Context& context) {
+    return monthOfTheDatabase(context, {QStringLiteral("ReportDiagnosis"), QStringLiteral("groups"),
+                                        [](const reports::ReportDates::Month& m) {
+                                            return QVariantList{reports::ReportDates::text(m.first),
+                                                                reports::ReportDates::text(m.last),
+                                                                QStringLiteral("BENCH GENERAL HOSPITAL"),
+                                                                QStringLiteral("BENCH CITY"),
+                                                                QStringLiteral("BENCH")};
+                                        },
+                                        true});
+});
+
+// The income report of a month, every department, to a spreadsheet: the posted charges summed by
+// department and item, net of credits. The demo posts few charges, so the month is made in a scratch
+// database as busy as the demo's months: 30 days of 2,600 visits with three lines each (about 250,000
+// lines) and some credits.
+Registration incomeMonth("report.income_month_xlsx", [](Context& context) {
+    QString why;
+    auto scratch = ScratchDatabase::create(context.url, &why);
+    if (!scratch)
+        return Measurement::skip(why);
+    QList<QDate> days;
+    for (int d = 0; d < lastDay.day(); ++d)
+        days << QDate(lastDay.year(), lastDay.month(), 1).addDays(d);
+    fillClinic(scratch->connection(), days, incomeVisitsPerDay);
+    postMonthOfCharges(scratch->connection());
+    const reports::ReportDates::Month month = reports::ReportDates::monthOf(lastDay);
+    return measureMonth(context, scratch->connection(), month,
+                        {QStringLiteral("IncomeReport_Summary"), QStringLiteral("items"),
+                         [](const reports::ReportDates::Month& m) {
+                             return QVariantList{reports::ReportDates::text(m.first),
+                                                 reports::ReportDates::text(m.last), QStringLiteral("*"),
+                                                 QStringLiteral("BENCH CITY"),
+                                                 QStringLiteral("BENCH GENERAL HOSPITAL")};
+                         },
+                         false});
 });
 
 } // namespace
