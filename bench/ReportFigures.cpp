@@ -219,8 +219,25 @@ std::optional<reports::ReportDates::Month> lastWholeMonth(db::Connection& c) {
     return reports::ReportDates::monthOf(QDate(day.year(), day.month(), 1).addDays(-1));
 }
 
+// A statement's "?" placeholders as PostgreSQL's $1, $2 ... (quoted texts left alone).
+QString numberedPlaceholders(const QString& sql) {
+    QString out;
+    bool quoted = false;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (ch == QLatin1Char('\''))
+            quoted = !quoted;
+        if (ch == QLatin1Char('?') && !quoted)
+            out += QStringLiteral("$%1").arg(++n);
+        else
+            out += ch;
+    }
+    return out;
+}
+
 // The plan of one of a template's queries for the given values, a line per step: EXPLAIN QUERY PLAN
-// on SQLite, EXPLAIN on PostgreSQL.
+// on SQLite; on PostgreSQL, whose EXPLAIN cannot be prepared, EXPLAIN run by a temporary function of
+// this session that takes the values as its arguments (bound, as every value is).
 QStringList planOf(db::Connection& c, const reports::ReportTemplate& t, const QString& dataset,
                    const reports::ParameterValues& values) {
     QStringList lines;
@@ -228,12 +245,38 @@ QStringList planOf(db::Connection& c, const reports::ReportTemplate& t, const QS
         if (d.name.compare(dataset, Qt::CaseInsensitive) != 0)
             continue;
         const auto statement = reports::BoundStatement::compile(d.sql, c.dialect());
-        const bool sqlite = c.backend() == db::Backend::Sqlite;
-        const db::ResultSet plan = c.query(
-            (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + statement.sql(),
-            statement.values([&](const QString& name) { return values.value(name); }));
-        for (const auto row : plan)
-            lines << (sqlite ? row.text(QStringLiteral("detail")) : row.text(QStringLiteral("QUERY PLAN")));
+        const QVariantList bound = statement.values([&](const QString& name) { return values.value(name); });
+        if (c.backend() == db::Backend::Sqlite) {
+            for (const auto row : c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql(), bound))
+                lines << row.text(QStringLiteral("detail"));
+            continue;
+        }
+        QStringList arguments;
+        QStringList names;
+        for (int i = 0; i < bound.size(); ++i) {
+            const int type = bound[i].typeId();
+            const QString sqlType =
+                type == QMetaType::QDate || type == QMetaType::QDateTime ? QStringLiteral("timestamp")
+                : type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
+                    ? QStringLiteral("numeric")
+                    : QStringLiteral("text");
+            names << QStringLiteral("a%1").arg(i + 1);
+            arguments << names.last() + QLatin1Char(' ') + sqlType;
+        }
+        c.execute(
+            QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.opd_bench_plan(%1) RETURNS SETOF text "
+                           "LANGUAGE plpgsql AS $plan$ BEGIN RETURN QUERY EXECUTE $sql$EXPLAIN %2$sql$%3; "
+                           "END $plan$")
+                .arg(arguments.join(QStringLiteral(", ")), numberedPlaceholders(statement.sql()),
+                     names.isEmpty() ? QString()
+                                     : QStringLiteral(" USING ") + names.join(QStringLiteral(", "))));
+        QStringList marks;
+        for (int i = 0; i < bound.size(); ++i)
+            marks << QStringLiteral("?");
+        for (const auto row : c.query(QStringLiteral("SELECT * FROM pg_temp.opd_bench_plan(%1)")
+                                          .arg(marks.join(QStringLiteral(", "))),
+                                      bound))
+            lines << row.text(QStringLiteral("opd_bench_plan"));
     }
     return lines;
 }
@@ -337,6 +380,9 @@ void postMonthOfCharges(db::Connection& c) {
         "SELECT o.HospNum, o.IDNum, 'CBC', 'COMPLETE BLOOD COUNT', 350, 1, o.DcrDate, 'LB', 'C', "
         "'CS' || o.IDNum, 'BENCH' FROM patient_data.tbOutPatient o WHERE o.IDNum LIKE '%7'"));
     unit.commit();
+    // The server's statistics, as its autovacuum would have them for a month already posted.
+    if (c.backend() == db::Backend::Postgres)
+        c.execute(QStringLiteral("ANALYZE billing.tbBillOPDailyOut"));
 }
 
 // The heaviest of the monthly censuses (the month's visits by primary diagnosis with new and old patients,
