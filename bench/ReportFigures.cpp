@@ -8,12 +8,13 @@
 #include "reports/BoundStatement.h"
 #include "reports/Report.h"
 #include "reports/ReportData.h"
+#include "reports/ReportDates.h"
 #include "reports/TemplateReader.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
-#include <ctime>
+#include <sys/resource.h>
 
 namespace opd::bench {
 
@@ -23,6 +24,7 @@ constexpr int logbookVisits = 2000;
 constexpr int censusDays = 30;
 constexpr int censusVisitsPerDay = 1000;
 const QDate lastDay(2024, 3, 31);
+constexpr int incomeVisitsPerDay = 2600;
 
 QString templatePath(const QString& name) {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Reports/") + name +
@@ -204,38 +206,225 @@ Registration census("report.census_xlsx", [](Context& context) {
     return m;
 });
 
-// How this backend runs a data set's query with the report's values: one line per step of the plan.
-QStringList planOf(db::Connection& c, const reports::ReportTemplate& definition, const QString& dataset,
+// --- a month of the measured database ------------------------------------------------------------
+// These figures read the database under measurement (they write nothing there): a month of a hospital
+// the size of the demo's, through the same template a clerk's menu opens.
+
+// The last whole month of the measured database's visits: the month before the latest visit's.
+std::optional<reports::ReportDates::Month> lastWholeMonth(db::Connection& c) {
+    const db::ResultSet latest =
+        c.query(QStringLiteral("SELECT MAX(AdmDate) AS Latest FROM patient_data.tbOutPatient"));
+    if (latest.isEmpty() || latest.first().isNull(QStringLiteral("Latest")))
+        return std::nullopt;
+    const QDate day = latest.first().date(QStringLiteral("Latest"));
+    return reports::ReportDates::monthOf(QDate(day.year(), day.month(), 1).addDays(-1));
+}
+
+// A statement's "?" placeholders as PostgreSQL's $1, $2 ... (quoted texts left alone).
+QString numberedPlaceholders(const QString& sql) {
+    QString out;
+    bool quoted = false;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (ch == QLatin1Char('\''))
+            quoted = !quoted;
+        if (ch == QLatin1Char('?') && !quoted)
+            out += QStringLiteral("$%1").arg(++n);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// The plan of one of a template's queries for the given values, a line per step: EXPLAIN QUERY PLAN
+// on SQLite; on PostgreSQL, whose EXPLAIN cannot be prepared, EXPLAIN run by a temporary function of
+// this session that takes the values as its arguments (bound, as every value is).
+QStringList planOf(db::Connection& c, const reports::ReportTemplate& t, const QString& dataset,
                    const reports::ParameterValues& values) {
-    const reports::DataSet* set = definition.dataset(dataset);
-    if (!set)
-        return {};
-    const auto statement = reports::BoundStatement::compile(set->sql, c.dialect());
-    const QVariantList bound = statement.values([&](const QString& name) { return values.value(name); });
-    if (c.backend() != db::Backend::Sqlite && bound.size() != 2)
-        return {QStringLiteral("(the plan is shown for a query of two values only)")};
-    const db::ResultSet rows = [&] {
-        if (c.backend() == db::Backend::Sqlite)
-            return c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql(), bound);
-        // PostgreSQL prepares no EXPLAIN: a function of this session explains the query with the two
-        // values handed to it, numbered $1 and $2 in the query's order.
-        QString numbered;
-        int n = 0;
-        for (const QChar ch : statement.sql())
-            numbered += ch == QLatin1Char('?') ? QStringLiteral("$%1").arg(++n) : QString(ch);
-        c.execute(QStringLiteral(
-            "CREATE OR REPLACE FUNCTION pg_temp.opd_plan(q text, a timestamp, b timestamp) RETURNS SETOF "
-            "text "
-            "LANGUAGE plpgsql AS $f$ BEGIN RETURN QUERY EXECUTE 'EXPLAIN ' || q USING a, b; END $f$"));
-        return c.query(QStringLiteral("SELECT * FROM pg_temp.opd_plan(?, ?, ?)"),
-                       {numbered, QDateTime(bound.value(0).toDate(), QTime(0, 0)),
-                        QDateTime(bound.value(1).toDate(), QTime(0, 0))});
-    }();
     QStringList lines;
-    for (int r = 0; r < rows.size(); ++r)
-        lines << rows.values(r).last().toString();
+    for (const reports::DataSet& d : t.datasets) {
+        if (d.name.compare(dataset, Qt::CaseInsensitive) != 0)
+            continue;
+        const auto statement = reports::BoundStatement::compile(d.sql, c.dialect());
+        const QVariantList bound = statement.values([&](const QString& name) { return values.value(name); });
+        if (c.backend() == db::Backend::Sqlite) {
+            for (const auto row : c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql(), bound))
+                lines << row.text(QStringLiteral("detail"));
+            continue;
+        }
+        QStringList arguments;
+        QStringList names;
+        for (int i = 0; i < bound.size(); ++i) {
+            const int type = bound[i].typeId();
+            const QString sqlType =
+                type == QMetaType::QDate || type == QMetaType::QDateTime ? QStringLiteral("timestamp")
+                : type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
+                    ? QStringLiteral("numeric")
+                    : QStringLiteral("text");
+            names << QStringLiteral("a%1").arg(i + 1);
+            arguments << names.last() + QLatin1Char(' ') + sqlType;
+        }
+        c.execute(
+            QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.opd_bench_plan(%1) RETURNS SETOF text "
+                           "LANGUAGE plpgsql AS $plan$ BEGIN RETURN QUERY EXECUTE $sql$EXPLAIN %2$sql$%3; "
+                           "END $plan$")
+                .arg(arguments.join(QStringLiteral(", ")), numberedPlaceholders(statement.sql()),
+                     names.isEmpty() ? QString()
+                                     : QStringLiteral(" USING ") + names.join(QStringLiteral(", "))));
+        QStringList marks;
+        for (int i = 0; i < bound.size(); ++i)
+            marks << QStringLiteral("?");
+        for (const auto row : c.query(QStringLiteral("SELECT * FROM pg_temp.opd_bench_plan(%1)")
+                                          .arg(marks.join(QStringLiteral(", "))),
+                                      bound))
+            lines << row.text(QStringLiteral("opd_bench_plan"));
+    }
     return lines;
 }
+
+// The processor time this process has used so far, in milliseconds: on a machine shared with other
+// work the wall-clock figure waits for a processor, this one does not.
+double processorMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+struct MonthlyRun {
+    QString templateName;
+    QString mainDataset;
+    // The template's values for the month, in the catalogue's order.
+    std::function<QVariantList(const reports::ReportDates::Month&)> values;
+    bool pdf = true;
+};
+
+Measurement measureMonth(Context& context, db::Connection& c, const reports::ReportDates::Month& month,
+                         const MonthlyRun& run) {
+    const auto definition = reports::TemplateReader::read(templatePath(run.templateName));
+    const QVariantList values = run.values(month);
+    QTemporaryDir out;
+    const QString file =
+        out.filePath(run.templateName + (run.pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx")));
+    qint64 rows = 0;
+    int pages = 0;
+    const auto work = [&] {
+        reports::Report report(definition, c);
+        report.setInformation(QStringLiteral("HospitalName"), QStringLiteral("BENCH GENERAL HOSPITAL"));
+        report.assignByPosition(values);
+        if (run.pdf) {
+            report.exportPdf(file);
+            pages = report.pages().pageCount();
+        } else {
+            report.exportXlsx(file);
+        }
+        rows = report.filled().data.set(run.mainDataset).size();
+    };
+    work(); // once beforehand: statements prepared, fonts loaded, pages in the cache
+    Measurement m;
+    std::vector<double> bare;
+    reports::ParameterValues bound(definition->parameters);
+    bound.assignByPosition(values);
+    std::vector<double> processor;
+    for (int i = 0; i < context.samples(5); ++i) {
+        const double before = processorMs();
+        m.samplesMs.push_back(timeMs(work));
+        processor.push_back(processorMs() - before);
+        bare.push_back(timeMs([&] { reports::ReportData::load(c, *definition, bound); }));
+    }
+    m.bareMs = median(bare);
+    // On PostgreSQL the queries' own work is the server's, not counted here.
+    m.extra = QStringLiteral("cpu_ms=%1").arg(median(processor), 0, 'f', 1);
+    const qint64 visits =
+        c.scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE AdmDate >= ? AND AdmDate < ?"),
+                 {QDateTime(month.first, QTime(0, 0)), QDateTime(month.last.addDays(1), QTime(0, 0))})
+            .toLongLong();
+    context.note(
+        QStringLiteral("%1, %2 to %3: %4 visits in the month, %5 rows of %6%7, %8 KB")
+            .arg(run.templateName, month.first.toString(Qt::ISODate), month.last.toString(Qt::ISODate))
+            .arg(visits)
+            .arg(rows)
+            .arg(run.mainDataset)
+            .arg(run.pdf ? QStringLiteral(" on %1 pages").arg(pages) : QString())
+            .arg(QFileInfo(file).size() / 1024));
+    context.note(QStringLiteral("plan of %1.%2:").arg(run.templateName, run.mainDataset));
+    for (const QString& line : planOf(c, *definition, run.mainDataset, bound))
+        context.note(QStringLiteral("  ") + line);
+    return m;
+}
+
+Measurement monthOfTheDatabase(Context& context, const MonthlyRun& run) {
+    const auto month = lastWholeMonth(context.connection);
+    if (!month)
+        return Measurement::skip(QStringLiteral("the database has no visits (opd-admin demo makes some)"));
+    return measureMonth(context, context.connection, *month, run);
+}
+
+// A month of charges as a busy out-patient department posts them: three lines per visit (laboratory,
+// X-ray, pharmacy) under one slip, and one visit in ten with its laboratory line credited back.
+void postMonthOfCharges(db::Connection& c) {
+    db::TransactionGuard unit(c);
+    c.execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, OPDActive) VALUES "
+                             "('LB', 'LABORATORY', 'Y'), ('XR', 'X-RAY', 'Y'), ('PH', 'PHARMACY', 'Y')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Description, Amount, Quantity, "
+        "TransDate, RevenueID, DRCR, RefNum, UserID) "
+        "WITH items (ItemID, Description, Amount, RevenueID) AS "
+        "(VALUES ('CBC', 'COMPLETE BLOOD COUNT', 350, 'LB'), ('CXR', 'CHEST X-RAY PA', 600, 'XR'), "
+        "('PCM', 'PARACETAMOL 500 MG TAB', 45, 'PH')) "
+        "SELECT o.HospNum, o.IDNum, i.ItemID, i.Description, i.Amount, 1, o.AdmDate, i.RevenueID, 'D', "
+        "'CS' || o.IDNum, 'BENCH' FROM patient_data.tbOutPatient o CROSS JOIN items i"));
+    c.execute(QStringLiteral(
+        "INSERT INTO billing.tbBillOPDailyOut (HospNum, IDNum, ItemID, Description, Amount, Quantity, "
+        "TransDate, RevenueID, DRCR, RefNum, UserID) "
+        "SELECT o.HospNum, o.IDNum, 'CBC', 'COMPLETE BLOOD COUNT', 350, 1, o.DcrDate, 'LB', 'C', "
+        "'CS' || o.IDNum, 'BENCH' FROM patient_data.tbOutPatient o WHERE o.IDNum LIKE '%7'"));
+    unit.commit();
+    // The server's statistics, as its autovacuum would have them for a month already posted.
+    if (c.backend() == db::Backend::Postgres)
+        c.execute(QStringLiteral("ANALYZE billing.tbBillOPDailyOut"));
+}
+
+// The heaviest of the monthly censuses (the month's visits by primary diagnosis with new and old patients,
+// male and female, their shares and the chart) over the last whole month of the measured database.
+Registration monthlyCensus("report.monthly_census_pdf", [](Context& context) {
+    return monthOfTheDatabase(context, {QStringLiteral("ReportDiagnosis"), QStringLiteral("groups"),
+                                        [](const reports::ReportDates::Month& m) {
+                                            return QVariantList{reports::ReportDates::text(m.first),
+                                                                reports::ReportDates::text(m.last),
+                                                                QStringLiteral("BENCH GENERAL HOSPITAL"),
+                                                                QStringLiteral("BENCH CITY"),
+                                                                QStringLiteral("BENCH")};
+                                        },
+                                        true});
+});
+
+// The income report of a month, every department, to a spreadsheet: the posted charges summed by
+// department and item, net of credits. The demo posts few charges, so the month is made in a scratch
+// database as busy as the demo's months: 30 days of 2,600 visits with three lines each (about 250,000
+// lines) and some credits.
+Registration incomeMonth("report.income_month_xlsx", [](Context& context) {
+    QString why;
+    auto scratch = ScratchDatabase::create(context.url, &why);
+    if (!scratch)
+        return Measurement::skip(why);
+    QList<QDate> days;
+    for (int d = 0; d < lastDay.day(); ++d)
+        days << QDate(lastDay.year(), lastDay.month(), 1).addDays(d);
+    fillClinic(scratch->connection(), days, incomeVisitsPerDay);
+    postMonthOfCharges(scratch->connection());
+    const reports::ReportDates::Month month = reports::ReportDates::monthOf(lastDay);
+    return measureMonth(context, scratch->connection(), month,
+                        {QStringLiteral("IncomeReport_Summary"), QStringLiteral("items"),
+                         [](const reports::ReportDates::Month& m) {
+                             return QVariantList{reports::ReportDates::text(m.first),
+                                                 reports::ReportDates::text(m.last), QStringLiteral("*"),
+                                                 QStringLiteral("BENCH CITY"),
+                                                 QStringLiteral("BENCH GENERAL HOSPITAL")};
+                         },
+                         false});
+});
 
 // The report to the health department for the last quarter of the measured database's visits (the
 // demo's), with its two sub-reports, to PDF. It only reads, so it runs on the measured database.
@@ -268,9 +457,9 @@ Registration dohQuarter("report.doh_quarter_pdf", [](Context& context) {
     std::vector<double> bare;
     std::vector<double> cpu; // this program's processor time (on a busy machine far below the wall time)
     for (int i = 0; i < context.samples(5); ++i) {
-        const std::clock_t before = std::clock();
+        const double before = processorMs();
         m.samplesMs.push_back(timeMs(work));
-        cpu.push_back(1000.0 * double(std::clock() - before) / CLOCKS_PER_SEC);
+        cpu.push_back(processorMs() - before);
         bare.push_back(timeMs([&] {
             reports::ParameterValues values(definition->parameters);
             values.assignByPosition({start, end, QStringLiteral("1")});

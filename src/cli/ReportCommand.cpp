@@ -1,5 +1,7 @@
 #include "ReportCommand.h"
 
+#include "ReportEntryInputs.h"
+
 #include "app/AppContext.h"
 #include "app/Messages.h"
 #include "app/SettingsStore.h"
@@ -8,6 +10,7 @@
 #include "reports/Report.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportError.h"
+#include "reports/ReportLauncher.h"
 #include "reports/ReportPreparations.h"
 #include "reports/ReportSession.h"
 
@@ -21,9 +24,15 @@ namespace {
 const char* reportUsage =
     "usage: opd-admin report NAME --database URL [--param VALUE ...] [--set NAME=VALUE ...]\n"
     "                         [--reports DIR] (--pdf FILE | --xlsx FILE)\n"
+    "       opd-admin report MENU --database URL [--date DAY | --start DAY --end DAY | --month MONTH]\n"
+    "                         [--revenue ID] [--service ID] [--code CODE] [--user EMPLOYEE]\n"
+    "                         [--reports DIR] (--pdf FILE | --xlsx FILE)\n"
     "  NAME      a template in the Reports folder beside the program (DailyOPDLogbook) or a template file\n"
     "  --param   the next parameter value, in the template's order of parameters\n"
-    "  --set     a parameter value by the parameter's name\n";
+    "  --set     a parameter value by the parameter's name\n"
+    "  MENU      a report of the Reports menu by its menu name (mnuOPDAuditReport, menuOMP), given what\n"
+    "            its dialog asks: a day, a period, a month (yyyy-MM-dd, yyyy-MM), a department, a\n"
+    "            service, a doctor's, service's or ICD-10 code; --user names who prepared it\n";
 
 // Nobody answers questions here: the command never raises the export offer.
 class NoMessages : public app::Messages {
@@ -31,11 +40,24 @@ class NoMessages : public app::Messages {
     Answer show(const Message& message) override { return message.defaultAnswer; }
 };
 
-// The current user of a command: the connection of the command, no one logged in.
+// The current user of a command: the connection of the command, and the employee named by --user.
 class CommandUser : public components::CurrentUser {
   public:
-    explicit CommandUser(db::Connection& connection)
-        : CurrentUser(QStringLiteral("Orvale_User.clsCurrentUser")), connection_(connection) {}
+    CommandUser(db::Connection& connection, const QString& employee)
+        : CurrentUser(QStringLiteral("Orvale_User.clsCurrentUser")), connection_(connection) {
+        if (employee.isEmpty())
+            return;
+        const auto rows = connection.query(
+            QStringLiteral(
+                "SELECT EmployeeID, FirstName, LastName FROM password.tbPasswordMaster WHERE EmployeeID = ?"),
+            {employee});
+        if (rows.isEmpty())
+            throw reports::ReportError(QStringLiteral("There is no employee %1.").arg(employee));
+        EmployeeCode = rows.first().text(QStringLiteral("EmployeeID")).trimmed();
+        EmployeeName = (rows.first().text(QStringLiteral("FirstName")).trimmed() + QLatin1Char(' ') +
+                        rows.first().text(QStringLiteral("LastName")).trimmed())
+                           .trimmed();
+    }
     void showmain() override {}
     bool connected() const override { return true; }
     db::Connection* sqlconnection() const override { return &connection_; }
@@ -66,8 +88,14 @@ void prepareRows(reports::Report& report, db::Connection& connection) {
 } // namespace
 
 int runReportCommand(const CommandLine& line, QTextStream& out, QTextStream& err) {
-    const QStringList known = {QStringLiteral("database"), QStringLiteral("param"), QStringLiteral("set"),
-                               QStringLiteral("reports"),  QStringLiteral("pdf"),   QStringLiteral("xlsx")};
+    const QString name = line.positional().value(0);
+    const reports::CatalogueEntry* entry = reports::ReportCatalogue::findByMenu(name);
+    QStringList known = {QStringLiteral("database"), QStringLiteral("reports"), QStringLiteral("pdf"),
+                         QStringLiteral("xlsx")};
+    if (entry)
+        known << reportEntryOptions() << QStringLiteral("user");
+    else
+        known << QStringLiteral("param") << QStringLiteral("set");
     if (const QStringList unknown = line.unknown(known); !unknown.isEmpty()) {
         err << "opd-admin: unknown option " << unknown.join(QStringLiteral(", ")) << "\n" << reportUsage;
         return 2;
@@ -112,7 +140,8 @@ int runReportCommand(const CommandLine& line, QTextStream& out, QTextStream& err
         NoMessages messages;
         app::MemorySettingsStore store;
         app::AppContext context(messages, store);
-        context.currentUser = std::make_unique<CommandUser>(*connection);
+        context.currentUser =
+            std::make_unique<CommandUser>(*connection, line.value(QStringLiteral("user")).trimmed());
         const auto site = connection->query(
             QStringLiteral("SELECT Company, Address1 FROM patient_data.tbHospitalInfo LIMIT 1"));
         if (!site.isEmpty()) {
@@ -122,11 +151,17 @@ int runReportCommand(const CommandLine& line, QTextStream& out, QTextStream& err
         reports::ReportSession& session = reports::ReportSession::of(context);
         if (line.has(QStringLiteral("reports")))
             session.setReportsFolder(line.value(QStringLiteral("reports")));
-        const QString name = line.positional().first();
-        const QString path = QFileInfo(name).isFile() ? name : session.templatePath(name);
-        session.PrepareReport(path, positional, byName);
+        if (entry) {
+            // As the menu's dialog would: its parameters, preparation, sub-reports and caption.
+            reports::ReportLauncher(session, context)
+                .prepare(*entry, reportEntryInputs(*entry, line, *connection));
+        } else {
+            const QString path = QFileInfo(name).isFile() ? name : session.templatePath(name);
+            session.PrepareReport(path, positional, byName);
+            // A template named directly: its rows are worked out as its menu entry would.
+            prepareRows(*session.CurrentReport(), *connection);
+        }
         const auto report = session.CurrentReport();
-        prepareRows(*report, *connection);
         if (!pdf.isEmpty()) {
             report->exportPdf(pdf);
             out << "Wrote " << report->pages().pageCount() << " page(s) of " << report->definition().name

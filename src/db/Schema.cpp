@@ -30,6 +30,7 @@ std::vector<Migration> reportOfActivitiesMigrations();     // migrations/ReportO
 std::vector<Migration> supplyRequestMigrations();          // migrations/SupplyRequests.cpp
 std::vector<Migration> nursingRecordMigrations();          // migrations/NursingRecords.cpp
 std::vector<Migration> departmentResultMigrations();       // migrations/DepartmentResults.cpp
+std::vector<Migration> examineeRecordMigrations();         // migrations/ExamineeRecords.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -61,6 +62,7 @@ const std::vector<Migration>& Schema::migrations() {
                  &supplyRequestMigrations,
                  &nursingRecordMigrations,
                  &departmentResultMigrations,
+                 &examineeRecordMigrations,
              })
             // clang-format on
             for (auto& m : source())

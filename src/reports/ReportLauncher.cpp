@@ -54,7 +54,8 @@ void ReportLauncher::prepare(const CatalogueEntry& entry, const ReportInputs& in
             throw ReportError(QStringLiteral("There is no database connection for the report."));
         ReportPreparations::run(entry.preparation, *connection, inputs.start, inputs.end);
     }
-    session_.PrepareReport(session_.templatePath(entry.templateName), parameters(entry.parameters, inputs));
+    session_.PrepareReport(session_.templatePath(entry.templateName), parameters(entry.parameters, inputs),
+                           {}, entry.caption);
     for (const SubreportRequest& sub : entry.subreports)
         session_.PrepareSubreport(sub.name, parameters(sub.parameters, inputs));
 }

@@ -49,7 +49,7 @@ QString ReportSession::exportFileName(const QDate& date) {
 }
 
 void ReportSession::PrepareReport(const QString& templatePath, const QVariantList& parameters,
-                                  const QVariantMap& parametersByName) {
+                                  const QVariantMap& parametersByName, const QString& caption) {
     // The offer applies to the next report only, whatever becomes of it.
     struct ClearOffer {
         bool& offer;
@@ -77,6 +77,10 @@ void ReportSession::PrepareReport(const QString& templatePath, const QVariantLis
         report->assignByPosition(parameters);
     for (auto it = parametersByName.constBegin(); it != parametersByName.constEnd(); ++it)
         report->assignByName(it.key(), it.value());
+    if (!caption.isEmpty())
+        for (const ParameterField& field : report->definition().parameters)
+            if (field.name == QLatin1String("ReportCaption"))
+                report->assignByName(field.name, caption);
 
     if (context_.settings.IsAllowOPDExportReport && exportOffer_)
         offerExport(*report);

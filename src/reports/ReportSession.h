@@ -55,8 +55,10 @@ class ReportSession : public components::Component {
     // " MMddyyyy.xlsx": a blank, the date and the extension.
     static QString exportFileName(const QDate& date);
 
+    // `caption` is the caption the report will be shown under: a template that declares a parameter
+    // ReportCaption receives it, so that two menu entries sharing one template can differ in content.
     void PrepareReport(const QString& templatePath, const QVariantList& parameters,
-                       const QVariantMap& parametersByName = {});
+                       const QVariantMap& parametersByName = {}, const QString& caption = {});
     void PrepareSubreport(const QString& name, const QVariantList& parameters);
     void ShowReport(bool showGroupTree, const QString& caption, bool directPrint);
     std::shared_ptr<Report> CurrentReport() const { return current_; }

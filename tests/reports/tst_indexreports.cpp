@@ -6,6 +6,8 @@
 #include "TestDatabase.h"
 #include "app/AppContext.h"
 #include "app/SettingsStore.h"
+#include "components/icd/ICDCodeSearch.h"
+#include "db/procs/BuildFileIcd.h"
 #include "reports/Report.h"
 #include "reports/ReportSession.h"
 #include "reports/ui/frmIndexReport.h"
@@ -49,6 +51,8 @@ class TestIndexReports : public QObject {
     std::unique_ptr<AppContext> context;
     QList<ViewerRequest> shown;
     QStringList lookedUp; // what the lookups were asked, "*" for a search of the whole list
+    QStringList pickList; // what the ICD-10 pick list was opened on
+    QString pickCode;     // the code the user picks from it; empty: cancel
 
     ReportSession& session() { return ReportSession::of(*context); }
 
@@ -92,9 +96,22 @@ class TestIndexReports : public QObject {
         shown.clear();
         lookedUp.clear();
         session().setViewer([this](const ViewerRequest& r) { shown << r; });
-        db->connection().execute(
-            QStringLiteral("INSERT INTO build_file.tbCoICD10 (ICDCode, Description) VALUES (?, ?)"),
-            {QStringLiteral("J18.9"), QStringLiteral("PNEUMONIA, UNSPECIFIED")});
+        // The ICD-10 list keeps its codes without their dot; J18 is a category, not a diagnosis.
+        for (const auto& [code, title, billable] : {std::tuple{"J189", "PNEUMONIA, UNSPECIFIED", 1},
+                                                    {"J181", "LOBAR PNEUMONIA", 1},
+                                                    {"J18", "PNEUMONIA, ORGANISM UNSPECIFIED", 0}})
+            db->connection().execute(QStringLiteral("INSERT INTO build_file.tbCoICD10 (ICDCode, Description, "
+                                                    "Billable) VALUES (?, ?, ?)"),
+                                     {QString::fromLatin1(code), QString::fromLatin1(title), billable});
+        pickList.clear();
+        pickCode.clear();
+        auto icd = std::make_shared<opd::components::ICDCodeSearch>(
+            [this](opd::components::ICDCodeSearch&, const QString& text) {
+                pickList << text;
+                return opd::db::build_file::sp_ICD_LoadICDCode(db->connection(), pickCode);
+            });
+        icd->InitConnection(&db->connection());
+        context->modules.insert(QStringLiteral("ICD10"), icd);
     }
     void cleanup() {
         context.reset();
@@ -125,6 +142,10 @@ class TestIndexReports : public QObject {
                                             << "" << true;
         QTest::newRow("disease found") << K::Disease << QStringList{"j18.9"} << "J18.9"
                                        << "J18.9-PNEUMONIA, UNSPECIFIED" << false;
+        QTest::newRow("disease typed without its dot") << K::Disease << QStringList{"J189"} << "J18.9"
+                                                       << "J18.9-PNEUMONIA, UNSPECIFIED" << false;
+        QTest::newRow("disease typed with blanks") << K::Disease << QStringList{" j 18.1"} << "J18.1"
+                                                   << "J18.1-LOBAR PNEUMONIA" << false;
         QTest::newRow("disease unknown after a good one")
             << K::Disease << QStringList{"J18.9", "X99"} << "X99"
             << "" << true;
@@ -249,6 +270,104 @@ class TestIndexReports : public QObject {
             if (const auto* t = std::get_if<opd::reports::PageText>(&item))
                 subtitleShown = subtitleShown || t->text == subtitle;
         QVERIFY(subtitleShown);
+    }
+
+    // "..." opens the ICD-10 list on everything whatever the box holds; a category opens it on the
+    // category; the code picked is taken, a cancelled list leaves OK disabled.
+    void diseaseCodeFromTheList_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("listButton");
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("listOpenedOn");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("list button") << "XX" << true << "J181"
+                                     << ""
+                                     << "J18.1"
+                                     << "J18.1-LOBAR PNEUMONIA";
+        QTest::newRow("category") << "J18" << false << "J189"
+                                  << "J18"
+                                  << "J18.9"
+                                  << "J18.9-PNEUMONIA, UNSPECIFIED";
+        QTest::newRow("category, list cancelled") << "J18" << false << ""
+                                                  << "J18"
+                                                  << "J18"
+                                                  << "";
+        QTest::newRow("unknown code, list cancelled") << "X99" << false << ""
+                                                      << "X99"
+                                                      << "X99"
+                                                      << "";
+    }
+    void diseaseCodeFromTheList() {
+        QFETCH(QString, typed);
+        QFETCH(bool, listButton);
+        QFETCH(QString, pick);
+        QFETCH(QString, listOpenedOn);
+        QFETCH(QString, box);
+        QFETCH(QString, description);
+        pickCode = pick;
+        frmIndexReport dialog(IndexKind::Disease, *context, session(),
+                              frmIndexReport::standardLookup(IndexKind::Disease, *context));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* code = dialog.findChild<QLineEdit*>(QStringLiteral("txtIcdCode"));
+        auto* list = dialog.findChild<QPushButton*>(QStringLiteral("cmdSearch"));
+        QVERIFY(list->isEnabled());
+        if (listButton) {
+            code->setFocus();
+            QTest::keyClicks(code, typed);
+            list->click();
+        } else {
+            type(code, typed);
+        }
+        QCOMPARE(pickList, QStringList{listOpenedOn});
+        QCOMPARE(code->text(), box);
+        QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("txtIcdDescription"))->text(), description);
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->isEnabled(),
+                 !description.isEmpty());
+    }
+
+    // Visits keep their codes as they were written (without the dot, with it, in any case); the disease
+    // index finds them all, whichever form was typed.
+    void diseaseIndexFindsEveryFormOfTheCode_data() {
+        QTest::addColumn<QString>("typed");
+        for (const char* typed : {"J18.9", "j189", "J189", " j18.9"})
+            QTest::newRow(typed) << QString::fromLatin1(typed);
+    }
+    void diseaseIndexFindsEveryFormOfTheCode() {
+        QFETCH(QString, typed);
+        const QString a = hospital->addPatient(QStringLiteral("PEÑA"), QStringLiteral("MA. \"LOURDES\""));
+        const auto at = [](int day) { return QDateTime(QDate(2024, 3, day), QTime(9, 0)); };
+        struct Coded {
+            const char* column;
+            const char* code;
+            bool revoked;
+        };
+        for (const Coded& c : {Coded{"DiagnosisID1", "J189", false}, Coded{"DiagnosisID3", "J18.9", false},
+                               Coded{"DiagnosisID2", " j189", false}, Coded{"DiagnosisID1", "J181", false},
+                               Coded{"DiagnosisID1", "J189", true}}) {
+            const auto v = hospital->addVisit(a, at(4 + static_cast<int>(hospital->all.size())),
+                                              QStringLiteral("01"), {}, c.revoked);
+            db->connection().execute(
+                QStringLiteral("UPDATE patient_data.tbOutPatient SET %1 = ? WHERE IDNum = ?")
+                    .arg(QLatin1String(c.column)),
+                {QString::fromLatin1(c.code), v.idNum});
+        }
+        frmIndexReport dialog(IndexKind::Disease, *context, session(),
+                              frmIndexReport::standardLookup(IndexKind::Disease, *context));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        type(dialog.findChild<QLineEdit*>(QStringLiteral("txtIcdCode")), typed);
+        dialog.findChild<QDateEdit*>(QStringLiteral("dtpPeriod_0"))->setDate(QDate(2024, 3, 1));
+        dialog.findChild<QDateEdit*>(QStringLiteral("dtpPeriod_1"))->setDate(QDate(2024, 3, 31));
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(shown.size(), 1);
+        const auto& rows = shown[0].report->filled().data.set(QStringLiteral("visits"));
+        QStringList listed;
+        for (int i = 0; i < rows.size(); ++i)
+            listed << rows.row(i).text(QStringLiteral("IDNum"));
+        QCOMPARE(listed, (QStringList{QStringLiteral("V000001"), QStringLiteral("V000002"),
+                                      QStringLiteral("V000003")}));
     }
 
     // An end before the start is refused with the period message, and the dialog stays.

@@ -533,15 +533,37 @@ class TestReportDialogs : public QObject {
                                "Status) VALUES (?, ?, 'True')"),
                 {ReportFixture::employee, QString::fromLatin1(id)});
         context->globals.EmployeeCode = ReportFixture::employee;
+        // The sea-farer desk's menus (examinees, OMP) are shown.
+        db->connection().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET SeaFarer = 1"));
         session().setReportsFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports"));
         opd::mainwindow::frmMain main(*context);
         installReports(main, *context);
         main.Form_Load();
-        for (const char* menu :
-             {"OPDLogbook", "mnuPersonal", "mnuWithCompany", "mnuAllDailyPatient", "mnuNewPatient",
-              "mnuActiveDoctors", "mnuConsultation", "mnuMonthlyDiagnosis", "mnuPhysician", "mnuService",
-              "mnuDisease", "mnuLOATransactions", "mnuIncomeDetailed", "mnuService_Report",
-              "mnuMonthlyDOHRep", "mnuReportOfActivities", "mnuMonthlyContribution"})
+        for (const char* menu : {"OPDLogbook",
+                                 "mnuPersonal",
+                                 "mnuWithCompany",
+                                 "mnuAllDailyPatient",
+                                 "mnuNewPatient",
+                                 "mnuActiveDoctors",
+                                 "mnuConsultation",
+                                 "mnuMonthlyDiagnosis",
+                                 "mnuPhysician",
+                                 "mnuService",
+                                 "mnuDisease",
+                                 "mnuLOATransactions",
+                                 "mnuIncomeDetailed",
+                                 "mnuService_Report",
+                                 "mnuMonthlyDOHRep",
+                                 "mnuReportOfActivities",
+                                 "mnuMonthlyContribution",
+                                 "mnuOFWTrans",
+                                 "mnuOPDAuditReport",
+                                 "mnuByOPDNum",
+                                 "mnuNameofPatient",
+                                 "mnuByCompany",
+                                 "mnuNumberOfExaminee",
+                                 "mnuUnfitExaminee",
+                                 "menuOMP"})
             QVERIFY2(main.action(QLatin1String(menu))->isEnabled(), menu);
         // A menu whose template is not installed stays disabled, whatever the user's rights.
         for (const CatalogueEntry& entry : ReportCatalogue::entries())

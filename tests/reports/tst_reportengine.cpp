@@ -210,6 +210,14 @@ class TestReportEngine : public QObject {
                 "NumericValue, Unit, LowValue, HighValue) VALUES (?, 1, 'HEMOGLOBIN', '98', 98, 'g/L', "
                 "120, 160)"),
             {labResult});
+        // A medical examinee, and a visit under a company's occupational medicine programme.
+        db->connection().execute(
+            QStringLiteral("INSERT INTO patient_data.tbPEMEExaminee (IDNum, PENum, Employer, Result, "
+                           "ReleasedDate) VALUES (?, 'PE-1', 'ACME SHIPPING', 'U', ?)"),
+            {visit.idNum, at(reportDay, 16)});
+        db->connection().execute(
+            QStringLiteral("INSERT INTO patient_data.tbOMPPatient (IDNum, AccountNum) VALUES (?, ?)"),
+            {underCare.idNum, ReportFixture::hmoAccount});
         const QHash<QString, QVariant> byName = {
             {QStringLiteral("ReportDate"), reportDay.toString(QStringLiteral("MM/dd/yyyy"))},
             {QStringLiteral("StartDate"), reportDay.addDays(-30).toString(QStringLiteral("MM/dd/yyyy"))},

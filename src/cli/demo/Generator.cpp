@@ -5,6 +5,7 @@
 #include "ChargeDemo.h"
 #include "ConfinementDemo.h"
 #include "DepartmentResultDemo.h"
+#include "ExamineeDemo.h"
 #include "NursingDemo.h"
 #include "OrderDemo.h"
 #include "PickDemo.h"
@@ -65,6 +66,7 @@ DemoHospital::Summary Generator::run() {
     writeDepartmentResultDemo(c_, options_.seed, now_, progress_);
     writeAssessmentDemo(c_, options_.seed);
     writeNursingDemo(c_, options_.seed, now_);
+    writeExamineeDemo(c_, options_.seed);
     writeCounters();
     say(QStringLiteral("Committing"));
     transaction.commit();

@@ -7,6 +7,7 @@
 #include "app/ServerClock.h"
 #include "app/ui/KeyFilterEventFilter.h"
 #include "components/codesearch/clsCodeSearch.h"
+#include "components/icd/ICDCodeSearch.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "reports/ReportDates.h"
@@ -84,13 +85,6 @@ frmIndexReport::frmIndexReport(IndexKind kind, app::AppContext& context, ReportS
     cmdSearch_ = new QPushButton(QStringLiteral("..."), this);
     cmdSearch_->setObjectName(QStringLiteral("cmdSearch"));
     cmdSearch_->setToolTip(QStringLiteral("Choose from the list"));
-    if (kind == IndexKind::Disease) {
-        // Type the code; choosing it from the whole ICD-10 list comes with the ICD-10 code search.
-        cmdSearch_->setEnabled(false);
-        cmdSearch_->setToolTip(
-            QStringLiteral("Choosing from the ICD-10 list comes with the ICD-10 code search; "
-                           "type the code"));
-    }
     cmdSearch_->setFixedWidth(32);
     connect(cmdSearch_, &QPushButton::clicked, this, &frmIndexReport::cmdSearch_Click);
     connect(txtCode_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -133,18 +127,18 @@ frmIndexReport::frmIndexReport(IndexKind kind, app::AppContext& context, ReportS
 
 IndexChoice::Lookup frmIndexReport::standardLookup(IndexKind kind, app::AppContext& context) {
     if (kind == IndexKind::Disease)
-        return [&context](const QString& typed, bool) -> std::optional<IndexPick> {
-            db::Connection* c = context.connection();
-            if (!c)
-                throw db::DbError(QStringLiteral("There is no connection to the database; log in again."));
-            const db::ResultSet rows = c->query(
-                QStringLiteral("SELECT ICDCode, Description FROM build_file.tbCoICD10 WHERE ICDCode = ?"),
-                {typed.trimmed().toUpper()});
-            if (rows.isEmpty())
+        // The ICD-10 code search validates the typed code with or without its dot (a category or a
+        // text opens its pick list on it); "..." opens the list on everything. The box shows the code
+        // as people read it ("J18.9"); the index compares codes without their dots.
+        return [&context](const QString& typed, bool searchRequested) -> std::optional<IndexPick> {
+            auto* search = qobject_cast<components::ICDCodeSearch*>(context.module(QStringLiteral("ICD10")));
+            if (!search)
+                throw db::DbError(
+                    QStringLiteral("The ICD-10 code search is not available; restart the program."));
+            if (!search->ValidateICDCode(searchRequested ? QString() : typed))
                 return std::nullopt;
-            const QString code = rows.row(0).text(QStringLiteral("ICDCode")).trimmed();
-            return IndexPick{code, code + QLatin1Char('-') +
-                                       rows.row(0).text(QStringLiteral("Description")).trimmed()};
+            const QString code = search->clsICD.DottedCode();
+            return IndexPick{code, code + QLatin1Char('-') + search->clsICD.Description.trimmed()};
         };
     return [kind, &context](const QString& typed, bool) -> std::optional<IndexPick> {
         auto* search = qobject_cast<components::clsCodeSearch*>(context.module(QStringLiteral("CodeSearch")));
