@@ -396,7 +396,11 @@ class TestReportTemplate : public QObject {
         QFETCH(int, values);
         const auto t = TemplateReader::read(QDir(reportsFolder()).filePath(name + QStringLiteral(".xml")));
         QCOMPARE(t->name, name);
-        QCOMPARE(t->parameters.size(), values);
+        // "ReportCaption" is not given by the callers: the session fills it with the viewer's caption.
+        const auto fromCallers = std::count_if(t->parameters.begin(), t->parameters.end(), [](const auto& p) {
+            return p.name != QLatin1String("ReportCaption");
+        });
+        QCOMPARE(int(fromCallers), values);
     }
 
     // A report that fills a shared template: text slots are escaped, SQL slots go in as written, and
