@@ -94,6 +94,13 @@ class TestFrmVitalSigns : public QObject {
         QCOMPARE(child<QLabel>("lblIdNum")->text(), QStringLiteral("V1"));
     }
 
+    // Escape from any box closes the window, as "Cancel" does.
+    void escapeCloses() {
+        QTest::keyClicks(box("txtBP_0"), QStringLiteral("12"));
+        QTest::keyClick(box("txtBP_0"), Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+    }
+
     void readingByKeys() {
         typeReading({QStringLiteral("120"), QStringLiteral("80"), QStringLiteral("36.5"),
                      QStringLiteral("72"), QStringLiteral("18"), QStringLiteral("98")});

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSysInfo>
 #include <QTableWidget>
 #include <QTimer>
@@ -211,6 +212,10 @@ void frmVitalSigns::createControls() {
         else
             close();
     });
+    // Escape closes the window as "Cancel" does, from any of its boxes.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, cmdCancel_, &QPushButton::click);
     const QList<QWidget*> order = {txtBP_[0],          txtBP_[1],  txtTemperature_, txtPR_,
                                    txtRespRate_,       txtO2Sat_,  dtpStart_,       dtpEnd_,
                                    txtHeight_,         txtWeight_, cmdSave_,        cmdCancel_,
