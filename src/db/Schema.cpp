@@ -31,6 +31,7 @@ std::vector<Migration> supplyRequestMigrations();          // migrations/SupplyR
 std::vector<Migration> nursingRecordMigrations();          // migrations/NursingRecords.cpp
 std::vector<Migration> departmentResultMigrations();       // migrations/DepartmentResults.cpp
 std::vector<Migration> examineeRecordMigrations();         // migrations/ExamineeRecords.cpp
+std::vector<Migration> reportIndexMigrations();            // migrations/ReportIndexes.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -63,6 +64,7 @@ const std::vector<Migration>& Schema::migrations() {
                  &nursingRecordMigrations,
                  &departmentResultMigrations,
                  &examineeRecordMigrations,
+                 &reportIndexMigrations,
              })
             // clang-format on
             for (auto& m : source())
