@@ -2,7 +2,7 @@
 // opened through the period dialog with the catalogue's parameters on a small hospital whose visits,
 // record changes, charges, examinees and company visits are known: the groups each list shows, its
 // sub-totals and total, and its summary.
-#include "FakeCurrentUser.h"
+#include "ReportDesk.h"
 #include "ReportFixture.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
@@ -79,17 +79,9 @@ QStringList list(const char* text) {
 
 } // namespace
 
-class TestPeriodLists : public QObject {
+class TestPeriodLists : public QObject, protected opd::test::ReportDesk {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<ReportFixture> hospital;
-    ScriptedMessages messages;
-    opd::app::MemorySettingsStore store;
-    std::unique_ptr<AppContext> context;
-    QList<ViewerRequest> shown;
-
-    ReportSession& session() { return ReportSession::of(*context); }
     void execute(const QString& sql, const QVariantList& values) { db->connection().execute(sql, values); }
 
     static QDateTime at(int month, int day, int hour, int minute = 0) {
@@ -189,25 +181,10 @@ class TestPeriodLists : public QObject {
 
   private Q_SLOTS:
     void init() {
-        db = std::make_unique<TestDatabase>();
-        hospital = std::make_unique<ReportFixture>(db->connection());
-        messages = ScriptedMessages();
-        context = std::make_unique<AppContext>(messages, store);
-        auto user = std::make_unique<FakeCurrentUser>(db->url(), ReportFixture::employee);
-        user->showmain();
-        context->currentUser = std::move(user);
-        context->globals.HospitalName = ReportFixture::hospitalName;
-        context->globals.HospitalAddress = ReportFixture::hospitalAddress;
-        context->globals.ServerDate = QDateTime::currentDateTime();
-        session().setReportsFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports"));
-        session().setViewer([this](const ViewerRequest& r) { shown << r; });
+        openDesk();
         makeVisits();
     }
-    void cleanup() {
-        context.reset();
-        hospital.reset();
-        db.reset();
-    }
+    void cleanup() { closeDesk(); }
 
     void groupsAndTotals_data() {
         QTest::addColumn<QString>("menu");

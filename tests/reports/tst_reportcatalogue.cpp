@@ -1,7 +1,7 @@
 // The census and statistical reports of the Reports menu, each opened through its own dialog with the
 // catalogue's parameters on a small hospital whose visits are known: the groups each report shows,
 // their counts and shares, and its totals.
-#include "FakeCurrentUser.h"
+#include "ReportDesk.h"
 #include "ReportFixture.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
@@ -177,17 +177,8 @@ Amounts amounts(const SheetDocument& sheet, const QString& valueHeading) {
 
 } // namespace
 
-class TestReportCatalogue : public QObject {
+class TestReportCatalogue : public QObject, protected opd::test::ReportDesk {
     Q_OBJECT
-
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<ReportFixture> hospital;
-    ScriptedMessages messages;
-    opd::app::MemorySettingsStore store;
-    std::unique_ptr<AppContext> context;
-    QList<ViewerRequest> shown;
-
-    ReportSession& session() { return ReportSession::of(*context); }
 
     void execute(const QString& sql, const QVariantList& values) { db->connection().execute(sql, values); }
 
@@ -346,25 +337,10 @@ class TestReportCatalogue : public QObject {
 
   private Q_SLOTS:
     void init() {
-        db = std::make_unique<TestDatabase>();
-        hospital = std::make_unique<ReportFixture>(db->connection());
-        messages = ScriptedMessages();
-        context = std::make_unique<AppContext>(messages, store);
-        auto user = std::make_unique<FakeCurrentUser>(db->url(), ReportFixture::employee);
-        user->showmain();
-        context->currentUser = std::move(user);
-        context->globals.HospitalName = ReportFixture::hospitalName;
-        context->globals.HospitalAddress = ReportFixture::hospitalAddress;
-        context->globals.ServerDate = QDateTime::currentDateTime();
-        session().setReportsFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports"));
-        session().setViewer([this](const ViewerRequest& r) { shown << r; });
+        openDesk();
         makeVisits();
     }
-    void cleanup() {
-        context.reset();
-        hospital.reset();
-        db.reset();
-    }
+    void cleanup() { closeDesk(); }
 
     void groupsAndTotals_data() {
         QTest::addColumn<QString>("menu");

@@ -2,7 +2,7 @@
 // procedure that works out its rows, the service census and the monthly contribution: each opened
 // through its own dialog with the catalogue's values on a small hospital whose March is known, and
 // read back as the rows, groups and totals it shows.
-#include "FakeCurrentUser.h"
+#include "ReportDesk.h"
 #include "ReportFixture.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
@@ -80,18 +80,11 @@ QString allText(const SheetDocument& sheet) {
 
 } // namespace
 
-class TestStatisticalReports : public QObject {
+class TestStatisticalReports : public QObject, protected opd::test::ReportDesk {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<ReportFixture> hospital;
-    ScriptedMessages messages;
-    opd::app::MemorySettingsStore store;
-    std::unique_ptr<AppContext> context;
-    QList<ViewerRequest> shown;
     QList<ReportFixture::Visit> march;
 
-    ReportSession& session() { return ReportSession::of(*context); }
     void execute(const QString& sql, const QVariantList& values = {}) {
         db->connection().execute(sql, values);
     }
@@ -242,25 +235,10 @@ class TestStatisticalReports : public QObject {
 
   private Q_SLOTS:
     void init() {
-        db = std::make_unique<TestDatabase>();
-        hospital = std::make_unique<ReportFixture>(db->connection());
-        messages = ScriptedMessages();
-        context = std::make_unique<AppContext>(messages, store);
-        auto user = std::make_unique<FakeCurrentUser>(db->url(), ReportFixture::employee);
-        user->showmain();
-        context->currentUser = std::move(user);
-        context->globals.HospitalName = ReportFixture::hospitalName;
-        context->globals.HospitalAddress = ReportFixture::hospitalAddress;
-        context->globals.ServerDate = QDateTime::currentDateTime();
-        session().setReportsFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports"));
-        session().setViewer([this](const ViewerRequest& r) { shown << r; });
+        openDesk();
         makeMarch();
     }
-    void cleanup() {
-        context.reset();
-        hospital.reset();
-        db.reset();
-    }
+    void cleanup() { closeDesk(); }
 
     // Each report's tables as they show: rows most first (or in their own order), sub-totals and totals.
     void rowsAndTotals_data() {
