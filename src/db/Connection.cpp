@@ -135,6 +135,9 @@ void Connection::openSqlite(const OpenOptions& options) {
         rawExec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(database));
         // 32 MB of pages per file at most (the default is 2 MB): lists and searches read big indexes.
         rawExec(QStringLiteral("PRAGMA %1.cache_size = -32768").arg(database));
+        // Reads of the big files (the visits, the patients) map their pages instead of copying each one
+        // through a system call into the page cache above; period reports read a quarter's visits.
+        rawExec(QStringLiteral("PRAGMA %1.mmap_size = 1073741824").arg(database));
     }
 }
 
