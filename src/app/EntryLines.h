@@ -46,6 +46,26 @@ class EntryLines : public QAbstractTableModel {
     double number(int line, int column) const { return leadingNumber(cell(line, column)); }
     // All cells of a line, column 0 included.
     QStringList line(int line) const;
+    // A line as a screen's own record of it (a struct whose `cells` array holds every column), and
+    // every line so. Writing one back changes only the cells from `firstColumn` on that differ, so an
+    // unchanged cell raises no change.
+    template <class Line> Line lineAs(int line) const {
+        Line l;
+        for (int c = 0; c < int(l.cells.size()); ++c)
+            l[c] = cell(line, c);
+        return l;
+    }
+    template <class Line> QList<Line> linesAs() const {
+        QList<Line> all;
+        for (int i = 0; i < lineCount(); ++i)
+            all.append(lineAs<Line>(i));
+        return all;
+    }
+    template <class Line> void storeLine(int line, const Line& l, int firstColumn) {
+        for (int c = firstColumn; c < int(l.cells.size()); ++c)
+            if (cell(line, c) != l[c])
+                setCell(line, c, l[c]);
+    }
 
     // An empty line at the end; returns its index.
     int appendLine();

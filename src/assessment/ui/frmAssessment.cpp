@@ -324,23 +324,15 @@ void frmAssessment::Form_Load(const QString& hospNum, const QString& idNum, cons
 // --- the lines --------------------------------------------------------------------------------------
 
 AssessmentLine frmAssessment::lineAt(int line) const {
-    AssessmentLine l;
-    for (int c = 0; c < AssessmentColumnCount; ++c)
-        l[c] = lines_->cell(line, c);
-    return l;
+    return lines_->lineAs<AssessmentLine>(line);
 }
 
 void frmAssessment::store(int line, const AssessmentLine& l) {
-    for (int c = DepartmentColumn; c < AssessmentColumnCount; ++c)
-        if (lines_->cell(line, c) != l[c])
-            lines_->setCell(line, c, l[c]);
+    lines_->storeLine(line, l, DepartmentColumn);
 }
 
 QList<AssessmentLine> frmAssessment::assessmentLines() const {
-    QList<AssessmentLine> all;
-    for (int i = 0; i < lines_->lineCount(); ++i)
-        all.append(lineAt(i));
-    return all;
+    return lines_->linesAs<AssessmentLine>();
 }
 
 bool frmAssessment::amountTyped(int line) const {

@@ -466,23 +466,15 @@ void frmCharge::LoadChargingCodes() {
 // --- the lines --------------------------------------------------------------------------------------
 
 ChargeLine frmCharge::lineAt(int line) const {
-    ChargeLine charge;
-    for (int c = 0; c < ChargeColumnCount; ++c)
-        charge[c] = lines_->cell(line, c);
-    return charge;
+    return lines_->lineAs<ChargeLine>(line);
 }
 
 void frmCharge::store(int line, const ChargeLine& charge) {
-    for (int c = RevenueColumn; c < ChargeColumnCount; ++c)
-        if (lines_->cell(line, c) != charge[c])
-            lines_->setCell(line, c, charge[c]);
+    lines_->storeLine(line, charge, RevenueColumn);
 }
 
 QList<ChargeLine> frmCharge::chargeLines() const {
-    QList<ChargeLine> all;
-    for (int i = 0; i < lines_->lineCount(); ++i)
-        all.append(lineAt(i));
-    return all;
+    return lines_->linesAs<ChargeLine>();
 }
 
 bool frmCharge::isOpenRate(int line) const {
