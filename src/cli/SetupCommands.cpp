@@ -130,6 +130,7 @@ QString importHelp() {
                     .arg(c.type == ImportColumn::Type::Flag    ? QStringLiteral("Y/N")
                          : c.type == ImportColumn::Type::Date  ? QStringLiteral("date")
                          : c.type == ImportColumn::Type::Money ? QStringLiteral("amount")
+                         : c.type == ImportColumn::Type::Quantity ? QStringLiteral("quantity")
                                                                : QStringLiteral("up to %1").arg(c.maxLength))
                     .arg(c.meaning.isEmpty() ? QString() : QStringLiteral(": ") + c.meaning);
     }

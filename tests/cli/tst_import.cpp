@@ -213,10 +213,29 @@ class TestImport : public QObject {
         QTest::newRow("bad flag") << "companies" << QByteArray("AccountNum,Company,HMO\nH1,A,maybe\n")
                                   << "line 2, column HMO: \"maybe\" is not Y or N."
                                   << "build_file.tbCoCompany";
-        QTest::newRow("bad amount")
+        QTest::newRow("negative amount")
             << "company-rates" << QByteArray("AccountNum,RevenueID,ItemID,Rate\nH1,LB,X,-5\n")
-            << "line 2, column Rate: \"-5\" is not an amount (digits with a decimal point, e.g. 1250.00)."
+            << "line 2, column Rate: Rate may not be below 0; \"-5\" is."
             << "build_file.tbCoCompanyItemRate";
+        QTest::newRow("amount that is no number")
+            << "company-rates" << QByteArray("AccountNum,RevenueID,ItemID,Rate\nH1,LB,X,NaN\n")
+            << "line 2, column Rate: Rate must be a number such as 1,250.50; \"NaN\" is not."
+            << "build_file.tbCoCompanyItemRate";
+        QTest::newRow("amount beyond the column")
+            << "company-rates" << QByteArray("AccountNum,RevenueID,ItemID,Rate\nH1,LB,X,99999999999999.99\n")
+            << "line 2, column Rate: Rate may not be more than 999,999,999,999.99"
+            << "build_file.tbCoCompanyItemRate";
+        QTest::newRow("stock that is no number")
+            << "stock-items"
+            << QByteArray("ItemID,Name,Cost,SellingPriceIn,SellingPriceOut,LocationID,OnHand\n1,X,1,1,1,21,inf\n")
+            << "line 2, column OnHand: OnHand must be a number such as 2 or 0.5; \"inf\" is not."
+            << "inventory.tbinvent";
+        QTest::newRow("quantity with a third decimal")
+            << "packages"
+            << QByteArray("PackageID,Package,PackageRevenueID,Amount,RevenueID,ItemID,Quantity,LocationID\n"
+                          "P1,A,PK,100,LB,LB1,0.004,21\n")
+            << "line 2, column Quantity: Quantity takes at most two decimals; \"0.004\" has more."
+            << "build_file.tbCoPackageItems";
         QTest::newRow("examination of an unknown department")
             << "examinations" << QByteArray("RevenueID,ItemID,Name,RateA\nZZ,Z1,X,10\n")
             << "line 2, column RevenueID: department \"ZZ\" is not defined; import it with opd-admin import "

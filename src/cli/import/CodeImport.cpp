@@ -1,5 +1,7 @@
 #include "CodeImport.h"
 
+#include "app/Money.h"
+
 #include "cli/import/CsvFile.h"
 #include "cli/import/NameSpelling.h"
 #include "db/Connection.h"
@@ -76,18 +78,28 @@ QString cleanValue(const ImportColumn& column, const QString& raw, QString* refu
         return *flag;
     }
     case Type::Money: {
+        // Exact, as the program reads a typed amount: no NaN, infinity, exponent or third decimal, and
+        // nothing a money column cannot hold.
         if (text.isEmpty())
             return {};
-        QString digits = text;
-        digits.remove(QLatin1Char(','));
-        bool ok = false;
-        const double amount = QLocale::c().toDouble(digits, &ok);
-        if (!ok || amount < 0 || amount >= 1e11) {
-            *refusal = QStringLiteral("\"%1\" is not an amount (digits with a decimal point, e.g. 1250.00).")
-                           .arg(text.left(20));
+        const auto amount = app::Money::parse(text, column.name);
+        if (!amount || amount->isNegative()) {
+            *refusal = amount ? QStringLiteral("%1 may not be below 0; \"%2\" is.").arg(column.name, text.left(20))
+                              : amount.error;
             return {};
         }
-        return QString::number(amount, 'f', 2);
+        return amount->plain();
+    }
+    case Type::Quantity: {
+        if (text.isEmpty())
+            return {};
+        const auto quantity = app::Quantity::parse(text, column.name);
+        if (!quantity || quantity->hundredths() < 0) {
+            *refusal = quantity ? QStringLiteral("%1 may not be below 0; \"%2\" is.").arg(column.name, text.left(20))
+                                : quantity.error;
+            return {};
+        }
+        return quantity->plain();
     }
     case Type::Date: {
         if (text.isEmpty())

@@ -41,7 +41,8 @@ struct ImportColumn {
         Name,  // a person's name: normalised as registration does
         Text,  // any other text, in capitals
         Flag,  // Y/N, YES/NO, 1/0, TRUE/FALSE; read as "1" or "0" ("" when blank: the kind's default)
-        Money, // a decimal amount, not negative, read with two decimals
+        Money,    // an amount, not negative, at most two decimals and what a money column holds
+        Quantity, // a quantity, not negative, at most two decimals (999,999.99 at most)
         Date,  // MM/DD/YYYY or YYYY-MM-DD, read as YYYY-MM-DD
         Phone, // free text kept as typed (trimmed), e.g. contact numbers
     };

@@ -178,7 +178,7 @@ class StockItems : public ImportKind {
              QStringLiteral("price to out-patients")},
             {QStringLiteral("LocationID"), Type::Code, 10, true,
              QStringLiteral("the stock location of an imported department")},
-            {QStringLiteral("OnHand"), Type::Money, 14, false, QStringLiteral("the stock there (blank: 0)")},
+            {QStringLiteral("OnHand"), Type::Quantity, 14, false, QStringLiteral("the stock there (blank: 0)")},
             {QStringLiteral("Active"), Type::Flag, 1, false, {}}};
     }
     QStringList key() const override { return {QStringLiteral("ItemID"), QStringLiteral("LocationID")}; }
@@ -242,7 +242,7 @@ class Packages : public ImportKind {
                 {QStringLiteral("Amount"), Type::Money, 14, true, QStringLiteral("the package's price")},
                 {QStringLiteral("RevenueID"), Type::Code, 10, true, QStringLiteral("the item's department")},
                 {QStringLiteral("ItemID"), Type::Code, 20, true, QStringLiteral("the item's code")},
-                {QStringLiteral("Quantity"), Type::Money, 14, true, QStringLiteral("how many of the item")},
+                {QStringLiteral("Quantity"), Type::Quantity, 14, true, QStringLiteral("how many of the item")},
                 {QStringLiteral("ItemAmount"), Type::Money, 14, false,
                  QStringLiteral("the item's share of the price")},
                 {QStringLiteral("LocationID"), Type::Code, 10, false,
