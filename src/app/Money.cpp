@@ -207,6 +207,13 @@ Money Money::percentOf(const Percent& rate, const Quantity& q) const {
     return Money(roundedDivision(Wide(c_) * q.hundredths() * rate.units(), Wide(100) * 100 * Percent::scale));
 }
 
+Money Money::shareOf(const Money& part, const Money& whole) const {
+    if (whole.c_ == 0)
+        return {};
+    const Wide n = Wide(c_) * part.c_;
+    return Money(whole.c_ < 0 ? roundedDivision(-n, -Wide(whole.c_)) : roundedDivision(n, whole.c_));
+}
+
 Money Money::per(const Quantity& q) const {
     if (q.hundredths() == 0)
         return {};

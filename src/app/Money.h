@@ -89,6 +89,9 @@ class Money {
     Money percentOf(const Percent& rate) const;
     // rate % of (this x quantity), rounded once: price x quantity x rate / 100.
     Money percentOf(const Percent& rate, const Quantity& quantity) const;
+    // This in the proportion part / whole, rounded half-up (a line's share of a slip's discount); 0 when
+    // the whole is 0.
+    Money shareOf(const Money& part, const Money& whole) const;
     // The price of one unit of an amount for a whole quantity, rounded half-up; 0 for no quantity.
     Money per(const Quantity& quantity) const;
     // This raised by rate %, rounded once: this + this x rate / 100.
