@@ -152,6 +152,25 @@ std::optional<qint64> scaledFromDb(const QVariant& value, qint64 scale) {
     return static_cast<qint64>(std::llround(cleaned));
 }
 
+// A typed value in hundredths, or the refusal naming the field.
+Parsed<qint64> readField(const QString& text, const QString& field, qint64 limit, const QString& limitText,
+                         const QString& example) {
+    qint64 h = 0;
+    const DecimalFault fault = readHundredths(text, limit, h);
+    if (fault != DecimalFault::None)
+        return {std::nullopt, faultText(fault, field, text, limitText, example)};
+    return {h, {}};
+}
+
+// A stored value in hundredths; a value that is no number (a NaN that an old import let in) is refused.
+qint64 hundredthsFromDb(const QVariant& value, const QString& what) {
+    const auto h = scaledFromDb(value, 100);
+    if (!h)
+        throw ValueRefused(
+            QStringLiteral("%1 read from the database (\"%2\") is not a number.").arg(what, value.toString()));
+    return *h;
+}
+
 } // namespace
 
 QString Money::plain() const {
@@ -163,19 +182,13 @@ QString Money::formatted() const {
 }
 
 Parsed<Money> Money::parse(const QString& text, const QString& field) {
-    qint64 c = 0;
-    const DecimalFault fault = readHundredths(text, columnLimit, c);
-    if (fault != DecimalFault::None)
-        return {std::nullopt, faultText(fault, field, text, Money::fromCentavos(columnLimit).formatted(),
-                                        QStringLiteral("1,250.50"))};
-    return {Money(c), {}};
+    const auto c = readField(text, field, columnLimit, Money::fromCentavos(columnLimit).formatted(),
+                             QStringLiteral("1,250.50"));
+    return c ? Parsed<Money>{Money(*c), {}} : Parsed<Money>{std::nullopt, c.error};
 }
 
 Money Money::parsed(const QString& text, const QString& field) {
-    auto p = parse(text, field);
-    if (!p)
-        throw ValueRefused(p.error);
-    return *p;
+    return parse(text, field).orThrow();
 }
 
 Money Money::ofCell(const QString& text) {
@@ -184,11 +197,7 @@ Money Money::ofCell(const QString& text) {
 }
 
 Money Money::fromDb(const QVariant& value) {
-    const auto c = scaledFromDb(value, 100);
-    if (!c)
-        throw ValueRefused(QStringLiteral("An amount read from the database (\"%1\") is not a number.")
-                               .arg(value.toString()));
-    return Money(*c);
+    return Money(hundredthsFromDb(value, QStringLiteral("An amount")));
 }
 
 QVariant Money::toDb() const {
@@ -232,19 +241,12 @@ Money Money::raisedBy(const Percent& rate, const Quantity& q) const {
 }
 
 Parsed<Quantity> Quantity::parse(const QString& text, const QString& field) {
-    qint64 h = 0;
-    const DecimalFault fault = readHundredths(text, limit, h);
-    if (fault != DecimalFault::None)
-        return {std::nullopt,
-                faultText(fault, field, text, Quantity::fromHundredths(limit).plain(), QStringLiteral("2 or 0.5"))};
-    return {Quantity(h), {}};
+    const auto h = readField(text, field, limit, Quantity::fromHundredths(limit).plain(), QStringLiteral("2 or 0.5"));
+    return h ? Parsed<Quantity>{Quantity(*h), {}} : Parsed<Quantity>{std::nullopt, h.error};
 }
 
 Quantity Quantity::parsed(const QString& text, const QString& field) {
-    auto p = parse(text, field);
-    if (!p)
-        throw ValueRefused(p.error);
-    return *p;
+    return parse(text, field).orThrow();
 }
 
 Quantity Quantity::ofCell(const QString& text) {
@@ -253,11 +255,7 @@ Quantity Quantity::ofCell(const QString& text) {
 }
 
 Quantity Quantity::fromDb(const QVariant& value) {
-    const auto h = scaledFromDb(value, 100);
-    if (!h)
-        throw ValueRefused(QStringLiteral("A quantity read from the database (\"%1\") is not a number.")
-                               .arg(value.toString()));
-    return Quantity(*h);
+    return Quantity(hundredthsFromDb(value, QStringLiteral("A quantity")));
 }
 
 QString Quantity::plain() const {

@@ -29,6 +29,12 @@ template <class T> struct Parsed {
     explicit operator bool() const { return value.has_value(); }
     const T& operator*() const { return *value; }
     const T* operator->() const { return &*value; }
+    // The value, or ValueRefused with the refusal.
+    const T& orThrow() const {
+        if (!value)
+            throw ValueRefused(error);
+        return *value;
+    }
 };
 
 class Money {
