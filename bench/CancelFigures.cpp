@@ -69,7 +69,8 @@ void postLines(db::Connection& c) {
         }
         in.lines << charges::ChargeLine{};
         if (s % 2 == 0)
-            in.discount = charges::SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), 20};
+            in.discount = charges::SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"),
+                                                app::Percent::whole(20), QString()};
         posting.SaveCharges(in);
     }
 }
@@ -172,7 +173,7 @@ Measurement previousList(Context& context) {
         b.hospNum = hospNum;
         b.idNum = idNum;
         b.itemId = QStringLiteral("CONSULT");
-        b.amount = 500;
+        b.amount = app::Money::pesos(500);
         b.transDate = at;
         b.revenueId = QStringLiteral("MD");
         b.description = QStringLiteral("CONSULTATION");

@@ -5,7 +5,7 @@
 #include "Bench.h"
 
 #include "app/SiteSettings.h"
-#include "charges/ItemPricing.h"
+#include "charges/PricingService.h"
 #include "charges/StockPricing.h"
 #include "db/ResultSet.h"
 #include "db/procs/BuildFile.h"
@@ -86,7 +86,7 @@ Measurement measure(Context& context, bool byName, bool priced) {
             QStringLiteral("the database holds no price lists (opd-admin demo writes them)"));
     const app::SiteSettings settings = allRulesOn();
     const charges::TimeRateRules rules(settings, charges::TimeRateRules::databaseSources(c));
-    const charges::ItemPricing pricing(c, settings, rules);
+    const charges::PricingService pricing(c, settings, rules);
     const charges::StockPricing stock(c, settings);
     charges::VisitPricing visit;
     visit.tamblor = true;
@@ -112,18 +112,19 @@ Measurement measure(Context& context, bool byName, bool priced) {
             // The first row is the one the clerk takes; it is priced as charge entry prices it.
             if (s.listing == 0) {
                 if (const auto item = stock.find(s.code, pharmacy)) {
-                    (void)stock.unitPrice(*item, byName);
+                    (void)pricing.stockQuote(item->code, item->sellingPriceOut, QStringLiteral("SellingPriceOut"),
+                                             visit, item->location);
                     (void)stock.refusalAtPick(*item);
                 }
             } else if (!byName) {
                 const auto record = charges::ItemRecord::fromListing(s.listing, {}, descriptionOf(s.listing),
                                                                      found.values(0), found.columns());
-                (void)pricing.price(record, visit, rules.moment());
+                (void)pricing.quote(record, visit, charges::PricePath::Charge, rules.moment());
             } else {
                 const auto record = charges::ItemRecord::fromListing(
                     0, found.first().text(QStringLiteral("RevenueID")), QStringLiteral("Description"),
                     found.values(0), found.columns());
-                (void)pricing.price(record, visit, rules.moment());
+                (void)pricing.quote(record, visit, charges::PricePath::Charge, rules.moment());
             }
         }));
     }

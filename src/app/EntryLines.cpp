@@ -184,6 +184,10 @@ int EntryLines::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant EntryLines::data(const QModelIndex& index, int role) const {
+    if (index.isValid() && role == Qt::ToolTipRole && toolTips_.contains(index.column())) {
+        const QString tip = cell(index.row(), toolTips_.value(index.column()));
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return cell(index.row(), index.column());

@@ -83,6 +83,8 @@ class EntryLines : public QAbstractTableModel {
 
     // Columns that hold working values: kept with the line, never shown.
     void setHiddenColumns(const QSet<int>& columns) { hidden_ = columns; }
+    // A shown column whose tooltip is the text of a hidden one (why a price is what it is).
+    void setToolTipColumn(int shown, int hidden) { toolTips_.insert(shown, hidden); }
     bool isHidden(int column) const { return hidden_.contains(column); }
 
     // The screen's rule; by default a line is complete as soon as it is qualified.
@@ -106,6 +108,7 @@ class EntryLines : public QAbstractTableModel {
     QStringList headers_;
     QList<QStringList> lines_;
     QSet<int> hidden_;
+    QHash<int, int> toolTips_;
     CompleteRule complete_;
 };
 

@@ -1,6 +1,7 @@
 #include "AssessmentEntry.h"
 
 #include "app/EntryLines.h"
+#include "charges/PricingService.h"
 #include "app/SiteSettings.h"
 
 namespace opd::assessment {
@@ -12,7 +13,9 @@ charges::ChargeLine AssessmentLine::toChargeLine() const {
     c[charges::DescriptionColumn] = cells[ParticularColumn];
     c[charges::QuantityColumn] = cells[QuantityColumn];
     c[charges::UnitPriceColumn] = cells[PriceColumn];
-    c[charges::BasePriceColumn] = cells[PriceColumn];
+    c[charges::BasePriceColumn] = cells[BasePriceColumn].isEmpty() ? cells[PriceColumn] : cells[BasePriceColumn];
+    c[charges::PriceChainColumn] = cells[PriceChainColumn];
+    c[charges::PriceStepsColumn] = cells[PriceStepsColumn];
     c[charges::AmountColumn] = cells[AmountColumn];
     c[charges::LocationColumn] = cells[LocationColumn];
     c[charges::SpecimenColumn] = cells[SpecimenColumn];
@@ -27,52 +30,57 @@ void AssessmentLine::takeFromChargeLine(const charges::ChargeLine& c) {
     cells[DepartmentColumn] = c[charges::RevenueColumn];
     cells[CodeColumn] = c[charges::ItemColumn];
     cells[ParticularColumn] = c[charges::DescriptionColumn];
-    // The assessment keeps the price before any time mark-up: the mark-up goes into the amount.
-    cells[PriceColumn] =
-        c[charges::BasePriceColumn].isEmpty() ? c[charges::UnitPriceColumn] : c[charges::BasePriceColumn];
+    // The assessment shows the price before any time mark-up (the lookup prices on the assessment's
+    // path): the mark-up goes into the amount.
+    cells[PriceColumn] = c[charges::UnitPriceColumn];
+    cells[BasePriceColumn] = c[charges::BasePriceColumn];
+    cells[PriceChainColumn] = c[charges::PriceChainColumn];
+    cells[PriceStepsColumn] = c[charges::PriceStepsColumn];
     cells[AmountColumn] = c[charges::AmountColumn];
     cells[LocationColumn] = c[charges::LocationColumn];
     cells[SpecimenColumn] = c[charges::SpecimenColumn];
     cells[LabSectionColumn] = c[charges::MarkUpSectionColumn];
     cells[AutoMarkUpColumn] = c[charges::AutoMarkUpColumn];
     cells[OpenRateColumn] = c[charges::OpenRateColumn];
-    const double price = app::leadingNumber(cells[PriceColumn]);
-    cells[ZeroPriceColumn] = !cells[CodeColumn].trimmed().isEmpty() && !isDoctor() && price == 0
+    cells[ZeroPriceColumn] = !cells[CodeColumn].trimmed().isEmpty() && !isDoctor() &&
+                                     app::Money::ofCell(cells[PriceColumn]).isZero()
                                  ? QStringLiteral("Y")
                                  : QStringLiteral("N");
 }
 
-double AssessmentEntry::amountOf(const AssessmentLine& line, bool stat, double markUp,
-                                 const charges::TimeRateRules::Moment& at) const {
-    const double quantity = app::leadingNumber(line[QuantityColumn]);
-    const double price = app::leadingNumber(line[PriceColumn]);
-    const charges::MarkUpLine markUpLine{line[LabSectionColumn],
-                                         line[AutoMarkUpColumn] == QLatin1String("Y")};
+app::Money AssessmentEntry::amountOf(const AssessmentLine& line, bool stat, const app::Percent& markUp,
+                                     const charges::TimeRateRules::Moment& at) const {
+    const app::Quantity quantity = app::Quantity::ofCell(line[QuantityColumn]);
+    const app::Money base = app::Money::ofCell(line[BasePriceColumn].isEmpty() ? line[PriceColumn] : line[BasePriceColumn]);
+    const charges::PriceChain chain = charges::PriceChain::decode(base, line[PriceChainColumn]);
+    const charges::MarkUpLine markUpLine{line[LabSectionColumn], line[AutoMarkUpColumn] == QLatin1String("Y")};
     if (rules_.assessmentMarksUp())
-        return rules_.assessmentAmount(quantity, price, stat, at, markUpLine);
+        return chain
+            .unitAt(charges::PricingService::markUpOf(rules_, charges::PricePath::Assessment, markUpLine, at, stat))
+            .times(quantity);
     if (!stat)
-        return roundMoney(quantity * price);
+        return chain.unitAt({}).times(quantity);
     // The mark-up typed in the box ("Mark Up"), half the price at the site that always adds half.
-    double rate = settings_.ClientName.trimmed().compare(QLatin1String("VEK"), Qt::CaseInsensitive) == 0
-                      ? 0.5
-                      : markUp / 100.0;
+    app::Percent rate =
+        settings_.ClientName.trimmed().compare(QLatin1String("VEK"), Qt::CaseInsensitive) == 0 ? app::Percent::whole(50)
+                                                                                                : markUp;
     if (line.isLaboratory()) {
         const QString section = line[LabSectionColumn].trimmed();
         const bool sectionMarksUp = section == QLatin1String("H") || section == QLatin1String("2") ||
                                     !settings_.IsAllowOPDCheckLabSection;
         if (!sectionMarksUp && line[StatColumn] != QLatin1String("Y"))
-            rate = 0;
+            rate = {};
     }
-    return roundMoney(quantity * price * (1.0 + rate));
+    return chain.unitAt(rate).times(quantity);
 }
 
-void AssessmentEntry::recompute(QList<AssessmentLine>& lines, bool stat, double markUp,
+void AssessmentEntry::recompute(QList<AssessmentLine>& lines, bool stat, const app::Percent& markUp,
                                 const charges::TimeRateRules::Moment& at) const {
     for (AssessmentLine& line : lines) {
         if (line.code().isEmpty())
             continue;
         if (line.isDoctor()) {
-            line[AmountColumn] = money(app::leadingNumber(line[AmountColumn]));
+            line[AmountColumn] = money(app::Money::ofCell(line[AmountColumn]));
             continue;
         }
         if (line[QuantityColumn].trimmed().isEmpty())
@@ -84,21 +92,24 @@ void AssessmentEntry::recompute(QList<AssessmentLine>& lines, bool stat, double 
 }
 
 QString AssessmentEntry::applyDiscount(QList<AssessmentLine>& lines, const DiscountRateOf& rateOf) {
-    QList<double> rates;
+    QList<app::Percent> rates;
     for (const AssessmentLine& line : lines) {
-        const double rate = line.hasDepartment() && rateOf ? rateOf(line) : 0;
-        if (rate < 0 || rate > 100)
+        const app::Percent rate = line.hasDepartment() && !line.isDoctor() && rateOf ? rateOf(line) : app::Percent();
+        if (!rate.isDiscountRate())
             return QStringLiteral("The discount rate of department %1 is %2 %, which cannot be used. Correct "
                                   "the discount rates of this discount type first.")
-                .arg(line.department(), QString::number(rate));
+                .arg(line.department(), rate.plain());
         rates << rate;
     }
     for (int i = 0; i < lines.size(); ++i) {
         AssessmentLine& line = lines[i];
         if (!line.hasDepartment())
             continue;
-        line[DiscountRateColumn] = QString::number(rates[i]) + QStringLiteral(" %");
-        line[DiscountAmountColumn] = money(app::leadingNumber(line[AmountColumn]) * rates[i] / 100.0);
+        line[DiscountRateColumn] = rates[i].plain() + QStringLiteral(" %");
+        // Price x quantity x rate / 100: the rate applies to the price, not to a mark-up in the amount.
+        const app::Quantity quantity = app::Quantity::ofCell(line[QuantityColumn]);
+        line[DiscountAmountColumn] =
+            money(line.isDoctor() ? app::Money() : app::Money::ofCell(line[PriceColumn]).percentOf(rates[i], quantity));
     }
     return {};
 }
@@ -110,20 +121,20 @@ void AssessmentEntry::clearDiscount(QList<AssessmentLine>& lines) {
     }
 }
 
-double AssessmentEntry::gross(const QList<AssessmentLine>& lines) {
-    double sum = 0;
+app::Money AssessmentEntry::gross(const QList<AssessmentLine>& lines) {
+    app::Money sum;
     for (const AssessmentLine& line : lines)
         if (line.hasDepartment())
-            sum += app::leadingNumber(line[AmountColumn]);
-    return roundMoney(sum);
+            sum += app::Money::ofCell(line[AmountColumn]);
+    return sum;
 }
 
-double AssessmentEntry::discount(const QList<AssessmentLine>& lines) {
-    double sum = 0;
+app::Money AssessmentEntry::discount(const QList<AssessmentLine>& lines) {
+    app::Money sum;
     for (const AssessmentLine& line : lines)
         if (line.hasDepartment())
-            sum += app::leadingNumber(line[DiscountAmountColumn]);
-    return roundMoney(sum);
+            sum += app::Money::ofCell(line[DiscountAmountColumn]);
+    return sum;
 }
 
 AssessmentLine AssessmentEntry::packageLine(const charges::PackageItem& item) {
@@ -131,9 +142,10 @@ AssessmentLine AssessmentEntry::packageLine(const charges::PackageItem& item) {
     line[DepartmentColumn] = item.revenueId;
     line[CodeColumn] = item.code;
     line[ParticularColumn] = item.description;
-    line[QuantityColumn] = QString::number(item.quantity);
+    line[QuantityColumn] = item.quantity.plain();
     line[AmountColumn] = money(item.amount);
     line[PriceColumn] = money(item.unitPrice());
+    line[BasePriceColumn] = line[PriceColumn];
     line[SpecimenColumn] = item.specimenId;
     line[LocationColumn] = item.locationId;
     line[LabSectionColumn] = item.labSectionId;

@@ -27,33 +27,30 @@ class AssessmentEntry {
 
     // The amount of every line with an item: "Stat" ticked or not, `markUp` the box's percentage for
     // the site that marks up by hand. Column 11 tells whether the line went at the stat rate.
-    void recompute(QList<AssessmentLine>& lines, bool stat, double markUp,
+    void recompute(QList<AssessmentLine>& lines, bool stat, const app::Percent& markUp,
                    const charges::TimeRateRules::Moment& at) const;
 
-    // The discount rate of a department for the chosen type (0 without one), or nothing when the
-    // department's rate cannot be used (below 0 or above 100).
-    using DiscountRateOf = std::function<double(const AssessmentLine& line)>;
-    // Columns 13 and 14 of every line with a department: the rate and the discount of the line's amount;
-    // the refusal when a rate is outside 0 .. 100 (then no line is discounted).
+    // The discount rate of a department for the chosen type (0 without one).
+    using DiscountRateOf = std::function<app::Percent(const AssessmentLine& line)>;
+    // Columns 13 and 14 of every line with a department: the rate and the discount, price x quantity x
+    // rate / 100 (a doctor's fee gets none); the refusal when a rate is outside 0 .. 100 (then no line is
+    // discounted).
     static QString applyDiscount(QList<AssessmentLine>& lines, const DiscountRateOf& rateOf);
     static void clearDiscount(QList<AssessmentLine>& lines);
 
-    static double gross(const QList<AssessmentLine>& lines);
-    static double discount(const QList<AssessmentLine>& lines);
-    static double total(const QList<AssessmentLine>& lines) {
-        return roundMoney(gross(lines) - discount(lines));
-    }
+    static app::Money gross(const QList<AssessmentLine>& lines);
+    static app::Money discount(const QList<AssessmentLine>& lines);
+    static app::Money total(const QList<AssessmentLine>& lines) { return gross(lines) - discount(lines); }
 
     // A package's item as an assessment line: department, code, description, quantity, amount and the
     // unit price of the package.
     static AssessmentLine packageLine(const charges::PackageItem& item);
 
-    static double roundMoney(double v) { return charges::TimeRateRules::roundMoney(v); }
-    static QString money(double v) { return QString::number(roundMoney(v), 'f', 2); }
+    static QString money(const app::Money& v) { return v.plain(); }
 
   private:
-    double amountOf(const AssessmentLine& line, bool stat, double markUp,
-                    const charges::TimeRateRules::Moment& at) const;
+    app::Money amountOf(const AssessmentLine& line, bool stat, const app::Percent& markUp,
+                        const charges::TimeRateRules::Moment& at) const;
 
     const app::SiteSettings& settings_;
     const charges::TimeRateRules& rules_;

@@ -30,7 +30,10 @@ enum AssessmentColumn : int {
     AutoMarkUpColumn = 16, // "Y" when the laboratory examination is marked up automatically
     PackageIdColumn = 17,
     OpenRateColumn = 18, // "Y" when the price may be typed
-    AssessmentColumnCount = 19
+    BasePriceColumn = 19,  // the price the time mark-up starts from
+    PriceChainColumn = 20, // the pricing steps after the mark-up (charges::PriceChain::encode)
+    PriceStepsColumn = 21, // why the price: the steps that made it, one a line
+    AssessmentColumnCount = 22
 };
 
 inline constexpr int shownAssessmentColumns = 15;

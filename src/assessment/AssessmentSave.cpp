@@ -2,6 +2,7 @@
 
 #include "app/EntryLines.h"
 #include "app/SiteSettings.h"
+#include "charges/StockPricing.h"
 #include "charges/TimeRateRules.h"
 #include "db/Connection.h"
 #include "db/procs/CashAssessment.h"
@@ -17,11 +18,15 @@ const QString AssessmentSave::invalidItems = QStringLiteral("Please enter correc
 
 namespace {
 
-double numberIn(const AssessmentLine& line, int column) {
-    return app::leadingNumber(line[column].trimmed());
+app::Money moneyIn(const AssessmentLine& line, int column) {
+    return app::Money::ofCell(line[column]);
 }
 
 } // namespace
+
+AssessmentSave::AssessmentSave(db::Connection& connection, const app::SiteSettings& settings)
+    : connection_(connection), settings_(settings),
+      rules_(settings, charges::TimeRateRules::databaseSources(connection)), pricing_(connection, settings, rules_) {}
 
 QString AssessmentSave::refusal(const AssessmentHeader& header, const QList<AssessmentLine>& lines) const {
     for (const AssessmentLine& line : lines)
@@ -39,36 +44,63 @@ QString AssessmentSave::refusal(const AssessmentHeader& header, const QList<Asse
         return noDoctor;
     if (std::none_of(lines.begin(), lines.end(), [](const AssessmentLine& l) { return l.hasDepartment(); }))
         return blankAssessment;
+    const charges::TimeRateRules::Moment at = rules_.moment();
     for (const AssessmentLine& line : lines) {
         if (!line.hasDepartment())
             continue;
-        if (settings_.isAllowValidationOnChargingEntries && !line.isDoctor() && !priceListed(line))
+        const QString what = line[ParticularColumn].trimmed();
+        if (!line.isDoctor()) {
+            const auto quantity = app::Quantity::parse(line[QuantityColumn], QStringLiteral("The quantity of ") + what);
+            if (!quantity || !quantity->isPositive())
+                return QStringLiteral("Please enter the quantity for the exam ") + what + QStringLiteral(".");
+            if (const auto price = app::Money::parse(line[PriceColumn], QStringLiteral("The price of ") + what);
+                !price || price->isNegative())
+                return price ? QStringLiteral("The price of %1 is below 0.").arg(what) : price.error;
+        }
+        if (settings_.isAllowValidationOnChargingEntries && !line.isDoctor() &&
+            !priceListed(line, header.pricing, at))
             return invalidItems;
         // Every line is paid for: a doctor's fee of 0 or a line without a quantity is not assessed.
-        if (numberIn(line, AmountColumn) <= 0)
-            return QStringLiteral("Please enter the quantity for the exam ") +
-                   line[ParticularColumn].trimmed() + QStringLiteral(".");
+        const auto amount = app::Money::parse(line[AmountColumn], QStringLiteral("The amount of ") + what);
+        if (!amount)
+            return amount.error;
+        if (!amount->isPositive())
+            return QStringLiteral("Please enter the quantity for the exam ") + what + QStringLiteral(".");
     }
     return {};
 }
 
-bool AssessmentSave::priceListed(const AssessmentLine& line) const {
-    const double price = charges::TimeRateRules::roundMoney(numberIn(line, PriceColumn));
+bool AssessmentSave::priceListed(const AssessmentLine& line, const charges::VisitPricing& visit,
+                                 const charges::TimeRateRules::Moment& at) const {
+    // The price shown is the price the pricing service gives this visit now on the assessment's path;
+    // an open-rate item's price is typed, a package prices its items by unit.
+    if (line[OpenRateColumn] == QLatin1String("Y"))
+        return true;
+    const app::Money price = moneyIn(line, PriceColumn);
     const QString packageId = line[PackageIdColumn].trimmed();
-    if (!packageId.isEmpty())
-        return !connection_
-                    .query(QStringLiteral(
-                               "SELECT RevenueID FROM build_file.tbCoPackageItems WHERE RevenueID = ? "
-                               "AND ItemID = ? AND PackageID = ?"),
-                           {line.department(), line.code(), packageId})
-                    .isEmpty();
-    return !connection_
-                .query(QStringLiteral(
-                           "SELECT RevenueID FROM billing.tbBillExamListing WHERE RevenueID = ? AND "
-                           "ItemID = ? UNION ALL SELECT '' FROM inventory.tbInvMaster WHERE ItemID = ? "
-                           "AND (SellingPriceOut = ? OR ListCost = ?)"),
-                       {line.department(), line.code(), line.code(), price, price})
-                .isEmpty();
+    if (!packageId.isEmpty()) {
+        const db::ResultSet rows = connection_.query(
+            QStringLiteral("SELECT Quantity, COALESCE(Amount, 0) AS Amount FROM build_file.tbCoPackageItems "
+                           "WHERE RevenueID = ? AND ItemID = ? AND PackageID = ?"),
+            {line.department(), line.code(), packageId});
+        for (const auto row : rows) {
+            const app::Quantity q = app::Quantity::fromDb(row.value(QStringLiteral("Quantity")));
+            const app::Money amount = app::Money::fromDb(row.value(QStringLiteral("Amount")));
+            if ((q.isPositive() ? amount.per(q) : amount) == price)
+                return true;
+        }
+        return false;
+    }
+    if (!line[LocationColumn].trimmed().isEmpty()) {
+        charges::StockPricing stock(connection_, settings_);
+        const auto item = stock.find(line.code(), line[LocationColumn]);
+        return item && pricing_
+                               .stockQuote(item->code, item->sellingPriceOut, QStringLiteral("SellingPriceOut"),
+                                           visit, item->location)
+                               .unitPrice() == price;
+    }
+    const auto quote = pricing_.quote(line.department(), line.code(), visit, charges::PricePath::Assessment, at);
+    return quote && quote->unitPrice() == price;
 }
 
 QString AssessmentSave::save(const AssessmentHeader& header, const QList<AssessmentLine>& lines) {
@@ -88,9 +120,9 @@ QString AssessmentSave::save(const AssessmentHeader& header, const QList<Assessm
         row.itemId = line.code();
         row.revenueId = line.department();
         row.description = line[ParticularColumn];
-        row.price = numberIn(line, PriceColumn);
-        row.quantity = numberIn(line, QuantityColumn);
-        row.amount = numberIn(line, AmountColumn);
+        row.price = moneyIn(line, PriceColumn);
+        row.quantity = app::Quantity::ofCell(line[QuantityColumn]);
+        row.amount = moneyIn(line, AmountColumn);
         row.userId = header.employeeCode;
         row.idNum = header.idNum;
         row.hospNum = header.hospNum;
@@ -100,7 +132,7 @@ QString AssessmentSave::save(const AssessmentHeader& header, const QList<Assessm
         row.packageId = line[PackageIdColumn];
         row.discountType = header.discountType;
         row.discountAmount =
-            header.discountType.trimmed().isEmpty() ? 0 : numberIn(line, DiscountAmountColumn);
+            header.discountType.trimmed().isEmpty() ? app::Money() : moneyIn(line, DiscountAmountColumn);
         row.stat = line[StatColumn] == QLatin1String("Y") || header.stat;
         row.transDate = now;
         db::cash_assessment::spPatient_data_AssessmentNew(connection_, row);

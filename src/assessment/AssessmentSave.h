@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AssessmentLine.h"
+#include "charges/PricingService.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +26,7 @@ struct AssessmentHeader {
     QString employeeCode;
     QString discountType; // blank without a discount
     bool stat = false;
+    charges::VisitPricing pricing; // for the price check of the site's validation switch
 };
 
 class AssessmentRefused : public std::runtime_error {
@@ -39,8 +41,7 @@ class AssessmentRefused : public std::runtime_error {
 // it was.
 class AssessmentSave {
   public:
-    AssessmentSave(db::Connection& connection, const app::SiteSettings& settings)
-        : connection_(connection), settings_(settings) {}
+    AssessmentSave(db::Connection& connection, const app::SiteSettings& settings);
 
     static const QString blankFields;
     static const QString noLastName;
@@ -56,10 +57,13 @@ class AssessmentSave {
     QString save(const AssessmentHeader& header, const QList<AssessmentLine>& lines);
 
   private:
-    bool priceListed(const AssessmentLine& line) const;
+    bool priceListed(const AssessmentLine& line, const charges::VisitPricing& visit,
+                     const charges::TimeRateRules::Moment& at) const;
 
     db::Connection& connection_;
     const app::SiteSettings& settings_;
+    charges::TimeRateRules rules_;
+    charges::PricingService pricing_;
 };
 
 } // namespace opd::assessment

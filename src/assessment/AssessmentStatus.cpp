@@ -25,7 +25,7 @@ QList<AssessmentSummary> summaries(const db::ResultSet& rows) {
         s.hospNum = row.text(QStringLiteral("HospNum")).trimmed();
         s.patientName = row.text(QStringLiteral("PatientName")).trimmed();
         s.description = row.text(QStringLiteral("Description")).trimmed();
-        s.amount = charges::TimeRateRules::roundMoney(row.number(QStringLiteral("Amount")));
+        s.amount = app::Money::fromDb(row.value(QStringLiteral("Amount")));
         s.state = row.text(QStringLiteral("State")).trimmed();
         s.paymentRef = row.text(QStringLiteral("PaymentRef")).trimmed();
         s.paidDate = row.dateTime(QStringLiteral("PaidDate"));
@@ -84,8 +84,8 @@ QList<CreditMemoLine> AssessmentStatus::creditMemoLines(const QString& assessNum
         l.itemId = row.text(QStringLiteral("ItemID")).trimmed();
         l.revenueId = row.text(QStringLiteral("RevenueID")).trimmed();
         l.description = row.text(QStringLiteral("Description")).trimmed();
-        l.quantity = row.number(QStringLiteral("Quantity"));
-        l.amount = charges::TimeRateRules::roundMoney(row.number(QStringLiteral("Amount")));
+        l.quantity = app::Quantity::fromDb(row.value(QStringLiteral("Quantity")));
+        l.amount = app::Money::fromDb(row.value(QStringLiteral("Amount")));
         l.state = row.text(QStringLiteral("State")).trimmed();
         l.memoNumber = row.text(QStringLiteral("CMNum")).trimmed();
         all.append(l);
@@ -93,9 +93,8 @@ QList<CreditMemoLine> AssessmentStatus::creditMemoLines(const QString& assessNum
     return all;
 }
 
-double AssessmentStatus::unitAmount(double amount, double quantity) {
-    return quantity > 0 ? charges::TimeRateRules::roundMoney(amount / quantity)
-                        : charges::TimeRateRules::roundMoney(amount);
+app::Money AssessmentStatus::unitAmount(const app::Money& amount, const app::Quantity& quantity) {
+    return quantity.isPositive() ? amount.per(quantity) : amount;
 }
 
 QString AssessmentStatus::saveCreditMemo(const QString& assessNum, const QString& patientName,
@@ -104,31 +103,28 @@ QString AssessmentStatus::saveCreditMemo(const QString& assessNum, const QString
         throw StatusRefused(nothingSelected);
     db::TransactionGuard transaction(connection_);
     const db::ResultSet lines = lockLines(connection_, assessNum);
-    double paid = 0;
+    app::Money paid;
     QString paymentRef;
     for (const auto line : lines) {
         if (line.text(QStringLiteral("RecordStatus")).trimmed() != QLatin1String("P"))
             throw StatusRefused(
                 QStringLiteral("Assessment %1 is not paid, so no credit memo can be made for it.")
                     .arg(assessNum.trimmed()));
-        paid += line.number(QStringLiteral("Amount"));
+        paid += app::Money::fromDb(line.value(QStringLiteral("Amount")));
         paymentRef = line.text(QStringLiteral("PaymentRef")).trimmed();
     }
     if (lines.isEmpty())
         throw StatusRefused(QStringLiteral("Assessment %1 cannot be found.").arg(assessNum.trimmed()));
-    const double credited =
-        connection_
-            .scalar(QStringLiteral(
-                        "SELECT COALESCE(SUM(Amount), 0) FROM billing.tbCashCMAdvise WHERE AssessNum = ?"),
-                    {assessNum.trimmed()})
-            .toDouble();
+    const app::Money credited = app::Money::fromDb(connection_.scalar(
+        QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM billing.tbCashCMAdvise WHERE AssessNum = ?"),
+        {assessNum.trimmed()}));
     QSet<qint64> alreadyCredited;
     for (const auto row : connection_.query(
              QStringLiteral("SELECT AssessmentID FROM billing.tbCashCMAdvise WHERE AssessNum = ?"),
              {assessNum.trimmed()}))
         alreadyCredited.insert(row.integer(QStringLiteral("AssessmentID")));
 
-    double memo = 0;
+    app::Money memo;
     QList<int> chosen;
     for (qint64 id : lineIds) {
         int found = -1;
@@ -141,9 +137,9 @@ QString AssessmentStatus::saveCreditMemo(const QString& assessNum, const QString
                                "at another desk meanwhile). Nothing was saved; the list is shown "
                                "again."));
         chosen << found;
-        memo += lines.row(found).number(QStringLiteral("Amount"));
+        memo += app::Money::fromDb(lines.row(found).value(QStringLiteral("Amount")));
     }
-    if (charges::TimeRateRules::roundMoney(credited + memo) > charges::TimeRateRules::roundMoney(paid))
+    if (credited + memo > paid)
         throw StatusRefused(
             QStringLiteral("The credit memo would come to more than was paid for assessment %1. "
                            "Nothing was saved.")
@@ -152,8 +148,8 @@ QString AssessmentStatus::saveCreditMemo(const QString& assessNum, const QString
     const QString number = db::cash_assessment::NextCreditMemoNumber(connection_);
     for (int i : chosen) {
         const auto line = lines.row(i);
-        const double amount = line.number(QStringLiteral("Amount"));
-        const double quantity = line.number(QStringLiteral("Quantity"));
+        const app::Money amount = app::Money::fromDb(line.value(QStringLiteral("Amount")));
+        const app::Quantity quantity = app::Quantity::fromDb(line.value(QStringLiteral("Quantity")));
         connection_.execute(
             QStringLiteral(
                 "INSERT INTO billing.tbCashCMAdvise (CMNum, AssessNum, AssessmentID, ItemID, RevenueID, "
@@ -161,8 +157,8 @@ QString AssessmentStatus::saveCreditMemo(const QString& assessNum, const QString
                 "?, ?, ?, ?, ?, ?, ?, '', ?)"),
             {number, assessNum.trimmed(), line.integer(QStringLiteral("AssessmentID")),
              line.text(QStringLiteral("ItemID")).trimmed(), line.text(QStringLiteral("RevenueID")).trimmed(),
-             paymentRef, patientName.trimmed(), db::centavos(unitAmount(amount, quantity)), quantity,
-             db::centavos(amount), employeeCode.trimmed()});
+             paymentRef, patientName.trimmed(), unitAmount(amount, quantity).toDb(), quantity.toDb(),
+             amount.toDb(), employeeCode.trimmed()});
     }
     transaction.commit();
     return number;

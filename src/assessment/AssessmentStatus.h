@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -18,7 +20,7 @@ struct AssessmentSummary {
     QString hospNum;
     QString patientName;
     QString description;
-    double amount = 0;
+    app::Money amount;
     QString state; // "PENDING", "REVOKED", or the payment reference of a paid one
     QString paymentRef;
     QDateTime paidDate;
@@ -33,8 +35,8 @@ struct CreditMemoLine {
     QString itemId;
     QString revenueId;
     QString description;
-    double quantity = 0;
-    double amount = 0;
+    app::Quantity quantity;
+    app::Money amount;
     QString state; // "0" open, "1" processed by the cashier, "2" memo written
     QString memoNumber;
 };
@@ -77,7 +79,7 @@ class AssessmentStatus {
                            const QString& employeeCode);
 
     // The unit amount of an advice: amount / quantity, or the amount when there is no quantity.
-    static double unitAmount(double amount, double quantity);
+    static app::Money unitAmount(const app::Money& amount, const app::Quantity& quantity);
 
   private:
     db::Connection& connection_;

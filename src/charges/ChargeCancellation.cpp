@@ -49,7 +49,7 @@ QString holding(const db::Connection& c) {
 struct ItemOnSlip {
     int charges = 0;
     int reversals = 0;
-    double net = 0;
+    app::Money net;
 };
 
 ItemOnSlip itemOnSlip(db::Connection& c, const PostedCharge& l, bool samePackage) {
@@ -80,13 +80,13 @@ ItemOnSlip itemOnSlip(db::Connection& c, const PostedCharge& l, bool samePackage
         return {};
     const auto r = rows.first();
     return {int(r.integer(QStringLiteral("Charges"))), int(r.integer(QStringLiteral("Reversals"))),
-            TimeRateRules::roundMoney(r.number(QStringLiteral("Net")))};
+            app::Money::fromDb(r.value(QStringLiteral("Net")))};
 }
 
 // What the slip's charged lines still come to (its discount left out).
-double slipNet(db::Connection& c, const QString& idNum, const QString& refNum) {
+app::Money slipNet(db::Connection& c, const QString& idNum, const QString& refNum) {
     const QVariantList params{idNum.trimmed(), refNum.trimmed()};
-    return TimeRateRules::roundMoney(
+    return app::Money::fromDb(
         c.scalar(
              QStringLiteral(
                  "SELECT SUM(a) FROM (SELECT CASE WHEN DRCR = 'C' THEN -Amount ELSE Amount END AS a FROM "
@@ -146,8 +146,8 @@ PostedCharge PostedCharge::fromListRow(const db::ResultSet& rows, int index) {
     p.revenueId = r.text(QStringLiteral("RevenueID")).trimmed();
     p.itemId = r.text(QStringLiteral("ItemID")).trimmed();
     p.description = r.text(QStringLiteral("Description"));
-    p.quantity = r.number(QStringLiteral("Quantity"));
-    p.amount = r.number(QStringLiteral("Amount"));
+    p.quantity = app::Quantity::fromDb(r.value(QStringLiteral("Quantity")));
+    p.amount = app::Money::fromDb(r.value(QStringLiteral("Amount")));
     p.refNum = r.text(QStringLiteral("RefNum")).trimmed();
     p.locationId = r.text(QStringLiteral("LocationID")).trimmed();
     p.stockLine = r.text(QStringLiteral("StockLine")).trimmed() == QLatin1String("1");
@@ -160,14 +160,13 @@ PostedCharge PostedCharge::fromListRow(const db::ResultSet& rows, int index) {
 
 ChargeCancellation::ChargeCancellation(db::Connection& connection) : connection_(connection) {}
 
-double ChargeCancellation::discountShare(double lineAmount, double slipDiscount, double net) {
-    const double amount = TimeRateRules::roundMoney(lineAmount);
-    const double discount = TimeRateRules::roundMoney(slipDiscount);
-    if (discount <= 0 || amount <= 0)
-        return 0;
-    if (net - amount < 0.005)
+app::Money ChargeCancellation::discountShare(const app::Money& amount, const app::Money& discount,
+                                             const app::Money& net) {
+    if (!discount.isPositive() || !amount.isPositive())
+        return {};
+    if (net <= amount)
         return discount; // the last line takes what is left, to the centavo
-    return std::min(discount, TimeRateRules::roundMoney(amount * discount / net));
+    return std::min(discount, discount.shareOf(amount, net));
 }
 
 std::optional<PostedCharge> ChargeCancellation::original(const QString& lineKey, bool hold) const {
@@ -204,8 +203,8 @@ std::optional<PostedCharge> ChargeCancellation::original(const QString& lineKey,
     p.revenueId = r.text(QStringLiteral("RevenueID")).trimmed();
     p.itemId = r.text(QStringLiteral("ItemID")).trimmed();
     p.description = r.text(QStringLiteral("Description"));
-    p.quantity = r.number(QStringLiteral("Quantity"));
-    p.amount = r.number(QStringLiteral("Amount"));
+    p.quantity = app::Quantity::fromDb(r.value(QStringLiteral("Quantity")));
+    p.amount = app::Money::fromDb(r.value(QStringLiteral("Amount")));
     p.drcr = r.text(QStringLiteral("DRCR")).trimmed();
     if (p.drcr == QLatin1String("C"))
         p.amount = -p.amount;
@@ -235,7 +234,7 @@ std::optional<CancelRefusal> ChargeCancellation::refusalOf(const PostedCharge& l
         return CancelRefusal{alreadyCancelled, titleUpper};
     if (withResultOut(connection_, line))
         return CancelRefusal{withResult, title};
-    if (itemOnSlip(connection_, line, false).net <= 0)
+    if (!itemOnSlip(connection_, line, false).net.isPositive())
         return CancelRefusal{zeroTotal, title};
     return std::nullopt;
 }
@@ -294,7 +293,7 @@ ChargeCancellation::Outcome ChargeCancellation::CancelCharge(const PostedCharge&
         back.itemId = line.itemId;
         back.transDate = now;
         back.refNum = line.refNum;
-        back.quantity = -line.quantity; // a negative issue returns the stock
+        back.quantity = app::Quantity::fromHundredths(-line.quantity.hundredths()); // a negative issue returns the stock
         back.amount = -line.amount;
         back.userId = desk.employeeCode;
         back.locationId = location;
@@ -338,35 +337,35 @@ ChargeCancellation::Outcome ChargeCancellation::CancelCharge(const PostedCharge&
         QStringLiteral("INSERT INTO station.tbChargeCancellation (LineKey, IDNum, RefNum, RevenueID, ItemID, "
                        "PackageID, Quantity, Amount, ReversalKey, DiscountReturned, PointsReturned, UserID, "
                        "CancelDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {line.lineKey, line.idNum, line.refNum, line.revenueId, line.itemId, line.packageId, line.quantity,
-         TimeRateRules::roundMoney(line.amount), out.reversalKey, out.discountReturned, out.pointsReturned,
+        {line.lineKey, line.idNum, line.refNum, line.revenueId, line.itemId, line.packageId,
+         line.quantity.toDb(), line.amount.toDb(), out.reversalKey, out.discountReturned.toDb(), out.pointsReturned,
          desk.employeeCode, now});
     transaction.commit();
     return out;
 }
 
 // opd_autorecompute_discount: the slip's discount less the cancelled line's share.
-double ChargeCancellation::returnDiscount(const PostedCharge& line) {
+app::Money ChargeCancellation::returnDiscount(const PostedCharge& line) {
     const db::ResultSet credits = connection_.query(
         QStringLiteral(
             "SELECT LineID, Amount FROM billing.tbBillOPDailyOut WHERE IDNum = ? AND RefNum = ? AND "
             "DRCR = 'C' AND ItemID = '' ORDER BY LineID DESC") +
             holding(connection_),
         {line.idNum, line.refNum});
-    double discount = 0;
+    app::Money discount;
     for (const auto& r : credits)
-        discount += r.number(QStringLiteral("Amount"));
-    double share = discountShare(line.amount, discount, slipNet(connection_, line.idNum, line.refNum));
-    const double returned = share;
+        discount += app::Money::fromDb(r.value(QStringLiteral("Amount")));
+    app::Money share = discountShare(line.amount, discount, slipNet(connection_, line.idNum, line.refNum));
+    const app::Money returned = share;
     // The newest credit first, never below zero.
     for (const auto& r : credits) {
-        if (share <= 0)
+        if (!share.isPositive())
             break;
-        const double amount = r.number(QStringLiteral("Amount"));
-        const double take = std::min(amount, share);
+        const app::Money amount = app::Money::fromDb(r.value(QStringLiteral("Amount")));
+        const app::Money take = std::min(amount, share);
         connection_.execute(QStringLiteral("UPDATE billing.tbBillOPDailyOut SET Amount = ? WHERE LineID = ?"),
-                            {TimeRateRules::roundMoney(amount - take), r.integer(QStringLiteral("LineID"))});
-        share = TimeRateRules::roundMoney(share - take);
+                            {(amount - take).toDb(), r.integer(QStringLiteral("LineID"))});
+        share -= take;
     }
     return returned;
 }
@@ -382,7 +381,7 @@ qint64 ChargeCancellation::returnCardPoints(const PostedCharge& line, const QStr
     QList<db::ResultSet::Row> earned;
     int cancelled = 0;
     for (const auto& r : rows) {
-        if (r.number(QStringLiteral("Amount")) < 0)
+        if (app::Money::fromDb(r.value(QStringLiteral("Amount"))).isNegative())
             ++cancelled;
         else
             earned << r;
@@ -392,18 +391,18 @@ qint64 ChargeCancellation::returnCardPoints(const PostedCharge& line, const QStr
     const auto& r = earned[cancelled];
     const QString card = r.text(QStringLiteral("CardNumber")).trimmed();
     const qint64 points = r.integer(QStringLiteral("Points"));
-    const std::optional<double> odd = db::billing::LockCardOddPoints(connection_, card);
+    const std::optional<app::Money> odd = db::billing::LockCardOddPoints(connection_, card);
     db::billing::CardTransaction t;
     t.hospNum = r.text(QStringLiteral("HospNum"));
     t.idNum = line.idNum;
     t.userId = employeeCode;
-    t.amount = -r.number(QStringLiteral("Amount"));
+    t.amount = -app::Money::fromDb(r.value(QStringLiteral("Amount")));
     t.refNum = line.refNum;
     t.cardNumber = card;
     t.points = -points;
     t.revenueId = line.revenueId;
     t.itemId = line.itemId;
-    t.oddPoints = odd.value_or(0);
+    t.oddPoints = odd.value_or(app::Money());
     t.transDate = now;
     db::billing::spCash_Insert_CardTransactionNew(connection_, t);
     if (odd)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -21,8 +23,8 @@ struct PostedCharge {
     QString revenueId;
     QString itemId;
     QString description;
-    double quantity = 0;
-    double amount = 0; // negative for a credit
+    app::Quantity quantity;
+    app::Money amount; // negative for a credit
     QString refNum;
     QString locationId; // blank for services
     bool stockLine = false;
@@ -35,7 +37,7 @@ struct PostedCharge {
     static PostedCharge fromListRow(const db::ResultSet& rows, int row);
     bool isStock() const { return stockLine || !locationId.trimmed().isEmpty(); }
     // A credit or a reversal rather than a charge.
-    bool isCredit() const { return drcr == QLatin1String("C") || amount < 0 || quantity < 0; }
+    bool isCredit() const { return drcr == QLatin1String("C") || amount.isNegative() || quantity.hundredths() < 0; }
 };
 
 // Why a line may not be cancelled: the text and the message box's title.
@@ -86,7 +88,7 @@ class ChargeCancellation {
 
     struct Outcome {
         QString reversalKey; // the key of the reversing row, as the lists show it
-        double discountReturned = 0;
+        app::Money discountReturned;
         qint64 pointsReturned = 0;
     };
     // Cancels the line. Throws CancellationRefused (a check failed meanwhile, or the stock cannot be
@@ -95,12 +97,13 @@ class ChargeCancellation {
 
     // The discount a cancelled line of this amount gives back: its share of the slip's discount by amount,
     // or what is left of the discount when the line is the last of the slip. Never more than what is left.
-    static double discountShare(double lineAmount, double slipDiscount, double slipNet);
+    static app::Money discountShare(const app::Money& lineAmount, const app::Money& slipDiscount,
+                                    const app::Money& slipNet);
 
   private:
     std::optional<PostedCharge> original(const QString& lineKey, bool hold) const;
     std::optional<CancelRefusal> refusalOf(const PostedCharge& line) const;
-    double returnDiscount(const PostedCharge& line);
+    app::Money returnDiscount(const PostedCharge& line);
     qint64 returnCardPoints(const PostedCharge& line, const QString& employeeCode, const QDateTime& now);
 
     db::Connection& connection_;

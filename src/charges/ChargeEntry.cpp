@@ -1,28 +1,20 @@
 #include "ChargeEntry.h"
 
-#include "app/EntryLines.h"
+#include "PricingService.h"
 #include "app/SiteSettings.h"
 
 namespace opd::charges {
+
+using app::Money;
+using app::Percent;
+using app::Quantity;
 
 const QString ChargeEntry::quantityNotPositive = QStringLiteral("Quantity should be greater than Zero!");
 
 namespace {
 
-double numberIn(const ChargeLine& line, int column) {
-    return app::leadingNumber(line[column]);
-}
-
 bool isClient(const app::SiteSettings& settings, const char* client) {
     return settings.ClientName.trimmed().compare(QLatin1String(client), Qt::CaseInsensitive) == 0;
-}
-
-double gross(const ChargeLine& line) {
-    return numberIn(line, AmountColumn);
-}
-
-double discountOf(const ChargeLine& line, double rate) {
-    return TimeRateRules::roundMoney(gross(line) * rate / 100.0);
 }
 
 } // namespace
@@ -43,36 +35,61 @@ int ChargeEntry::lastColumn(const ChargeLine& line, bool openRate) const {
     return openRate ? UnitPriceColumn : QuantityColumn;
 }
 
-void ChargeEntry::price(ChargeLine& line, double quantity, const TimeRateRules::Moment& at) const {
+void ChargeEntry::price(ChargeLine& line, const Quantity& quantity, const TimeRateRules::Moment& at) const {
     const MarkUpLine markUp{line[MarkUpSectionColumn], line[AutoMarkUpColumn] == QLatin1String("Y")};
     // Lines priced elsewhere (a package's lines) may bring their unit price only.
-    const double base = numberIn(line, line[BasePriceColumn].isEmpty() ? UnitPriceColumn : BasePriceColumn);
-    line[AmountColumn] = money(rules_.chargeAmount(TimeRateRules::roundMoney(quantity), base, at, markUp));
+    const Money base =
+        Money::ofCell(line[BasePriceColumn].isEmpty() ? line[UnitPriceColumn] : line[BasePriceColumn]);
+    const PriceChain chain = PriceChain::decode(base, line[PriceChainColumn]);
+    // A laboratory line, and a price the clerk typed, show the price before the mark-up; every other line
+    // shows the price it is charged at. The amount is always quantity x the price charged.
+    const bool showsBase = !line[MarkUpSectionColumn].isEmpty() || line.revenueId() == QLatin1String("LB") ||
+                           line[OpenRateColumn] == QLatin1String("Y");
+    const Percent rate = PricingService::markUpOf(rules_, PricePath::Charge, markUp, at);
+    const Money charged = chain.unitAt(rate);
+    line[UnitPriceColumn] = money(showsBase ? chain.unitAt(Percent()) : charged);
+    line[AmountColumn] = money(charged.times(quantity));
     line[TypedAmountColumn].clear();
 }
 
-QString ChargeEntry::enterQuantity(ChargeLine& line, const QString& typed,
-                                   const TimeRateRules::Moment& at) const {
-    const double quantity = app::leadingNumber(typed);
-    if (quantity <= 0)
+QString ChargeEntry::enterQuantity(ChargeLine& line, const QString& typed, const TimeRateRules::Moment& at) const {
+    if (typed.trimmed().isEmpty())
         return quantityNotPositive;
-    line[QuantityColumn] = typed.trimmed();
+    const auto quantity = Quantity::parse(typed, QStringLiteral("Quantity"));
+    if (!quantity)
+        return quantity.error;
+    if (!quantity->isPositive())
+        return quantityNotPositive;
+    line[QuantityColumn] = quantity->plain();
     if (!line.isDoctor())
-        price(line, quantity, at);
+        price(line, *quantity, at);
     return {};
 }
 
-void ChargeEntry::enterUnitPrice(ChargeLine& line, const QString& typed,
-                                 const TimeRateRules::Moment& at) const {
-    const double unit = TimeRateRules::roundMoney(app::leadingNumber(typed));
-    line[UnitPriceColumn] = money(unit);
-    line[BasePriceColumn] = money(unit);
-    price(line, numberIn(line, QuantityColumn), at);
+QString ChargeEntry::enterUnitPrice(ChargeLine& line, const QString& typed, const TimeRateRules::Moment& at) const {
+    const auto unit = Money::parse(typed, QStringLiteral("Unit Price"));
+    if (!unit)
+        return unit.error;
+    if (!unit->isPositive())
+        return QStringLiteral("Unit Price should be greater than Zero!");
+    line[UnitPriceColumn] = money(*unit);
+    line[BasePriceColumn] = money(*unit);
+    line[PriceChainColumn].clear();
+    line[PriceStepsColumn] = QStringLiteral("typed price=") + unit->plain();
+    const Quantity quantity = Quantity::ofCell(line[QuantityColumn]);
+    price(line, quantity.isPositive() ? quantity : Quantity::units(1), at);
+    return {};
 }
 
-void ChargeEntry::enterAmount(ChargeLine& line, const QString& typed) const {
-    line[AmountColumn] = money(TimeRateRules::roundMoney(app::leadingNumber(typed)));
+QString ChargeEntry::enterAmount(ChargeLine& line, const QString& typed) const {
+    const auto amount = Money::parse(typed, QStringLiteral("Amount"));
+    if (!amount)
+        return amount.error;
+    if (!amount->isPositive())
+        return QStringLiteral("Amount should be greater than Zero!");
+    line[AmountColumn] = money(*amount);
     line[TypedAmountColumn] = QStringLiteral("Y");
+    return {};
 }
 
 void ChargeEntry::recomputeAmounts(QList<ChargeLine>& lines, const TimeRateRules::Moment& at) const {
@@ -80,32 +97,40 @@ void ChargeEntry::recomputeAmounts(QList<ChargeLine>& lines, const TimeRateRules
         if (line.isDoctor() || line[UnitPriceColumn].trimmed().isEmpty() ||
             line[QuantityColumn].trimmed().isEmpty() || line[TypedAmountColumn] == QLatin1String("Y"))
             continue;
-        price(line, numberIn(line, QuantityColumn), at);
+        price(line, Quantity::ofCell(line[QuantityColumn]), at);
     }
 }
 
-void ChargeEntry::applyDiscount(QList<ChargeLine>& lines, std::optional<double> rate) {
+Money ChargeEntry::discountOf(const ChargeLine& line, const Percent& rate) {
+    if (line.isDoctor())
+        return {};
+    if (line[UnitPriceColumn].trimmed().isEmpty())
+        return gross(line).percentOf(rate); // a line that came with its amount only
+    return Money::ofCell(line[UnitPriceColumn]).percentOf(rate, Quantity::ofCell(line[QuantityColumn]));
+}
+
+void ChargeEntry::applyDiscount(QList<ChargeLine>& lines, std::optional<Percent> rate) {
     for (ChargeLine& line : lines)
         if (line.isComplete())
             line[DiscountColumn] = money(rate ? discountOf(line, *rate) : gross(line));
 }
 
-double ChargeEntry::discountAmount(const QList<ChargeLine>& lines, std::optional<double> rate) {
+Money ChargeEntry::discountAmount(const QList<ChargeLine>& lines, std::optional<Percent> rate) {
     if (!rate)
-        return 0;
-    double sum = 0;
+        return {};
+    Money sum;
     for (const ChargeLine& line : lines)
         if (line.isComplete())
             sum += discountOf(line, *rate);
-    return TimeRateRules::roundMoney(sum);
+    return sum;
 }
 
-double ChargeEntry::total(const QList<ChargeLine>& lines, std::optional<double> rate) {
-    double sum = 0;
+Money ChargeEntry::total(const QList<ChargeLine>& lines, std::optional<Percent> rate) {
+    Money sum;
     for (const ChargeLine& line : lines)
         if (line.isComplete())
             sum += gross(line);
-    return TimeRateRules::roundMoney(sum - discountAmount(lines, rate));
+    return sum - discountAmount(lines, rate);
 }
 
 } // namespace opd::charges

@@ -2,6 +2,7 @@
 
 #include "ChargeLine.h"
 #include "TimeRateRules.h"
+#include "app/Money.h"
 
 #include <QList>
 #include <QString>
@@ -33,28 +34,34 @@ class ChargeEntry {
 
     static const QString quantityNotPositive;
 
-    // A quantity typed on a line with an item: the refusal, or "" when the line was priced.
+    // A quantity typed on a line with an item: the refusal, or "" when the line was priced. A quantity
+    // of 0 or less, or one that is not a plain number ("1/2", "1e5"), is refused.
     QString enterQuantity(ChargeLine& line, const QString& typed, const TimeRateRules::Moment& at) const;
-    // A unit price typed for an open-rate item: the line is priced from it.
-    void enterUnitPrice(ChargeLine& line, const QString& typed, const TimeRateRules::Moment& at) const;
-    // An amount typed (a doctor's line, or where the site lets the price be changed): kept as typed.
-    void enterAmount(ChargeLine& line, const QString& typed) const;
+    // A unit price typed for an open-rate item: the line is priced from it; the refusal, or "".
+    QString enterUnitPrice(ChargeLine& line, const QString& typed, const TimeRateRules::Moment& at) const;
+    // An amount typed (a doctor's line, or where the site lets the price be changed): kept as typed; the
+    // refusal of an amount that is no amount or not above 0, or "".
+    QString enterAmount(ChargeLine& line, const QString& typed) const;
 
-    // Every line with a price gets the amount of its quantity and base again (after each pick), but a
+    // Every line with a price gets the amount of its quantity and price again (after each pick), but a
     // typed amount is kept.
     void recomputeAmounts(QList<ChargeLine>& lines, const TimeRateRules::Moment& at) const;
 
+    // The discount of a line at a rate: unit price x quantity x rate / 100, rounded once; a doctor's fee
+    // gets none.
+    static app::Money discountOf(const ChargeLine& line, const app::Percent& rate);
     // Column 9 of every complete line: the discount at the rate chosen, or the gross when none is.
-    static void applyDiscount(QList<ChargeLine>& lines, std::optional<double> rate);
+    static void applyDiscount(QList<ChargeLine>& lines, std::optional<app::Percent> rate);
     // The sum of the complete lines' discounts at the rate (0 without one).
-    static double discountAmount(const QList<ChargeLine>& lines, std::optional<double> rate);
+    static app::Money discountAmount(const QList<ChargeLine>& lines, std::optional<app::Percent> rate);
     // The complete lines' gross, less the discount at the rate chosen.
-    static double total(const QList<ChargeLine>& lines, std::optional<double> rate);
+    static app::Money total(const QList<ChargeLine>& lines, std::optional<app::Percent> rate);
+    static app::Money gross(const ChargeLine& line) { return app::Money::ofCell(line[AmountColumn]); }
 
-    static QString money(double value) { return QString::number(value, 'f', 2); }
+    static QString money(const app::Money& value) { return value.plain(); }
 
   private:
-    void price(ChargeLine& line, double quantity, const TimeRateRules::Moment& at) const;
+    void price(ChargeLine& line, const app::Quantity& quantity, const TimeRateRules::Moment& at) const;
 
     const app::SiteSettings& settings_;
     const TimeRateRules& rules_;

@@ -30,7 +30,9 @@ enum ChargeColumn : int {
     ListingColumn = 19,       // the code search listing the item came from
     TypedAmountColumn = 20,   // "Y" when the amount was typed: no recomputation overwrites it
     OpenRateColumn = 21,      // "Y" when the unit price of the item may be typed
-    ChargeColumnCount = 22
+    PriceChainColumn = 22,    // the pricing steps after the time mark-up (PriceChain::encode)
+    PriceStepsColumn = 23,    // why the price: the steps that made it, one a line
+    ChargeColumnCount = 24
 };
 
 inline constexpr int shownChargeColumns = 16;

@@ -1,6 +1,7 @@
 #include "ChargePosting.h"
 
 #include "ChargeEntry.h"
+#include "StockPricing.h"
 #include "TimeRateRules.h"
 #include "app/EntryLines.h"
 #include "app/SiteSettings.h"
@@ -27,8 +28,44 @@ const QString ChargePosting::noApproval =
 
 namespace {
 
-double numberIn(const ChargeLine& line, int column) {
-    return app::leadingNumber(line[column].trimmed());
+using app::Money;
+using app::Percent;
+using app::Quantity;
+
+Money moneyIn(const ChargeLine& line, int column) {
+    return Money::ofCell(line[column]);
+}
+
+Quantity quantityIn(const ChargeLine& line) {
+    return Quantity::ofCell(line[QuantityColumn]);
+}
+
+// Why a line's own values cannot be posted, or "": a quantity, unit price or amount that is no number,
+// not above 0 or beyond its column. A service never takes what the screen would refuse.
+QString lineValueRefusal(const ChargeLine& line) {
+    const QString what = line[DescriptionColumn].trimmed().isEmpty() ? line.itemId() : line[DescriptionColumn].trimmed();
+    if (line[AmountColumn].trimmed().isEmpty())
+        return ChargePosting::zeroAmount;
+    const auto amount = Money::parse(line[AmountColumn], QStringLiteral("The amount of ") + what);
+    if (!amount)
+        return amount.error;
+    if (!amount->isPositive())
+        return ChargePosting::zeroAmount;
+    if (!line.isDoctor() || !line[QuantityColumn].trimmed().isEmpty()) {
+        const auto quantity = Quantity::parse(line[QuantityColumn], QStringLiteral("The quantity of ") + what);
+        if (!quantity)
+            return quantity.error;
+        if (!quantity->isPositive())
+            return ChargeEntry::quantityNotPositive;
+    }
+    if (!line[UnitPriceColumn].trimmed().isEmpty()) {
+        const auto unit = Money::parse(line[UnitPriceColumn], QStringLiteral("The unit price of ") + what);
+        if (!unit)
+            return unit.error;
+        if (unit->isNegative())
+            return QStringLiteral("The unit price of %1 is below 0.").arg(what);
+    }
+    return {};
 }
 
 bool hasPriceEntry(const ChargeLine& line) {
@@ -45,8 +82,8 @@ db::OutCharge outCharge(const PostingInput& in, const ChargeLine& line, const QS
     o.hospNum = in.header.hospNum;
     o.itemId = line.itemId();
     o.description = line[DescriptionColumn];
-    o.quantity = numberIn(line, QuantityColumn);
-    o.amount = numberIn(line, AmountColumn); // always the gross; a discount is its own credit line
+    o.quantity = line.isDoctor() && line[QuantityColumn].trimmed().isEmpty() ? Quantity::units(1) : quantityIn(line);
+    o.amount = moneyIn(line, AmountColumn); // always the gross; a discount is its own credit line
     o.doctorId = in.header.doctorId;
     o.userId = in.header.employeeCode;
     o.refNum = slip;
@@ -60,9 +97,19 @@ db::OutCharge outCharge(const PostingInput& in, const ChargeLine& line, const QS
 } // namespace
 
 ChargePosting::ChargePosting(db::Connection& connection, const app::SiteSettings& settings)
-    : connection_(connection), settings_(settings) {}
+    : connection_(connection), settings_(settings),
+      rules_(settings, TimeRateRules::databaseSources(connection)), pricing_(connection, settings, rules_) {}
 
-QString ChargePosting::refusal(const QList<ChargeLine>& lines) const {
+QString ChargePosting::discountRefusal(const SlipDiscount& discount) {
+    if (discount.type.trimmed().isEmpty())
+        return QStringLiteral("Please specify Discount Type!");
+    if (!discount.rate.isDiscountRate())
+        return QStringLiteral("A discount rate must lie between 0 and 100 %; %1 % cannot be given.")
+            .arg(discount.rate.plain());
+    return {};
+}
+
+QString ChargePosting::refusal(const QList<ChargeLine>& lines, const VisitPricing& visit) const {
     bool anyComplete = false;
     for (const ChargeLine& line : lines)
         anyComplete = anyComplete || line.isComplete();
@@ -70,32 +117,60 @@ QString ChargePosting::refusal(const QList<ChargeLine>& lines) const {
         return blankSlip;
     // Every line with an entry needs an amount: a half-keyed line is never dropped without a word.
     for (const ChargeLine& line : lines)
-        if (line.isQualified() && numberIn(line, AmountColumn) == 0)
-            return zeroAmount;
-    if (settings_.isAllowValidationOnChargingEntries)
+        if (line.isQualified())
+            if (const QString why = lineValueRefusal(line); !why.isEmpty())
+                return why;
+    if (settings_.isAllowValidationOnChargingEntries) {
+        const TimeRateRules::Moment at = rules_.moment();
         for (const ChargeLine& line : lines)
-            if (hasPriceEntry(line) && !priceListed(line))
+            if (hasPriceEntry(line) && !priceListed(line, visit, at))
                 return invalidItems;
+    }
     return {};
 }
 
-bool ChargePosting::priceListed(const ChargeLine& line) const {
-    const double price = TimeRateRules::roundMoney(numberIn(line, UnitPriceColumn));
+bool ChargePosting::priceListed(const ChargeLine& line, const VisitPricing& visit,
+                                const TimeRateRules::Moment& at) const {
+    // A doctor's fee and an open-rate item's price are typed; the others are the price the pricing
+    // service gives this visit now.
+    if (line.isDoctor() || line[OpenRateColumn] == QLatin1String("Y") ||
+        db::billing::IsOpenRateItem(connection_, line.revenueId(), line.itemId()))
+        return true;
+    const Money unit = moneyIn(line, UnitPriceColumn);
     const QString packageId = line[PackageIdColumn].trimmed();
-    if (!packageId.isEmpty())
-        return !connection_
-                    .query(QStringLiteral(
-                               "SELECT RevenueID FROM build_file.tbCoPackageItems WHERE RevenueID = ? AND "
-                               "ItemID = ? AND Amount = ? AND PackageID = ?"),
-                           {line.revenueId(), line.itemId(), price, packageId})
-                    .isEmpty();
-    return !connection_
-                .query(QStringLiteral(
-                           "SELECT RevenueID FROM billing.tbBillExamListing WHERE RevenueID = ? AND "
-                           "ItemID = ? AND RateH = ? UNION ALL SELECT '' FROM inventory.tbInvMaster WHERE "
-                           "ItemID = ? AND (ListCost = ? OR AverageCost = ?)"),
-                       {line.revenueId(), line.itemId(), price, line.itemId(), price, price})
-                .isEmpty();
+    if (!packageId.isEmpty()) {
+        // A package prices each component for its whole quantity: compared by the unit price.
+        const db::ResultSet rows = connection_.query(
+            QStringLiteral("SELECT Quantity, COALESCE(Amount, 0) AS Amount FROM build_file.tbCoPackageItems "
+                           "WHERE RevenueID = ? AND ItemID = ? AND PackageID = ?"),
+            {line.revenueId(), line.itemId(), packageId});
+        for (const auto row : rows) {
+            const Quantity q = Quantity::fromDb(row.value(QStringLiteral("Quantity")));
+            const Money amount = Money::fromDb(row.value(QStringLiteral("Amount")));
+            if ((q.isPositive() ? amount.per(q) : amount) == unit)
+                return true;
+        }
+        return false;
+    }
+    if (!line[LocationColumn].trimmed().isEmpty()) {
+        StockPricing stock(connection_, settings_);
+        const auto item = stock.find(line.itemId(), line[LocationColumn]);
+        if (!item)
+            return false;
+        // The price before the time mark-up, which the charge window adds as it does to every line.
+        const Money listed = PriceChain::decode(
+            moneyIn(line, line[BasePriceColumn].isEmpty() ? UnitPriceColumn : BasePriceColumn), line[PriceChainColumn]).unitAt({});
+        for (const auto& [price, name] : {std::pair{item->sellingPriceOut, QStringLiteral("SellingPriceOut")},
+                                          std::pair{item->sellingPriceIn, QStringLiteral("SellingPriceIn")}})
+            if (pricing_.stockQuote(item->code, price, name, visit, item->location).unitPrice() == listed)
+                return true;
+        return false;
+    }
+    const auto quote = pricing_.quote(line.revenueId(), line.itemId(), visit, PricePath::Charge, at);
+    if (!quote || quote->unitPrice() != unit)
+        return false;
+    return line[TypedAmountColumn] == QLatin1String("Y") ||
+           quote->amount(quantityIn(line)) == moneyIn(line, AmountColumn);
 }
 
 bool ChargePosting::requestingDoctorKnown(const QString& doctorId) const {
@@ -118,17 +193,20 @@ bool ChargePosting::hasPatientCard(const QString& idNum) const {
     return !db::patient_data::SP_AOPD_CheckCompanyPatientCard(connection_, idNum).isEmpty();
 }
 
-ChargePosting::CardPoints ChargePosting::earn(double amount, double carry, double pointsValue) {
-    const double total = TimeRateRules::roundMoney(amount + carry);
-    if (pointsValue <= 0)
+ChargePosting::CardPoints ChargePosting::earn(const Money& amount, const Money& carry, const Money& pointsValue) {
+    const Money total = amount + carry;
+    if (!pointsValue.isPositive() || total.isNegative())
         return {0, total};
-    const auto points = static_cast<qint64>(std::floor(total / pointsValue + 1e-9));
-    return {points, TimeRateRules::roundMoney(total - static_cast<double>(points) * pointsValue)};
+    const qint64 points = total.centavos() / pointsValue.centavos();
+    return {points, Money::fromCentavos(total.centavos() - points * pointsValue.centavos())};
 }
 
 QString ChargePosting::SaveCharges(const PostingInput& in) {
-    if (const QString why = refusal(in.lines); !why.isEmpty())
+    if (const QString why = refusal(in.lines, in.pricing); !why.isEmpty())
         throw PostingRefused(why);
+    if (in.discount)
+        if (const QString why = discountRefusal(*in.discount); !why.isEmpty())
+            throw PostingRefused(why);
 
     db::TransactionGuard transaction(connection_);
     // The clock and the number are read inside the transaction that uses them.
@@ -150,10 +228,10 @@ QString ChargePosting::SaveCharges(const PostingInput& in) {
             d.refNum = slip;
             d.revenueId = line.revenueId();
             d.itemId = line.itemId();
-            d.quantity = numberIn(line, QuantityColumn);
-            d.amount = numberIn(line, AmountColumn);
-            d.unitPrice = numberIn(line, UnitPriceColumn);
-            d.discountAmount = ChargeEntry::discountAmount({line}, in.discount->rate);
+            d.quantity = quantityIn(line);
+            d.amount = moneyIn(line, AmountColumn);
+            d.unitPrice = moneyIn(line, UnitPriceColumn);
+            d.discountAmount = ChargeEntry::discountOf(line, in.discount->rate);
             d.locationId = line[LocationColumn];
             db::patient_data::sp_AOPD_SaveSeniorDiscountDetails(connection_, d);
         }
@@ -161,13 +239,13 @@ QString ChargePosting::SaveCharges(const PostingInput& in) {
 
     // The discount: every line went at its gross; one credit of the summed discount.
     if (in.discount) {
-        const double credit = ChargeEntry::discountAmount(in.lines, in.discount->rate);
-        if (credit > 0) {
+        const Money credit = ChargeEntry::discountAmount(in.lines, in.discount->rate);
+        if (credit.isPositive()) {
             db::station::ChargingLine c;
             c.hospNum = in.header.hospNum;
             c.idNum = in.header.idNum;
             c.amount = credit;
-            c.quantity = 1;
+            c.quantity = Quantity::units(1);
             c.transDate = now;
             c.revenueId = in.discount->type.trimmed();
             c.userId = in.header.employeeCode;
@@ -300,8 +378,8 @@ void ChargePosting::appendBilling(const PostingInput& in, const ChargeLine& line
     b.hospNum = in.header.hospNum;
     b.idNum = in.header.idNum;
     b.itemId = line.itemId();
-    b.amount = numberIn(line, AmountColumn);
-    b.quantity = numberIn(line, QuantityColumn);
+    b.amount = moneyIn(line, AmountColumn);
+    b.quantity = line.isDoctor() && line[QuantityColumn].trimmed().isEmpty() ? Quantity::units(1) : quantityIn(line);
     b.transDate = now;
     b.revenueId = line.revenueId();
     b.userId = in.header.employeeCode;
@@ -317,19 +395,19 @@ void ChargePosting::appendBilling(const PostingInput& in, const ChargeLine& line
 }
 
 void ChargePosting::saveCardTransactions(const PostingInput& in, const QString& slip, const QDateTime& now) {
-    const double pointsValue = db::billing::CardPointsValue(connection_);
-    if (pointsValue <= 0)
+    const Money pointsValue = db::billing::CardPointsValue(connection_);
+    if (!pointsValue.isPositive())
         return; // a card earns nothing where points have no value
     const QString card = in.card.cardNumber.trimmed();
     // The card's own odd points, held until the commit, so two desks never lose each other's carry.
-    const std::optional<double> held = db::billing::LockCardOddPoints(connection_, card);
-    double carry = TimeRateRules::roundMoney(held.value_or(in.card.oddPoints));
+    const std::optional<Money> held = db::billing::LockCardOddPoints(connection_, card);
+    Money carry = held.value_or(in.card.oddPoints);
     qint64 earned = 0;
     for (const ChargeLine& line : in.lines) {
         if (!line.isComplete() || line.itemId().isEmpty() ||
             line[CardOrSectionColumn].trimmed() != QLatin1String("1"))
             continue;
-        const double amount = numberIn(line, AmountColumn);
+        const Money amount = moneyIn(line, AmountColumn);
         const CardPoints p = earn(amount, carry, pointsValue);
         carry = p.carry;
         earned += p.points;

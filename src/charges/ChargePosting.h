@@ -2,6 +2,7 @@
 
 #include "ChargeLine.h"
 #include "ItemLookup.h"
+#include "PricingService.h"
 
 #include <QList>
 #include <QString>
@@ -33,13 +34,14 @@ struct PostingHeader {
 struct SlipDiscount {
     QString type;
     QString typeDescription;
-    double rate = 0;
+    app::Percent rate;
+    QString idNumber; // the senior citizen's or disabled person's ID, for the discounts a law ties to one
 };
 
 // The patient card dialog's answer: an accepted card and the odd points it showed.
 struct CardAnswer {
     QString cardNumber; // empty: no card
-    double oddPoints = 0;
+    app::Money oddPoints;
 };
 
 struct PostingInput {
@@ -49,6 +51,8 @@ struct PostingInput {
     QList<PackageComponent> packageItems;  // package components not charged on their own
     std::optional<QString> approvalNumber; // when the site asks for one
     CardAnswer card;
+    // The visit's pricing, for the price check of the site's validation switch.
+    VisitPricing pricing;
 };
 
 // A save refused while posting (a medicine that ran out meanwhile): nothing was written.
@@ -73,10 +77,13 @@ class ChargePosting {
     static const QString noApproval;   // a blank approval number
 
     // The refusal of the lines before anything is written, or "" when they may be posted: no complete
-    // line; any line with an entry whose amount is blank or zero; with the site's price validation on, a
-    // line whose price is not in the price lists. A failing price check throws (db::DbError): it never
-    // lets a slip through.
-    QString refusal(const QList<ChargeLine>& lines) const;
+    // line; any line with an entry whose amount is blank or zero; a quantity, price or amount that is no
+    // number, not above 0 or beyond its column; with the site's price validation on, a line whose price
+    // is not the price the pricing service gives this visit now. A failing price check throws
+    // (db::DbError): it never lets a slip through.
+    QString refusal(const QList<ChargeLine>& lines, const VisitPricing& visit) const;
+    // The refusal of a slip discount: a rate outside 0 .. 100 %, a type without a description.
+    static QString discountRefusal(const SlipDiscount& discount);
 
     // Whether the requesting doctor passes: "0", any code at TASKEN, or a code of the doctor table.
     bool requestingDoctorKnown(const QString& doctorId) const;
@@ -94,12 +101,12 @@ class ChargePosting {
     // none). Exposed for the figures of the slip.
     struct CardPoints {
         qint64 points = 0;
-        double carry = 0;
+        app::Money carry;
     };
-    static CardPoints earn(double amount, double carry, double pointsValue);
+    static CardPoints earn(const app::Money& amount, const app::Money& carry, const app::Money& pointsValue);
 
   private:
-    bool priceListed(const ChargeLine& line) const;
+    bool priceListed(const ChargeLine& line, const VisitPricing& visit, const TimeRateRules::Moment& at) const;
     void postLine(const PostingInput& input, const ChargeLine& line, const QString& slip,
                   const QDateTime& now);
     void appendBilling(const PostingInput& input, const ChargeLine& line, const QString& slip,
@@ -108,6 +115,8 @@ class ChargePosting {
 
     db::Connection& connection_;
     const app::SiteSettings& settings_;
+    TimeRateRules rules_;
+    PricingService pricing_;
 };
 
 } // namespace opd::charges

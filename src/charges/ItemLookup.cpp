@@ -23,9 +23,9 @@ bool isClient(const app::SiteSettings& settings, const char* client) {
 } // namespace
 
 ItemLookup::ItemLookup(db::Connection& connection, const app::SiteSettings& settings,
-                       const TimeRateRules& rules, app::Messages& messages, LookupPickers& pickers)
+                       const TimeRateRules& rules, app::Messages& messages, LookupPickers& pickers, PricePath path)
     : connection_(connection), settings_(settings), rules_(rules), messages_(messages), pickers_(pickers),
-      pricing_(connection, settings, rules), stock_(connection, settings) {}
+      pricing_(connection, settings, rules), stock_(connection, settings), path_(path) {}
 
 bool ItemLookup::isActiveDepartment(const QString& revenueId) const {
     return db::build_file::CheckDepartment(connection_, revenueId);
@@ -57,7 +57,7 @@ LookupOutcome ItemLookup::lookUp(QList<ChargeLine>& lines, int current, const QS
 
     const auto location = db::build_file::Check_LocationID(connection_, revenue);
     if (!location.isEmpty() && !location.first().text(QStringLiteral("LocationID")).isEmpty())
-        return lookUpStock(lines, current, typed, location.first().text(QStringLiteral("LocationID")));
+        return lookUpStock(lines, current, typed, location.first().text(QStringLiteral("LocationID")), visit);
 
     if (revenue == QLatin1String("AU")) {
         const auto picked = pickers_.searchListing(12, text, QString());
@@ -97,11 +97,17 @@ LookupOutcome ItemLookup::afterPick(QList<ChargeLine>& lines, int current, const
         return outcome;
     }
 
-    const PricedItem priced = pricing_.price(item, visit, at);
+    const PriceQuote priced = pricing_.quote(item, visit, path_, at);
+    if (priced.unpriced()) {
+        messages_.exclamation(priced.unpricedMessage(item.description), QStringLiteral("Message"));
+        return outcome;
+    }
     line[ItemColumn] = item.itemCode;
     line[DescriptionColumn] = item.description.left(35);
-    line[UnitPriceColumn] = ChargeEntry::money(priced.unitPrice);
-    line[BasePriceColumn] = ChargeEntry::money(priced.basePrice);
+    line[UnitPriceColumn] = ChargeEntry::money(priced.unitPrice());
+    line[BasePriceColumn] = ChargeEntry::money(priced.chain.base);
+    line[PriceChainColumn] = priced.chain.encode();
+    line[PriceStepsColumn] = priced.explanation().join(QLatin1Char('\n'));
     line[MarkUpSectionColumn] = priced.markUp.labSection;
     line[AutoMarkUpColumn] = priced.markUp.autoMarkUp ? QStringLiteral("Y") : QStringLiteral("N");
     line[ListingColumn] = QString::number(item.listing);
@@ -125,8 +131,8 @@ LookupOutcome ItemLookup::afterPick(QList<ChargeLine>& lines, int current, const
         const auto row = components.row(i);
         outcome.packageItems.append(
             {row.text(QStringLiteral("RevenueID")), row.text(QStringLiteral("SummaryCode")),
-             row.text(QStringLiteral("ItemID")), row.number(QStringLiteral("Quantity")),
-             row.number(QStringLiteral("Amount")), row.text(QStringLiteral("LocationID")),
+             row.text(QStringLiteral("ItemID")), app::Quantity::fromDb(row.value(QStringLiteral("Quantity"))),
+             app::Money::fromDb(row.value(QStringLiteral("Amount"))), row.text(QStringLiteral("LocationID")),
              row.text(QStringLiteral("PackageID"))});
     }
     outcome.result = LookupOutcome::Result::Filled;
@@ -163,6 +169,7 @@ LookupOutcome ItemLookup::lookUpDoctor(ChargeLine& line, const QString& typed) {
     }
     if (const auto fee = pickers_.pickDoctorFee(doctor->code, name)) {
         line[UnitPriceColumn] = ChargeEntry::money(*fee);
+        line[PriceStepsColumn] = QStringLiteral("doctors_fee price=") + fee->plain();
         line[AmountColumn] = line[UnitPriceColumn];
         outcome.toUnitPriceOrAmount = true;
     }
@@ -170,7 +177,7 @@ LookupOutcome ItemLookup::lookUpDoctor(ChargeLine& line, const QString& typed) {
 }
 
 LookupOutcome ItemLookup::lookUpStock(QList<ChargeLine>& lines, int current, const QString& typed,
-                                      const QString& location) {
+                                      const QString& location, const VisitPricing& visit) {
     ChargeLine& line = lines[current];
     LookupOutcome outcome;
     outcome.box = typed;
@@ -208,9 +215,15 @@ LookupOutcome ItemLookup::lookUpStock(QList<ChargeLine>& lines, int current, con
     line[ItemColumn] = item->code;
     line[DescriptionColumn] = item->name.left(35);
     line[LocationColumn] = item->location;
-    const double price = stock_.unitPrice(*item, fromList);
-    line[UnitPriceColumn] = ChargeEntry::money(price);
-    line[BasePriceColumn] = ChargeEntry::money(price);
+    const bool sellsIn = fromList && isClient(settings_, "VEK");
+    const PriceQuote priced =
+        pricing_.stockQuote(item->code, sellsIn ? item->sellingPriceIn : item->sellingPriceOut,
+                            sellsIn ? QStringLiteral("SellingPriceIn") : QStringLiteral("SellingPriceOut"), visit,
+                            item->location);
+    line[UnitPriceColumn] = ChargeEntry::money(priced.unitPrice());
+    line[BasePriceColumn] = ChargeEntry::money(priced.chain.base);
+    line[PriceChainColumn] = priced.chain.encode();
+    line[PriceStepsColumn] = priced.explanation().join(QLatin1Char('\n'));
     line[MarkUpSectionColumn].clear();
     line[AutoMarkUpColumn] = QStringLiteral("N");
     line[ListingColumn].clear();
@@ -222,7 +235,7 @@ LookupOutcome ItemLookup::lookUpStock(QList<ChargeLine>& lines, int current, con
     return outcome;
 }
 
-QString ItemLookup::stockRefusal(const ChargeLine& line, double quantity) const {
+QString ItemLookup::stockRefusal(const ChargeLine& line, const app::Quantity& quantity) const {
     if (line[LocationColumn].trimmed().isEmpty() || line.itemId().isEmpty())
         return {};
     StockItem item;

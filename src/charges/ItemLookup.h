@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChargeLine.h"
-#include "ItemPricing.h"
+#include "PricingService.h"
 #include "StockPricing.h"
 
 #include <QList>
@@ -27,8 +27,8 @@ struct PackageComponent {
     QString revenueId;
     QString summaryCode;
     QString itemId;
-    double quantity = 0;
-    double amount = 0;
+    app::Quantity quantity;
+    app::Money amount;
     QString locationId;
     QString packageId;
 };
@@ -47,7 +47,7 @@ class LookupPickers {
     // The specimen of a laboratory examination (asked only when it has more than one); "" for none.
     virtual QString pickSpecimen(const QString& labExamId) = 0;
     // The fee of a doctor chosen in the doctors' fee dialog.
-    virtual std::optional<double> pickDoctorFee(const QString& doctorId, const QString& doctorName) = 0;
+    virtual std::optional<app::Money> pickDoctorFee(const QString& doctorId, const QString& doctorName) = 0;
 };
 
 // What became of the line after Enter in its item code.
@@ -70,7 +70,7 @@ struct LookupOutcome {
 class ItemLookup {
   public:
     ItemLookup(db::Connection& connection, const app::SiteSettings& settings, const TimeRateRules& rules,
-               app::Messages& messages, LookupPickers& pickers);
+               app::Messages& messages, LookupPickers& pickers, PricePath path = PricePath::Charge);
 
     // Looks up the text typed in line `current` of `lines` and fills that line. The window's visit and
     // rate class come with every call.
@@ -79,7 +79,7 @@ class ItemLookup {
 
     // The stock check when a quantity is entered on a stocked line: the refusal, or "" when the quantity
     // may be charged. The line's own item and location are checked.
-    QString stockRefusal(const ChargeLine& line, double quantity) const;
+    QString stockRefusal(const ChargeLine& line, const app::Quantity& quantity) const;
 
     // The department code is an OPD-active revenue code.
     bool isActiveDepartment(const QString& revenueId) const;
@@ -89,7 +89,7 @@ class ItemLookup {
 
   private:
     LookupOutcome lookUpStock(QList<ChargeLine>& lines, int current, const QString& typed,
-                              const QString& location);
+                              const QString& location, const VisitPricing& visit);
     LookupOutcome afterPick(QList<ChargeLine>& lines, int current, const ItemRecord& item,
                             const VisitPricing& visit, const TimeRateRules::Moment& at);
     LookupOutcome lookUpDoctor(ChargeLine& line, const QString& typed);
@@ -101,8 +101,9 @@ class ItemLookup {
     const TimeRateRules& rules_;
     app::Messages& messages_;
     LookupPickers& pickers_;
-    ItemPricing pricing_;
+    PricingService pricing_;
     StockPricing stock_;
+    PricePath path_;
 };
 
 } // namespace opd::charges

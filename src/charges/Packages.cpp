@@ -6,6 +6,7 @@
 #include "db/procs/Catalogue.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace opd::charges {
 
@@ -13,8 +14,8 @@ const QString PackageChoice::noItems =
     QStringLiteral("The package has no items. Choose another package or ask for its items to be set up.");
 const QString PackageChoice::noneSelected = QStringLiteral("Please select Package Items!");
 
-double PackageItem::unitPrice() const {
-    return quantity > 0 ? TimeRateRules::roundMoney(amount / quantity) : 0;
+app::Money PackageItem::unitPrice() const {
+    return quantity.isPositive() ? amount.per(quantity) : app::Money();
 }
 
 namespace packages {
@@ -26,7 +27,8 @@ QList<PackageSummary> list(db::Connection& c) {
                                 " FROM build_file.tbCoAdmPackage WHERE Status = 'A'"
                                 " ORDER BY PackageID")))
         all.append({row.text(QStringLiteral("PackageID")).trimmed(),
-                    row.text(QStringLiteral("PackageName")).trimmed(), row.number(QStringLiteral("Amount"))});
+                    row.text(QStringLiteral("PackageName")).trimmed(),
+                    app::Money::fromDb(row.value(QStringLiteral("Amount")))});
     return all;
 }
 
@@ -69,8 +71,8 @@ QList<PackageItem> items(db::Connection& c, const QString& packageCode) {
         item.code = row.text(QStringLiteral("ItemID")).trimmed();
         item.revenueId = row.text(QStringLiteral("RevenueID")).trimmed();
         item.description = row.text(QStringLiteral("Description")).trimmed();
-        item.quantity = row.number(QStringLiteral("Quantity"));
-        item.amount = row.number(QStringLiteral("Amount"));
+        item.quantity = app::Quantity::fromDb(row.value(QStringLiteral("Quantity")));
+        item.amount = app::Money::fromDb(row.value(QStringLiteral("Amount")));
         item.locationId = row.text(QStringLiteral("LocationID")).trimmed();
         item.labSectionId = row.text(QStringLiteral("LabSectionID")).trimmed();
         item.packageId = row.text(QStringLiteral("PackageID")).trimmed();
@@ -104,7 +106,7 @@ PackageAcceptance PackageChoice::accept(const QList<PackageItem>& items, bool ch
     for (const PackageItem& item : items) {
         if (!item.selected)
             continue;
-        if (item.quantity <= 0) {
+        if (!item.quantity.isPositive()) {
             result.refusal = QStringLiteral("%1 has no quantity in this package, so it cannot be charged. "
                                             "Correct the package's items first.")
                                  .arg(item.description);
@@ -112,7 +114,7 @@ PackageAcceptance PackageChoice::accept(const QList<PackageItem>& items, bool ch
         }
         if (checkStock && !item.locationId.isEmpty()) {
             const double left = stock ? stock(item.locationId, item.code) : 0;
-            if (left < item.quantity) {
+            if (!std::isfinite(left) || left * 100.0 < double(item.quantity.hundredths()) - 1e-6) {
                 result.refusal = QStringLiteral("%1 has %2 stock/s left. The system can't process the "
                                                 "specified item.")
                                      .arg(item.description, QString::number(left));
@@ -131,8 +133,8 @@ ChargeLine PackageChoice::chargeLine(const PackageItem& item) {
     line[RevenueColumn] = item.revenueId;
     line[ItemColumn] = item.code;
     line[DescriptionColumn] = item.description;
-    line[QuantityColumn] = QString::number(item.quantity);
-    line[AmountColumn] = ChargeEntry::money(TimeRateRules::roundMoney(item.amount));
+    line[QuantityColumn] = item.quantity.plain();
+    line[AmountColumn] = ChargeEntry::money(item.amount);
     line[UnitPriceColumn] = ChargeEntry::money(item.unitPrice());
     line[PackagePriceColumn] = line[UnitPriceColumn];
     line[BasePriceColumn] = line[UnitPriceColumn];

@@ -17,7 +17,7 @@ namespace opd::charges {
 struct PackageSummary {
     QString code;
     QString description;
-    double gross = 0;
+    app::Money gross;
 };
 
 // One item of a package: what it is, how many and for how much (the amount is for the whole quantity),
@@ -26,8 +26,8 @@ struct PackageItem {
     QString code;
     QString revenueId;
     QString description;
-    double quantity = 0;
-    double amount = 0;
+    app::Quantity quantity;
+    app::Money amount;
     QString locationId;
     bool selected = true;
     QString specimenId;
@@ -35,7 +35,7 @@ struct PackageItem {
     QString packageId;
 
     // The price of one unit; an item without a quantity has none (it is refused before it is copied).
-    double unitPrice() const;
+    app::Money unitPrice() const;
 };
 
 // The packages and their items, as the package dialog lists them.

@@ -75,9 +75,21 @@ QString discountRateRefusal(const QString& typed) {
                               "12.5.");
     QString digits = text;
     digits.remove(QLatin1Char('%'));
-    if (digits.trimmed().toDouble() > 100)
+    if (!discountRateOf(text))
         return QStringLiteral("The discount rate cannot be more than 100 %.");
     return {};
+}
+
+std::optional<app::Percent> discountRateOf(const QString& typed) {
+    QString digits = typed.trimmed();
+    digits.remove(QLatin1Char('%'));
+    const auto rate = app::Money::parse(digits, QStringLiteral("The discount rate"));
+    if (!rate)
+        return std::nullopt;
+    const app::Percent percent = app::Percent::fromUnits(rate->centavos() * (app::Percent::scale / 100));
+    if (!percent.isDiscountRate())
+        return std::nullopt;
+    return percent;
 }
 
 } // namespace opd::charges

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/Money.h"
+
+#include <optional>
+
 #include <QString>
 #include <functional>
 
@@ -50,5 +54,7 @@ class clsDoctor {
 
 // A discount percentage as typed: a number from 0 to 100, nothing else. The refusal, or "".
 QString discountRateRefusal(const QString& typed);
+// The rate of a typed discount that passes discountRateRefusal; nothing otherwise.
+std::optional<app::Percent> discountRateOf(const QString& typed);
 
 } // namespace opd::charges

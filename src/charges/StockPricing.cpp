@@ -1,5 +1,7 @@
 #include "StockPricing.h"
 
+#include <cmath>
+
 #include "app/SiteSettings.h"
 #include "db/Connection.h"
 #include "db/procs/Inventory.h"
@@ -20,31 +22,28 @@ std::optional<StockItem> StockPricing::find(const QString& code, const QString& 
     item.code = row.text(QStringLiteral("DrugCode"));
     item.name = row.text(QStringLiteral("DrugName"));
     item.location = location.trimmed();
-    item.sellingPriceIn = row.number(QStringLiteral("SellingPriceIn"));
-    item.sellingPriceOut = row.number(QStringLiteral("SellingPriceOut"));
+    item.sellingPriceIn = app::Money::fromDb(row.value(QStringLiteral("SellingPriceIn")));
+    item.sellingPriceOut = app::Money::fromDb(row.value(QStringLiteral("SellingPriceOut")));
     return item;
-}
-
-double StockPricing::unitPrice(const StockItem& item, bool pickedFromList) const {
-    if (pickedFromList &&
-        settings_.ClientName.trimmed().compare(QLatin1String("VEK"), Qt::CaseInsensitive) == 0)
-        return item.sellingPriceIn;
-    return item.sellingPriceOut;
 }
 
 QString StockPricing::refusalAtPick(const StockItem& item) const {
     if (!settings_.AllowZeroOnHand)
         return {};
-    if (db::inventory::GetOnHand(connection_, item.code, item.location) > 0)
+    const double onHand = db::inventory::GetOnHand(connection_, item.code, item.location);
+    if (std::isfinite(onHand) && onHand > 0)
         return {};
     return item.name + QStringLiteral(" has no stocks left. The system can't process the specified item.");
 }
 
-QString StockPricing::refusalAtQuantity(const StockItem& item, double quantity) const {
+QString StockPricing::refusalAtQuantity(const StockItem& item, const app::Quantity& quantity) const {
     if (!settings_.AllowZeroOnHand)
         return {};
-    const double onHand = db::inventory::GetOnHand(connection_, item.code, item.location);
-    if (quantity <= onHand)
+    // A stock that is no number (a damaged import) counts as none: it never switches the check off.
+    double onHand = db::inventory::GetOnHand(connection_, item.code, item.location);
+    if (!std::isfinite(onHand))
+        onHand = 0;
+    if (double(quantity.hundredths()) <= std::floor(onHand * 100.0 + 1e-6))
         return {};
     return QStringLiteral("There is no enough stock left for ") + item.name +
            QStringLiteral(". Remaining stock is ") + QString::number(onHand) +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+
 #include <QString>
 #include <optional>
 
@@ -18,8 +20,8 @@ struct StockItem {
     QString code;
     QString name;
     QString location;
-    double sellingPriceIn = 0;
-    double sellingPriceOut = 0;
+    app::Money sellingPriceIn;
+    app::Money sellingPriceOut;
 };
 
 // Medicines and supplies of a stocked department: found by code at the department's location, priced
@@ -32,14 +34,11 @@ class StockPricing {
 
     std::optional<StockItem> find(const QString& code, const QString& location) const;
 
-    // The unit price: the selling price out, or in for an item the VEK site picked from the list.
-    double unitPrice(const StockItem& item, bool pickedFromList) const;
-
     // Why the item cannot be charged at all (no stock left), or "" when it can; only with the site's
     // AllowZeroOnHand check on.
     QString refusalAtPick(const StockItem& item) const;
     // Why the quantity cannot be charged (above the stock of this item at this location), or "".
-    QString refusalAtQuantity(const StockItem& item, double quantity) const;
+    QString refusalAtQuantity(const StockItem& item, const app::Quantity& quantity) const;
 
     static const QString notFoundMessage;
 

@@ -134,7 +134,11 @@ QString TimeRateRules::GetMarkUpCategory(const Moment& at, const MarkUpLine& lin
     return QStringLiteral("X");
 }
 
-double TimeRateRules::percentage(const QString& category, const MarkUpRates& r) {
+app::Percent TimeRateRules::percentage(const QString& category, const MarkUpRates& r) {
+    return app::Percent::fromDb(QVariant(rawPercentage(category, r)));
+}
+
+double TimeRateRules::rawPercentage(const QString& category, const MarkUpRates& r) {
     const int c = category.toInt();
     switch (c) {
     case 1:
@@ -160,44 +164,19 @@ double TimeRateRules::percentage(const QString& category, const MarkUpRates& r) 
     }
 }
 
-double TimeRateRules::statPercentage(const QString& category, const MarkUpRates& r) {
+app::Percent TimeRateRules::statPercentage(const QString& category, const MarkUpRates& r) {
+    double pct = r.maximum;
     if (category == QLatin1String("X"))
-        return r.stat;
-    if (category == QLatin1String("2") || category == QLatin1String("8"))
-        return r.statAndAfterFive;
-    if (category == QLatin1String("3"))
-        return r.statAndWeekend;
-    return r.maximum;
+        pct = r.stat;
+    else if (category == QLatin1String("2") || category == QLatin1String("8"))
+        pct = r.statAndAfterFive;
+    else if (category == QLatin1String("3"))
+        pct = r.statAndWeekend;
+    return app::Percent::fromDb(QVariant(pct));
 }
 
-double TimeRateRules::roundMoney(double amount) {
-    return std::round(amount * 100.0) / 100.0;
-}
-
-double TimeRateRules::ComputeMarkUpPrice(double base, const Moment& at, const MarkUpLine& line) const {
-    const double pct = percentage(GetMarkUpCategory(at, line), at.rates);
-    return roundMoney(base + base * pct / 100.0);
-}
-
-double TimeRateRules::chargeUnitPrice(double base, bool laboratory, const Moment& at) const {
-    if (!chargeEntryMarksUp() || laboratory)
-        return roundMoney(base);
-    return ComputeMarkUpPrice(base, at, MarkUpLine{});
-}
-
-double TimeRateRules::chargeAmount(double quantity, double base, const Moment& at,
-                                   const MarkUpLine& line) const {
-    const double unit = chargeEntryMarksUp() ? ComputeMarkUpPrice(base, at, line) : roundMoney(base);
-    return roundMoney(quantity * unit);
-}
-
-double TimeRateRules::assessmentAmount(double quantity, double price, bool stat, const Moment& at,
-                                       const MarkUpLine& line) const {
-    if (!assessmentMarksUp())
-        return roundMoney(quantity * price);
-    const QString category = GetMarkUpCategory(at, line);
-    const double pct = stat ? statPercentage(category, at.rates) : percentage(category, at.rates);
-    return roundMoney(quantity * price * (1.0 + pct / 100.0));
+app::Money TimeRateRules::ComputeMarkUpPrice(const app::Money& base, const Moment& at, const MarkUpLine& line) const {
+    return base.raisedBy(percentage(GetMarkUpCategory(at, line), at.rates));
 }
 
 QString TimeRateRules::bannerMessage(const QString& category) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MarkUpRates.h"
+#include "app/Money.h"
 
 #include <QDateTime>
 #include <QList>
@@ -60,20 +61,11 @@ class TimeRateRules {
     QString GetMarkUpCategory(const Moment& at, const MarkUpLine& line) const;
 
     // The percentage of a category without and with "Stat".
-    static double percentage(const QString& category, const MarkUpRates& rates);
-    static double statPercentage(const QString& category, const MarkUpRates& rates);
+    static app::Percent percentage(const QString& category, const MarkUpRates& rates);
+    static app::Percent statPercentage(const QString& category, const MarkUpRates& rates);
 
-    // The marked-up unit price of a base price.
-    double ComputeMarkUpPrice(double base, const Moment& at, const MarkUpLine& line) const;
-
-    // Charge entry: the unit price shown (marked up, except for laboratory lines, whose mark-up
-    // depends on their section) and the amount, quantity x the marked-up price of the base.
-    double chargeUnitPrice(double base, bool laboratory, const Moment& at) const;
-    double chargeAmount(double quantity, double base, const Moment& at, const MarkUpLine& line) const;
-
-    // Assessment: the amount of a line with or without "Stat", each unit marked up.
-    double assessmentAmount(double quantity, double price, bool stat, const Moment& at,
-                            const MarkUpLine& line) const;
+    // The marked-up unit price of a base price (the prices themselves come from PricingService).
+    app::Money ComputeMarkUpPrice(const app::Money& base, const Moment& at, const MarkUpLine& line) const;
 
     // The assessment's rate banner: the message of a category, and the banner one tick later (it
     // types the message out one character at a time).
@@ -84,9 +76,8 @@ class TimeRateRules {
     // or the weekend rules of the client.
     bool automaticStat(const QDateTime& now, const QStringList& fixedHolidays) const;
 
-    static double roundMoney(double amount);
-
   private:
+    static double rawPercentage(const QString& category, const MarkUpRates& rates);
     bool laboratoryCondition(const MarkUpLine& line) const;
 
     const app::SiteSettings& settings_;

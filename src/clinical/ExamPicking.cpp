@@ -3,7 +3,6 @@
 #include "ExamLists.h"
 #include "app/Messages.h"
 #include "app/SiteSettings.h"
-#include "charges/ItemPricing.h"
 #include "db/Connection.h"
 #include "db/procs/BuildFile.h"
 #include "db/procs/Catalogue.h"
@@ -46,7 +45,6 @@ PickMark ExamPicking::pick(const PickWindowKind& kind, const QString& item, int 
     t.skipPending = kind.multipleRequestSkipsPending && settings_.isAllowMultipleRequest;
     t.pendingAnyDepartment = kind.pendingAnyDepartment;
     t.remarksDept = kind.remarksByDepartment ? kind.dept : QString();
-    t.vaRate = kind.vaRate;
     t.stat = kind.stat;
     t.procedureReason = kind.procedureReason;
     return tick(t, checked);
@@ -62,7 +60,6 @@ PickMark ExamPicking::pickOther(const QString& dept, const OtherDeptItem& item, 
     t.index = index;
     t.skipPending = settings_.isAllowMultipleRequest;
     t.remarksDept = t.dept;
-    t.byRateClass = false; // the services of other departments have one price
     return tick(t, checked);
 }
 
@@ -94,7 +91,7 @@ PickMark ExamPicking::tick(const Tick& t, bool checked) {
     line[CodeColumn] = t.code;
     line[DescriptionColumn] = t.description;
     line[QtyColumn] = QStringLiteral("1");
-    line[AmountColumn] = price(t.dept, t.code, t.byRateClass, t.vaRate);
+    line[AmountColumn] = price(t.dept, t.code);
     line[StatColumn] = t.stat ? r.stat : QString();
     line[RemarksColumn] = r.remarks;
     line[ListColumn] = t.list;
@@ -122,26 +119,9 @@ bool ExamPicking::isPending(const QString& code, const QString& dept, bool anyDe
     return true;
 }
 
-QString ExamPicking::price(const QString& dept, const QString& code, bool byRateClass, bool vaRate) const {
-    const db::catalogue::ExamTable* t = db::catalogue::examTableOfDepartment(dept.trimmed());
-    const db::ResultSet rows =
-        t ? db::build_file::global_FindExam(connection_, t->listing, code.trimmed(), {})
-          : db::build_file::global_FindExam(connection_, db::catalogue::otherRevenueListing, code.trimmed(),
-                                            dept);
-    if (rows.isEmpty())
-        return {};
-    const charges::VisitPricing& visit = desk_.picking().visit().pricing;
-    const QString rate =
-        byRateClass ? charges::ItemPricing::rateProperty(visit.rateClass) : QStringLiteral("RateA");
-    double amount = rows.first().number(rate);
-    if (vaRate && !visit.accountNumber.trimmed().isEmpty() &&
-        !db::patient_data::spAOPD_CheckVAAccount(connection_, visit.accountNumber).isEmpty()) {
-        // A VA account pays the VA rate, even a rate of 0 (which the save then refuses).
-        const db::ResultSet va = db::patient_data::spAOPD_GetVARate(connection_, visit.accountNumber,
-                                                                    dept.trimmed(), code.trimmed(), {});
-        amount = va.isEmpty() ? 0 : va.first().number(QStringLiteral("VARate"));
-    }
-    return QString::number(amount, 'f', 2);
+QString ExamPicking::price(const QString& dept, const QString& code) const {
+    // Every department's examination is priced as the ordering lists and the charge window price it.
+    return desk_.picking().GetExamAmount(dept, code);
 }
 
 } // namespace opd::clinical

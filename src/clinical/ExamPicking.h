@@ -37,9 +37,9 @@ class ExamPicking {
 
     // Whether an order line was picked as this item.
     bool isOrdered(const QString& item) const;
-    // The price of an examination: its rate of the visit's rate class (RateA without a class), then the
-    // VA rate for a VA account when `vaRate`; "" when the department does not list the code.
-    QString price(const QString& dept, const QString& code, bool byRateClass, bool vaRate) const;
+    // The price of an examination, as the pricing service gives it to the visit's order lines; "" when
+    // the department does not list the code or it has no price for the visit.
+    QString price(const QString& dept, const QString& code) const;
 
     static QString pendingMessage(const QDateTime& requested);
 
@@ -54,8 +54,6 @@ class ExamPicking {
         bool skipPending = false;
         bool pendingAnyDepartment = false;
         QString remarksDept;
-        bool byRateClass = true;
-        bool vaRate = true;
         bool stat = true;
         bool procedureReason = true;
     };

@@ -261,16 +261,12 @@ bool OrderPicking::ConfirmRepeatOfProcessedExam(const QString& code, const QStri
 }
 
 QString OrderPicking::GetExamAmount(const QString& dept, const QString& code) {
-    const db::catalogue::ExamTable* t = db::catalogue::examTableOfDepartment(dept.trimmed());
-    if (!t)
+    // The ordered examination is charged at what one unit comes to, as the charge window would charge it.
+    const auto quote =
+        pricing_.quote(dept, code, visit_.pricing, charges::PricePath::Order, rules_.moment());
+    if (!quote || quote->unpriced())
         return {};
-    const db::ResultSet rows = db::build_file::global_FindExam(connection_, t->listing, code.trimmed(), {});
-    if (rows.isEmpty())
-        return {};
-    const charges::ItemRecord item = charges::ItemRecord::fromListing(
-        t->listing, dept, QString::fromLatin1(t->nameColumn), rows.values(0), rows.columns());
-    const charges::PricedItem p = pricing_.price(item, visit_.pricing, rules_.moment());
-    return QString::number(p.unitPrice, 'f', 2);
+    return quote->amount(app::Quantity::units(1)).plain();
 }
 
 bool OrderPicking::loadProfileMembers(const QString& code) {

@@ -3,7 +3,7 @@
 #include "ExamLists.h"
 #include "OrderLine.h"
 #include "OrderVisit.h"
-#include "charges/ItemPricing.h"
+#include "charges/PricingService.h"
 #include "components/mastersearch/clsOutPatient.h"
 
 #include <QList>
@@ -121,7 +121,7 @@ class OrderPicking {
     app::Messages& messages_;
     RemarksAsker& remarks_;
     ClearanceCheck cleared_;
-    charges::ItemPricing pricing_;
+    charges::PricingService pricing_;
     std::unique_ptr<components::clsOutPatient> outPatient_;
     OrderVisit visit_;
     OrderLines orders_;

@@ -12,24 +12,16 @@ const QString PickWindows::otherList = QStringLiteral("listOtherRev");
 
 const QList<PickWindowKind>& PickWindows::kinds() {
     // window, caption, list, department box, department, pending in any department, skipped when several
-    // requests are allowed, remarks by department, VA rate, STAT, procedure reason, close box
+    // requests are allowed, remarks by department, STAT, procedure reason, close box
     static const QList<PickWindowKind> all = {
-        {"frmPTFile", "PTExaminations", "lstListPT", "txtPtDept", "PT", true, true, false, true, true, true,
-         false},
-        {"frmCTfile", "CT Scan Examinations", "lstListCT", "txtCtdept", "CT", false, true, true, true, true,
-         true, false},
-        {"frmRTfile", "Pulmonary Examinations", "lstListRTS", "txtRTdept", "PA", false, false, false, true,
-         true, true, false},
-        {"frmNuclear", "Nuclear Medicine Examinations", "lstListNuclear", "txtNUDept", "NU", false, false,
-         false, false, true, true, false},
-        {"frmHeart", "Heart Station Examinations", "lstListHS", "txtHSDept", "HS", false, false, false, true,
-         true, true, false},
-        {"frmAudio", "Audiometry Examinations", "lstListAudio", "txtAUDept", "AU", false, false, false, true,
-         false, true, false},
-        {"frmWCFile", "Womens Center Examinations", "lstListWC", "txtWCDept", "WC", false, true, true, false,
-         true, true, false},
-        {"frmLRFile", "EYE CARE CENTER EXAMINATION", "lstListLR", "txtLRDept", "LR", false, false, false,
-         true, true, false, true},
+        {"frmPTFile", "PTExaminations", "lstListPT", "txtPtDept", "PT", true, true, false, true, true, false},
+        {"frmCTfile", "CT Scan Examinations", "lstListCT", "txtCtdept", "CT", false, true, true, true, true, false},
+        {"frmRTfile", "Pulmonary Examinations", "lstListRTS", "txtRTdept", "PA", false, false, false, true, true, false},
+        {"frmNuclear", "Nuclear Medicine Examinations", "lstListNuclear", "txtNUDept", "NU", false, false, false, true, true, false},
+        {"frmHeart", "Heart Station Examinations", "lstListHS", "txtHSDept", "HS", false, false, false, true, true, false},
+        {"frmAudio", "Audiometry Examinations", "lstListAudio", "txtAUDept", "AU", false, false, false, false, true, false},
+        {"frmWCFile", "Womens Center Examinations", "lstListWC", "txtWCDept", "WC", false, true, true, true, true, false},
+        {"frmLRFile", "EYE CARE CENTER EXAMINATION", "lstListLR", "txtLRDept", "LR", false, false, false, true, false, true},
     };
     return all;
 }

@@ -22,7 +22,6 @@ struct PickWindowKind {
     bool pendingAnyDepartment = false;        // a pending request of the same code counts in any department
     bool multipleRequestSkipsPending = false; // isAllowMultipleRequest lets a pending examination through
     bool remarksByDepartment = false;         // the remarks dialog asks the department's procedure reason
-    bool vaRate = true;                       // a VA account pays its VA rate
     bool stat = true;                         // false: the line's STAT stays empty
     bool procedureReason = true;              // false: the line keeps no procedure reason
     bool closeBox = false;                    // closed by its close box too (and then forgets its ticks)

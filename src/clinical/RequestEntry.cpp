@@ -4,7 +4,6 @@
 #include "app/EntryLines.h"
 #include "app/Messages.h"
 #include "app/SiteSettings.h"
-#include "charges/ItemPricing.h"
 #include "db/Connection.h"
 #include "db/procs/BuildFile.h"
 #include "db/procs/Catalogue.h"
@@ -118,22 +117,13 @@ RequestEntry::CodeOutcome RequestEntry::enterCode(app::EntryLines& lines, int li
 
 void RequestEntry::fill(app::EntryLines& lines, int line, const components::CodeRecord& r,
                         const RequestListing& l) {
-    const OrderVisit& visit = desk_.picking().visit();
     const QString code = r.ResultCode.trimmed();
-    double amount = r.number(charges::ItemPricing::rateProperty(visit.pricing.rateClass));
-    if (settings_.isAllowOPDAssessmentCompanyRate &&
-        !db::patient_data::spAOPD_CheckLearCompany(connection_, visit.idNum, visit.hospNum).isEmpty())
-        amount = r.number(QStringLiteral("RateF"));
-    if (settings_.isAllowSpecializedCompanyRate &&
-        app::CompanyCanAddItems(connection_, visit.accountNumber)) {
-        const double company = app::GetCompanyItemRate(connection_, visit.accountNumber, dept_, code);
-        if (company != 0)
-            amount = company;
-    }
+    // Priced as the ordering lists and the charge window price it: one pricing service for every path.
+    const QString amount = desk_.picking().GetExamAmount(dept_, code);
     lines.setCell(line, RequestCode, code);
     lines.setCell(line, RequestDescription, r.text(l.nameProperty).trimmed());
     lines.setCell(line, RequestQty, QStringLiteral("1"));
-    lines.setCell(line, RequestAmount, QString::number(amount, 'f', 2));
+    lines.setCell(line, RequestAmount, amount);
     lines.setCell(line, RequestSection,
                   dept_ == QLatin1String("LB") ? r.text(QStringLiteral("LabSectionID")).trimmed()
                                                : QString());

@@ -188,13 +188,13 @@ void RequestSaving::chargeDirectly(const RequestSave& save, const QList<int>& li
                                    const QString& referenceNum, const QDateTime& now) {
     for (int i : lineIndexes) {
         const OrderLine& line = save.lines[i];
-        const double amount = line[AmountColumn].trimmed().toDouble();
+        const app::Money amount = app::Money::ofCell(line[AmountColumn]);
         db::station::ChargingLine billing;
         billing.hospNum = save.hospNum.trimmed();
         billing.idNum = save.idNum.trimmed();
         billing.itemId = line.code();
         billing.amount = amount;
-        billing.quantity = 1;
+        billing.quantity = app::Quantity::units(1);
         billing.transDate = now;
         billing.revenueId = dept;
         billing.userId = save.employeeCode;
@@ -237,7 +237,7 @@ void RequestSaving::chargeDirectly(const RequestSave& save, const QList<int>& li
             QStringLiteral(
                 "INSERT INTO station.tbNurse_DepartmentCharging (UserID, IDNum, RevenueID, ItemID, "
                 "RequestNum, ReferenceNum, Amount, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {save.employeeCode, billing.idNum, dept, billing.itemId, requestNums[i], referenceNum, amount,
+            {save.employeeCode, billing.idNum, dept, billing.itemId, requestNums[i], referenceNum, amount.toDb(),
              now});
         connection_.execute(
             QStringLiteral(

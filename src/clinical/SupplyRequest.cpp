@@ -27,18 +27,17 @@ const QString SupplyRequest::freeItemCode = QStringLiteral("00");
 
 namespace {
 
-// The largest quantity a request line keeps (the log book's NUMERIC(10,2)).
-constexpr double largestQuantity = 99999999.99;
-
 const QString messageCaption = QStringLiteral("Message");
 
-// A typed quantity: a plain decimal number, or nothing for anything else ("2X", "1/2", "").
-std::optional<double> quantityOf(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+// A typed quantity: a plain decimal number with at most two decimals, or nothing for anything else ("2X",
+// "1/2", "", one beyond what a line keeps).
+app::Parsed<app::Quantity> quantityOf(const QString& text) {
+    return app::Quantity::parse(text, QStringLiteral("Quantity"));
+}
+
+// Whether a stock on hand covers a quantity; a stock that is no number covers nothing.
+bool covers(double onHand, const app::Quantity& quantity) {
+    return std::isfinite(onHand) && double(quantity.hundredths()) <= std::floor(onHand * 100.0 + 1e-6);
 }
 
 // An item code typed as a number greater than 0; a name (or "0") is looked up in the list instead.
@@ -53,7 +52,8 @@ bool isItemNumber(const QString& text) {
 SupplyRequest::SupplyRequest(db::Connection& connection, const app::SiteSettings& settings,
                              app::Messages& messages, SupplyDesk desk, SupplyPickers pickers)
     : connection_(connection), settings_(settings), messages_(messages), desk_(desk),
-      pickers_(std::move(pickers)) {
+      pickers_(std::move(pickers)), rules_(settings, charges::TimeRateRules::databaseSources(connection)),
+      pricing_(connection, settings, rules_) {
     const auto location = db::build_file::Check_LocationID(connection_, revenueId());
     location_ =
         location.isEmpty() ? QString() : location.first().text(QStringLiteral("LocationID")).trimmed();
@@ -99,10 +99,6 @@ bool SupplyRequest::isFreeLine(const app::EntryLines& lines, int line) {
     return lines.cell(line, SupplyCodeColumn).trimmed() == freeItemCode;
 }
 
-QString SupplyRequest::money(double amount) {
-    return QString::number(db::centavos(amount), 'f', 2);
-}
-
 // --- the item -------------------------------------------------------------------------------------------
 
 std::optional<SupplyRequest::Item> SupplyRequest::findItem(const QString& code) const {
@@ -119,8 +115,8 @@ std::optional<SupplyRequest::Item> SupplyRequest::findItem(const QString& code) 
     item.code = row.text(QStringLiteral("ItemID")).trimmed();
     item.name = row.text(QStringLiteral("ItemName")).trimmed();
     item.active = row.text(QStringLiteral("Status")).trimmed() == QLatin1String("A");
-    item.priceIn = row.number(QStringLiteral("PriceIn"));
-    item.priceOut = row.number(QStringLiteral("PriceOut"));
+    item.priceIn = app::Money::fromDb(row.value(QStringLiteral("PriceIn")));
+    item.priceOut = app::Money::fromDb(row.value(QStringLiteral("PriceOut")));
     return item;
 }
 
@@ -138,16 +134,16 @@ std::optional<SupplyRequest::Generic> SupplyRequest::findGeneric(const QString& 
                    row.text(QStringLiteral("ClassificationName")).trimmed()};
 }
 
-double SupplyRequest::unitPrice(const Item& item, const SupplyVisit& visit) const {
-    // A VA account pays its own rate for the item, or the out-patient price when it has none.
-    const QString account = visit.accountNumber.trimmed();
-    if (!account.isEmpty() && !db::patient_data::spAOPD_CheckVAAccount(connection_, account).isEmpty()) {
-        const auto rate =
-            db::patient_data::spAOPD_GetVARate(connection_, account, QString(), item.code, location_);
-        const double va = rate.isEmpty() ? 0 : rate.first().number(QStringLiteral("VARate"));
-        return va != 0 ? va : item.priceOut;
-    }
-    return isPharmacy() ? item.priceIn : item.priceOut;
+charges::PriceQuote SupplyRequest::priceOf(const Item& item, const SupplyVisit& visit) const {
+    // The pharmacy sells at the selling price in, the central supply at the price out; a VA account pays
+    // its own rate for the item, or the price out when it has none.
+    charges::VisitPricing pricing;
+    pricing.idNum = visit.idNum;
+    pricing.hospNum = visit.hospNum;
+    pricing.accountNumber = visit.accountNumber;
+    return pricing_.stockQuote(item.code, isPharmacy() ? item.priceIn : item.priceOut,
+                               isPharmacy() ? QStringLiteral("SellingPriceIn") : QStringLiteral("SellingPriceOut"),
+                               pricing, location_, item.priceOut);
 }
 
 bool SupplyRequest::isDuplicate(const app::EntryLines& lines, int line, const QString& code) const {
@@ -158,11 +154,11 @@ bool SupplyRequest::isDuplicate(const app::EntryLines& lines, int line, const QS
     return false;
 }
 
-QString SupplyRequest::stockRefusal(const QString& code, const QString& name, double quantity) const {
+QString SupplyRequest::stockRefusal(const QString& code, const QString& name, const app::Quantity& quantity) const {
     if (!settings_.AllowZeroOnHand)
         return {};
     const double onHand = db::inventory::GetOnHand(connection_, code, location_);
-    return quantity <= onHand ? QString() : stockMessage(name, onHand);
+    return covers(onHand, quantity) ? QString() : stockMessage(name, onHand);
 }
 
 QString SupplyRequest::stockMessage(const QString& name, double onHand) {
@@ -172,9 +168,9 @@ QString SupplyRequest::stockMessage(const QString& name, double onHand) {
 }
 
 void SupplyRequest::reprice(app::EntryLines& lines, int line) const {
-    const double price = lines.number(line, SupplyUnitPriceColumn);
+    const app::Money price = app::Money::ofCell(lines.cell(line, SupplyUnitPriceColumn));
     const auto quantity = quantityOf(lines.cell(line, SupplyQuantityColumn));
-    lines.setCell(line, SupplyAmountColumn, money(quantity ? *quantity * price : price));
+    lines.setCell(line, SupplyAmountColumn, money(quantity ? price.times(*quantity) : price));
 }
 
 bool SupplyRequest::takeItem(app::EntryLines& lines, int line, QString& text, const Item& item,
@@ -198,7 +194,7 @@ bool SupplyRequest::takeItem(app::EntryLines& lines, int line, QString& text, co
         return false;
     }
     lines.setCell(line, SupplyDescriptionColumn, item.name);
-    lines.setCell(line, SupplyUnitPriceColumn, money(unitPrice(item, visit)));
+    lines.setCell(line, SupplyUnitPriceColumn, money(priceOf(item, visit).unitPrice()));
     if (isPharmacy())
         lines.setCell(line, SupplyGenericColumn, QStringLiteral("0"));
     if (prescribedAsNeeded) {
@@ -218,7 +214,7 @@ bool SupplyRequest::takeGeneric(app::EntryLines& lines, int line, QString& text,
     }
     lines.setCell(line, SupplyDescriptionColumn,
                   generic.name + QLatin1Char('(') + generic.classification + QLatin1Char(')'));
-    lines.setCell(line, SupplyUnitPriceColumn, money(0));
+    lines.setCell(line, SupplyUnitPriceColumn, money(app::Money()));
     lines.setCell(line, SupplyGenericColumn, QStringLiteral("1"));
     reprice(lines, line);
     text = generic.code;
@@ -238,7 +234,7 @@ bool SupplyRequest::acceptCode(app::EntryLines& lines, int line, QString& text, 
         if (!isFreeLine(lines, line))
             for (int c : {SupplyDescriptionColumn, SupplyGenericColumn})
                 lines.setCell(line, c, QString());
-        lines.setCell(line, SupplyUnitPriceColumn, money(0));
+        lines.setCell(line, SupplyUnitPriceColumn, money(app::Money()));
         reprice(lines, line);
         text = freeItemCode;
         return true;
@@ -273,7 +269,7 @@ bool SupplyRequest::acceptDosage(app::EntryLines& lines, int line, QString& text
     }
     const auto quantity = quantityOf(pick->frequency);
     const QString code = lines.cell(line, SupplyCodeColumn).trimmed();
-    if (quantity && *quantity > 0 && !isFreeLine(lines, line) &&
+    if (quantity && quantity->isPositive() && !isFreeLine(lines, line) &&
         lines.cell(line, SupplyGenericColumn) != QLatin1String("1")) {
         const QString refusal = stockRefusal(code, lines.cell(line, SupplyDescriptionColumn), *quantity);
         if (!refusal.isEmpty()) {
@@ -285,8 +281,8 @@ bool SupplyRequest::acceptDosage(app::EntryLines& lines, int line, QString& text
             return false;
         }
     }
-    if (quantity && *quantity > 0)
-        lines.setCell(line, SupplyQuantityColumn, pick->frequency.trimmed());
+    if (quantity && quantity->isPositive())
+        lines.setCell(line, SupplyQuantityColumn, quantity->plain());
     reprice(lines, line);
     text = pick->code.trimmed();
     return true;
@@ -294,12 +290,14 @@ bool SupplyRequest::acceptDosage(app::EntryLines& lines, int line, QString& text
 
 bool SupplyRequest::acceptQuantity(app::EntryLines& lines, int line, QString& text) {
     const auto quantity = quantityOf(text);
-    if (!quantity || *quantity <= 0) {
-        messages_.plain(quantityNotPositive);
+    if (!quantity && quantity.error.contains(QStringLiteral("too large"))) {
+        messages_.plain(quantityTooLarge);
         return false;
     }
-    if (*quantity > largestQuantity) {
-        messages_.plain(quantityTooLarge);
+    if (!quantity || !quantity->isPositive()) {
+        messages_.plain(quantity || text.trimmed().isEmpty() || !quantity.error.contains(QStringLiteral("decimals"))
+                            ? quantityNotPositive
+                            : quantity.error);
         return false;
     }
     const QString code = lines.cell(line, SupplyCodeColumn).trimmed();
@@ -316,7 +314,7 @@ bool SupplyRequest::acceptQuantity(app::EntryLines& lines, int line, QString& te
             return false;
         }
     }
-    text = text.trimmed();
+    text = quantity->plain();
     lines.setCell(line, SupplyQuantityColumn, text);
     reprice(lines, line);
     return true;
@@ -338,7 +336,7 @@ SavedSupplyRequest SupplyRequest::save(const app::EntryLines& lines, const Suppl
             lines.cell(i, SupplyDescriptionColumn).trimmed().size() > 160 ||
             lines.cell(i, SupplyRemarksColumn).trimmed().size() > 2000)
             throw SupplyRequestRefused(where + QStringLiteral("a value is longer than the request keeps."));
-        if (!quantity || *quantity <= 0 || *quantity > largestQuantity)
+        if (!quantity || !quantity->isPositive())
             throw SupplyRequestRefused(where + quantityNotPositive);
         if (code != freeItemCode && codes.contains(code))
             throw SupplyRequestRefused(where + (isPharmacy() ? sameMedicine : sameSupply));
@@ -373,9 +371,9 @@ SavedSupplyRequest SupplyRequest::save(const app::EntryLines& lines, const Suppl
                 onHand.insert(row.text(QStringLiteral("ItemID")).trimmed(),
                               row.number(QStringLiteral("OnHand")));
             for (int i : stocked) {
-                const double quantity = *quantityOf(lines.cell(i, SupplyQuantityColumn));
+                const app::Quantity quantity = *quantityOf(lines.cell(i, SupplyQuantityColumn));
                 const double left = onHand.value(lines.cell(i, SupplyCodeColumn).trimmed().toUpper(), 0);
-                if (quantity > left)
+                if (!covers(left, quantity))
                     throw SupplyRequestRefused(stockMessage(lines.cell(i, SupplyDescriptionColumn), left));
             }
         }
@@ -403,8 +401,8 @@ SavedSupplyRequest SupplyRequest::save(const app::EntryLines& lines, const Suppl
                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {visit.hospNum.trimmed(), visit.idNum.trimmed(),
              lines.cell(i, SupplyCodeColumn).trimmed().toUpper(),
-             db::centavos(lines.number(i, SupplyAmountColumn)),
-             *quantityOf(lines.cell(i, SupplyQuantityColumn)), now, revenueId(), doctorId, employeeCode,
+             app::Money::ofCell(lines.cell(i, SupplyAmountColumn)).toDb(),
+             quantityOf(lines.cell(i, SupplyQuantityColumn))->toDb(), now, revenueId(), doctorId, employeeCode,
              lines.cell(i, SupplyRemarksColumn).trimmed(), lines.cell(i, SupplyDescriptionColumn).trimmed(),
              stationCode, isPharmacy() ? lines.cell(i, SupplyDosageColumn).trimmed() : QString(),
              isPharmacy() ? QStringLiteral("Y") : QStringLiteral("N"),

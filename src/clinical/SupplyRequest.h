@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+#include "charges/PricingService.h"
 #include "db/DbError.h"
 
 #include <QString>
@@ -108,7 +110,7 @@ class SupplyRequest {
     // Complete: Code, Quantity and Amount (and at the pharmacy, Dosage) hold more than blanks.
     static bool isComplete(const app::EntryLines& lines, int line, SupplyDesk desk);
     static bool isFreeLine(const app::EntryLines& lines, int line);
-    static QString money(double amount);
+    static QString money(const app::Money& amount) { return amount.plain(); }
 
     bool acceptCode(app::EntryLines& lines, int line, QString& text, const SupplyVisit& visit);
     bool acceptDosage(app::EntryLines& lines, int line, QString& text);
@@ -126,8 +128,8 @@ class SupplyRequest {
         QString code;
         QString name;
         bool active = false;
-        double priceIn = 0;
-        double priceOut = 0;
+        app::Money priceIn;
+        app::Money priceOut;
     };
     struct Generic {
         QString code;
@@ -137,12 +139,12 @@ class SupplyRequest {
 
     std::optional<Item> findItem(const QString& code) const;
     std::optional<Generic> findGeneric(const QString& code) const;
-    double unitPrice(const Item& item, const SupplyVisit& visit) const;
+    charges::PriceQuote priceOf(const Item& item, const SupplyVisit& visit) const;
     bool isDuplicate(const app::EntryLines& lines, int line, const QString& code) const;
     bool takeItem(app::EntryLines& lines, int line, QString& text, const Item& item, const SupplyVisit& visit,
                   bool prescribedAsNeeded);
     bool takeGeneric(app::EntryLines& lines, int line, QString& text, const Generic& generic);
-    QString stockRefusal(const QString& code, const QString& name, double quantity) const;
+    QString stockRefusal(const QString& code, const QString& name, const app::Quantity& quantity) const;
     static QString stockMessage(const QString& name, double onHand);
     void reprice(app::EntryLines& lines, int line) const;
 
@@ -153,6 +155,8 @@ class SupplyRequest {
     SupplyPickers pickers_;
     QString location_;
     bool byGeneric_ = false;
+    charges::TimeRateRules rules_;
+    charges::PricingService pricing_;
 };
 
 } // namespace opd::clinical

@@ -269,10 +269,12 @@ class TestModuleSettings : public QObject {
         const QDateTime monday(QDate(2026, 12, 14), QTime(10, 0));
         const opd::charges::TimeRateRules rules(site, {[&] { return monday; }, [] { return true; },
                                                        [&] { return opd::charges::MarkUpRates::load(c); }});
-        QCOMPARE(rules.chargeAmount(1, 200, rules.moment(), {}), 220.0);
+        QCOMPARE(rules.ComputeMarkUpPrice(opd::app::Money::pesos(200), rules.moment(), {}).plain(),
+                 QStringLiteral("220.00"));
         typed.holidayRate = QStringLiteral("25");
         QVERIFY(!settings.save(typed, settings.load(), MarkUpMode::Percentage));
-        QCOMPARE(rules.chargeAmount(1, 200, rules.moment(), {}), 250.0);
+        QCOMPARE(rules.ComputeMarkUpPrice(opd::app::Money::pesos(200), rules.moment(), {}).plain(),
+                 QStringLiteral("250.00"));
     }
 };
 

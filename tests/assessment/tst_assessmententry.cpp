@@ -7,18 +7,20 @@
 #include <QtTest>
 
 using namespace opd::assessment;
+using opd::app::Money;
+using opd::app::Percent;
 using opd::charges::MarkUpRates;
 using opd::charges::TimeRateRules;
 
 namespace {
 
-AssessmentLine line(const char* department, const char* code, double price, double quantity,
+AssessmentLine line(const char* department, const char* code, int price, int quantity,
                     const char* section = "", bool autoMarkUp = false) {
     AssessmentLine l;
     l[DepartmentColumn] = QString::fromLatin1(department);
     l[CodeColumn] = QString::fromLatin1(code);
     l[ParticularColumn] = QStringLiteral("ITEM ") + QString::fromLatin1(code);
-    l[PriceColumn] = AssessmentEntry::money(price);
+    l[PriceColumn] = AssessmentEntry::money(Money::pesos(price));
     l[QuantityColumn] = QString::number(quantity);
     l[LabSectionColumn] = QString::fromLatin1(section);
     l[AutoMarkUpColumn] = autoMarkUp ? QStringLiteral("Y") : QStringLiteral("N");
@@ -122,7 +124,7 @@ class TestAssessmentEntry : public QObject {
         AssessmentEntry entry(settings, r);
         QList<AssessmentLine> lines{
             line(department.toLatin1().constData(), "A1", 100, 3, section.toLatin1().constData(), true)};
-        entry.recompute(lines, stat, 30, r.moment());
+        entry.recompute(lines, stat, Percent::whole(30), r.moment());
         QCOMPARE(lines[0][AmountColumn], amount);
     }
 
@@ -138,38 +140,43 @@ class TestAssessmentEntry : public QObject {
         doctor[CodeColumn] = QStringLiteral("D1");
         doctor[AmountColumn] = QStringLiteral("500");
         QList<AssessmentLine> lines{line("XR", "A1", 100, 2), doctor};
-        entry.recompute(lines, false, 30, r.moment());
+        entry.recompute(lines, false, Percent::whole(30), r.moment());
         const QString before = lines[0][AmountColumn];
-        entry.recompute(lines, true, 30, r.moment());
+        entry.recompute(lines, true, Percent::whole(30), r.moment());
         QCOMPARE(lines[0][AmountColumn], QStringLiteral("300.00"));
         QCOMPARE(lines[0][StatColumn], QStringLiteral("Y"));
-        entry.recompute(lines, false, 30, r.moment());
+        entry.recompute(lines, false, Percent::whole(30), r.moment());
         QCOMPARE(lines[0][AmountColumn], before);
         QCOMPARE(lines[0][StatColumn], QStringLiteral("N"));
         QCOMPARE(lines[1][AmountColumn], QStringLiteral("500.00"));
     }
 
-    // The discount of a line is its department's rate of its amount; a rate above 100 % discounts nothing.
+    // The discount of a line is its department's rate of price x quantity, not of a mark-up in its
+    // amount; a doctor's fee gets none; a rate above 100 % discounts nothing.
     void discounts() {
-        QList<AssessmentLine> lines{line("XR", "A1", 100, 2), line("LB", "L1", 50, 1)};
-        lines[0][AmountColumn] = QStringLiteral("200.00");
+        AssessmentLine doctor;
+        doctor[DepartmentColumn] = QStringLiteral("MD");
+        doctor[CodeColumn] = QStringLiteral("D1");
+        doctor[AmountColumn] = QStringLiteral("500.00");
+        QList<AssessmentLine> lines{line("XR", "A1", 550, 1), line("LB", "L1", 50, 1), doctor};
+        lines[0][AmountColumn] = QStringLiteral("797.50"); // CHEST PA with a 45 % stat mark-up
         lines[1][AmountColumn] = QStringLiteral("50.00");
-        QCOMPARE(AssessmentEntry::applyDiscount(lines,
-                                                [](const AssessmentLine& l) {
-                                                    return l.department() == QLatin1String("XR") ? 20.0 : 0.0;
-                                                }),
-                 QString());
+        const auto rateOf = [](const AssessmentLine& l) {
+            return l.department() == QLatin1String("LB") ? Percent() : Percent::whole(20);
+        };
+        QCOMPARE(AssessmentEntry::applyDiscount(lines, rateOf), QString());
         QCOMPARE(lines[0][DiscountRateColumn], QStringLiteral("20 %"));
-        QCOMPARE(lines[0][DiscountAmountColumn], QStringLiteral("40.00"));
+        QCOMPARE(lines[0][DiscountAmountColumn], QStringLiteral("110.00"));
         QCOMPARE(lines[1][DiscountAmountColumn], QStringLiteral("0.00"));
-        QCOMPARE(AssessmentEntry::gross(lines), 250.0);
-        QCOMPARE(AssessmentEntry::total(lines), 210.0);
+        QCOMPARE(lines[2][DiscountAmountColumn], QStringLiteral("0.00"));
+        QCOMPARE(AssessmentEntry::gross(lines).plain(), QStringLiteral("1347.50"));
+        QCOMPARE(AssessmentEntry::total(lines).plain(), QStringLiteral("1237.50"));
 
         AssessmentEntry::clearDiscount(lines);
-        QVERIFY(
-            !AssessmentEntry::applyDiscount(lines, [](const AssessmentLine&) { return 120.0; }).isEmpty());
+        QVERIFY(!AssessmentEntry::applyDiscount(lines, [](const AssessmentLine&) { return Percent::whole(120); })
+                     .isEmpty());
         QCOMPARE(lines[0][DiscountAmountColumn], QString());
-        QCOMPARE(AssessmentEntry::total(lines), 250.0);
+        QCOMPARE(AssessmentEntry::total(lines).plain(), QStringLiteral("1347.50"));
     }
 
     // A package item of quantity 2 and amount 300: a line at 150 a unit.
@@ -177,8 +184,8 @@ class TestAssessmentEntry : public QObject {
         opd::charges::PackageItem item;
         item.revenueId = QStringLiteral("LB");
         item.code = QStringLiteral("L1");
-        item.quantity = 2;
-        item.amount = 300;
+        item.quantity = opd::app::Quantity::units(2);
+        item.amount = Money::pesos(300);
         item.packageId = QStringLiteral("P1");
         const AssessmentLine l = AssessmentEntry::packageLine(item);
         QCOMPARE(l[PriceColumn], QStringLiteral("150.00"));

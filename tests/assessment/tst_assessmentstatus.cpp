@@ -7,6 +7,8 @@
 #include "assessment/AssessmentStatus.h"
 #include "db/DbError.h"
 
+#include "MoneyValues.h"
+
 #include <QtTest>
 
 using namespace opd::assessment;
@@ -84,7 +86,7 @@ class TestAssessmentStatus : public QObject {
         const auto ofV1 = status.ofVisit(QStringLiteral("V1"));
         QCOMPARE(ofV1.size(), 1);
         QCOMPARE(ofV1[0].assessNum, a);
-        QCOMPARE(ofV1[0].amount, 350.0);
+        QCOMPARE(ofV1[0].amount, opd::app::Money::pesos(350));
         QCOMPARE(ofV1[0].state, QStringLiteral("PENDING"));
         QCOMPARE(status.ofVisit(QString()).size(), 2);
         const auto paid = status.search(QString(), QString(), QStringLiteral("rey"));
@@ -223,7 +225,8 @@ class TestAssessmentStatus : public QObject {
         QFETCH(double, amount);
         QFETCH(double, quantity);
         QFETCH(double, unit);
-        QCOMPARE(AssessmentStatus::unitAmount(amount, quantity), unit);
+        QCOMPARE(AssessmentStatus::unitAmount(opd::test::moneyOf(amount), opd::test::quantityOf(quantity)),
+                 opd::test::moneyOf(unit));
     }
 };
 

@@ -43,8 +43,8 @@ class TestFrmAssessment : public QObject {
             item.revenueId = QStringLiteral("LB");
             item.code = QStringLiteral("LB0001");
             item.description = QStringLiteral("CBC");
-            item.quantity = 2;
-            item.amount = 300;
+            item.quantity = opd::app::Quantity::units(2);
+            item.amount = opd::app::Money::pesos(300);
             item.packageId = QStringLiteral("P1");
             return std::optional<opd::charges::PackageAcceptance>(
                 opd::charges::PackageChoice::accept({item}, false, {}));
@@ -75,7 +75,7 @@ class TestFrmAssessment : public QObject {
         user->showmain();
         context->currentUser = std::move(user);
         pickers = std::make_shared<ScriptedPickers>(db->connection());
-        pickers->fee = 500;
+        pickers->fee = opd::app::Money::pesos(500);
         shownNumbers.clear();
         exec(QStringLiteral(
             "INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, OPDActive, LocationID) "

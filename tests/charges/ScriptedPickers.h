@@ -21,7 +21,7 @@ class ScriptedPickers : public LookupPickers {
 
     bool cancel = false;
     QString specimen;
-    std::optional<double> fee;
+    std::optional<opd::app::Money> fee;
     QStringList calls;
 
     std::optional<ItemRecord> searchListing(int listing, const QString& text,
@@ -56,7 +56,7 @@ class ScriptedPickers : public LookupPickers {
         calls << QStringLiteral("specimen:") + labExamId;
         return specimen;
     }
-    std::optional<double> pickDoctorFee(const QString& doctorId, const QString& name) override {
+    std::optional<opd::app::Money> pickDoctorFee(const QString& doctorId, const QString& name) override {
         calls << QStringLiteral("fee:%1:%2").arg(doctorId, name);
         return fee;
     }

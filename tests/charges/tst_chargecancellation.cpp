@@ -8,6 +8,8 @@
 #include "db/DbError.h"
 #include "db/procs/Station.h"
 
+#include "MoneyValues.h"
+
 #include <QtTest>
 #include <atomic>
 #include <thread>
@@ -70,7 +72,8 @@ class TestChargeCancellation : public QObject {
                  const QString& card = {}) {
         PostingInput in = slip(lines);
         if (discountRate)
-            in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), *discountRate};
+            in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"),
+                                       opd::test::percentOf(*discountRate), {}};
         in.card.cardNumber = card;
         return ChargePosting(c(), settings).SaveCharges(in);
     }
@@ -262,11 +265,11 @@ class TestChargeCancellation : public QObject {
                          {slipNumber}),
                  stock ? 0.0 : (dept == QLatin1String("XR") ? 1.0 : 2.0));
         // The list shows the reversal against the line: the item comes to nothing.
-        double net = 0;
+        opd::app::Money net;
         for (const PostedCharge& p : listed(c()))
             if (p.itemId == item)
                 net += p.amount;
-        QCOMPARE(net, 0.0);
+        QCOMPARE(net, opd::app::Money());
         QCOMPARE(
             valueOf(c(),
                     QStringLiteral("SELECT COUNT(*) FROM station.tbChargeCancellation WHERE ReversalKey = ?"),
@@ -311,7 +314,7 @@ class TestChargeCancellation : public QObject {
         for (int i = 0; i < cancelled.size(); ++i) {
             const ChargeLine& l = lines[cancelled[i]];
             const auto out = cancellation.CancelCharge(charged(c(), l.itemId()), desk);
-            QCOMPARE(out.discountReturned, returned[i]);
+            QCOMPARE(out.discountReturned, opd::test::moneyOf(returned[i]));
         }
         QCOMPARE(
             valueOf(c(), QStringLiteral("SELECT Amount FROM billing.tbBillOPDailyOut WHERE DRCR = 'C' AND "
@@ -335,7 +338,9 @@ class TestChargeCancellation : public QObject {
         QFETCH(double, discount);
         QFETCH(double, net);
         QFETCH(double, share);
-        QCOMPARE(ChargeCancellation::discountShare(line, discount, net), share);
+        QCOMPARE(ChargeCancellation::discountShare(opd::test::moneyOf(line), opd::test::moneyOf(discount),
+                                                 opd::test::moneyOf(net)),
+                 opd::test::moneyOf(share));
     }
 
     void cardPointsGoBack() {

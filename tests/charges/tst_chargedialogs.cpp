@@ -115,7 +115,7 @@ class TestChargeDialogs : public QObject {
         QVERIFY(exact);
         QCOMPARE(exact->itemCode, QStringLiteral("XR0001"));
         QCOMPARE(exact->description, QStringLiteral("CHEST PA"));
-        QCOMPARE(exact->rates.value(QStringLiteral("RateH")), 1150.0);
+        QCOMPARE(exact->rates.value(QStringLiteral("RateH")), opd::app::Money::pesos(1150));
         QVERIFY(!pickers.searchListing(29, QStringLiteral("CHEST"), QString())); // the list was cancelled
         QVERIFY(!pickers.searchListing(21, QStringLiteral("XR0001"), QStringLiteral("XR")));
 

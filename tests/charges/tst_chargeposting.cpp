@@ -4,9 +4,12 @@
 #include "PostingFixture.h"
 #include "TestDatabase.h"
 #include "app/SiteSettings.h"
+#include "charges/ChargeEntry.h"
 #include "charges/ChargePosting.h"
 #include "db/DbError.h"
 #include "db/procs/Station.h"
+
+#include "MoneyValues.h"
 
 #include <QtTest>
 #include <atomic>
@@ -221,7 +224,7 @@ class TestChargePosting : public QObject {
         PostingInput in = slip({line(QStringLiteral("OR"), QStringLiteral("S1"), QStringLiteral("100")),
                                 line(QStringLiteral("PH"), QStringLiteral("M1"), QStringLiteral("100"),
                                      QStringLiteral("L1"), QStringLiteral("20"))});
-        in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), 20};
+        in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(20), {}};
         const QString number = ChargePosting(c(), settings).SaveCharges(in);
         QCOMPARE(c().scalar(QStringLiteral("SELECT Amount FROM billing.tbBillOPDailyOut WHERE DRCR = 'D'"))
                      .toDouble(),
@@ -247,7 +250,8 @@ class TestChargePosting : public QObject {
         l[PackageIdColumn] = QStringLiteral("PK1");
         PostingInput in = slip({l});
         in.packageItems = {PackageComponent{QStringLiteral("PH"), QStringLiteral("MD"), QStringLiteral("M2"),
-                                            2, 24, QStringLiteral("L1"), QStringLiteral("PK1")}};
+                                            opd::app::Quantity::units(2), opd::app::Money::pesos(24),
+                                            QStringLiteral("L1"), QStringLiteral("PK1")}};
         const QString number = ChargePosting(c(), settings).SaveCharges(in);
         const auto rows = c().query(
             QStringLiteral("SELECT * FROM station.tbPackageItemsUnused WHERE RefNum = ?"), {number});
@@ -284,6 +288,28 @@ class TestChargePosting : public QObject {
             << QList<ChargeLine>{good, blankAmount} << false << ChargePosting::zeroAmount;
         QTest::newRow("a price not on the lists")
             << QList<ChargeLine>{offList} << true << ChargePosting::invalidItems;
+        // What the screen refuses, the posting refuses too, whoever calls it.
+        QTest::newRow("a negative amount")
+            << QList<ChargeLine>{good, line(QStringLiteral("OR"), QStringLiteral("S4"), QStringLiteral("-500"))}
+            << false << ChargePosting::zeroAmount;
+        QTest::newRow("quantity 0") << QList<ChargeLine>{line(QStringLiteral("OR"), QStringLiteral("S4"),
+                                                              QStringLiteral("100"), {}, QStringLiteral("0"))}
+                                    << false << ChargeEntry::quantityNotPositive;
+        QTest::newRow("quantity -1 of a stocked item")
+            << QList<ChargeLine>{line(QStringLiteral("PH"), QStringLiteral("M1"), QStringLiteral("5"),
+                                      QStringLiteral("L1"), QStringLiteral("-1"))}
+            << false << ChargeEntry::quantityNotPositive;
+        ChargeLine nan = good;
+        nan[AmountColumn] = QStringLiteral("NaN");
+        QTest::newRow("an amount that is no number")
+            << QList<ChargeLine>{nan} << false
+            << QStringLiteral("The amount of ITEM S1 must be a number such as 1,250.50; \"NaN\" is not.");
+        ChargeLine huge = good;
+        huge[AmountColumn] = QStringLiteral("99999999999999999.99");
+        QTest::newRow("an amount beyond the column")
+            << QList<ChargeLine>{huge} << false
+            << QStringLiteral("The amount of ITEM S1 may not be more than 999,999,999,999.99; "
+                              "\"99999999999999999.99\" is too large.");
     }
     void refusalsWriteNothing() {
         QFETCH(QList<ChargeLine>, lines);
@@ -291,7 +317,7 @@ class TestChargePosting : public QObject {
         QFETCH(QString, message);
         settings.isAllowValidationOnChargingEntries = validate;
         ChargePosting posting(c(), settings);
-        QCOMPARE(posting.refusal(slip(lines).lines), message);
+        QCOMPARE(posting.refusal(slip(lines).lines, {}), message);
         try {
             posting.SaveCharges(slip(lines));
             QFAIL("the slip was posted");
@@ -307,22 +333,45 @@ class TestChargePosting : public QObject {
                  QStringLiteral("C1V"));
     }
 
+    // With the validation switch on, a line passes when its price is the price the pricing service gives
+    // the visit now: a service at its class rate, a medicine at its selling price, a package item at its
+    // unit price; a tampered price does not.
     void listedPricesPass() {
         settings.isAllowValidationOnChargingEntries = true;
-        c().execute(QStringLiteral("INSERT INTO billing.tbBillExamListing (RevenueID, ItemID, RateH) VALUES "
-                                   "('OR', 'S1', 100)"));
+        c().execute(QStringLiteral("INSERT INTO build_file.tbCoOtherRevenue (OtherRevenueID, OtherRevenue, "
+                                   "OtherSectionID, RateA, RateH) VALUES ('S1', 'CONSULTATION', 'OR', 100, 90)"));
+        c().execute(QStringLiteral("UPDATE inventory.tbInvMaster SET SellingPriceOut = 5 WHERE ItemID = 'M1'"));
         ChargeLine pkg = line(QStringLiteral("OR"), QStringLiteral("S9"), QStringLiteral("50"));
         pkg[PackageIdColumn] = QStringLiteral("PK1");
         c().execute(
             QStringLiteral("INSERT INTO build_file.tbCoAdmPackage (PackageID, PackageName, RevenueID) VALUES "
                            "('PK1', 'CHECK-UP', 'OR')"));
         c().execute(
-            QStringLiteral("INSERT INTO build_file.tbCoPackageItems (PackageID, RevenueID, ItemID, Amount) "
-                           "VALUES ('PK1', 'OR', 'S9', 50)"));
+            QStringLiteral("INSERT INTO build_file.tbCoPackageItems (PackageID, RevenueID, ItemID, Quantity, "
+                           "Amount) VALUES ('PK1', 'OR', 'S9', 2, 100)"));
         const QList<ChargeLine> lines{
             line(QStringLiteral("OR"), QStringLiteral("S1"), QStringLiteral("100")),
             line(QStringLiteral("PH"), QStringLiteral("M1"), QStringLiteral("5"), QStringLiteral("L1")), pkg};
-        QCOMPARE(ChargePosting(c(), settings).refusal(slip(lines).lines), QString());
+        const ChargePosting posting(c(), settings);
+        QCOMPARE(posting.refusal(slip(lines).lines, {}), QString());
+        // Rate class H prices the service at 90: the 100 the cash desk keyed is refused for an HMO visit.
+        opd::charges::VisitPricing hmo;
+        hmo.rateClass = QStringLiteral("H");
+        QCOMPARE(posting.refusal(slip(lines).lines, hmo), ChargePosting::invalidItems);
+        for (const auto& [dept, item, amount] : {std::tuple{"OR", "S1", "99"}, std::tuple{"PH", "M1", "4"}}) {
+            ChargeLine tampered = line(QString::fromLatin1(dept), QString::fromLatin1(item), QString::fromLatin1(amount),
+                                       QString::fromLatin1(dept) == QLatin1String("PH") ? QStringLiteral("L1") : QString());
+            QCOMPARE(posting.refusal(slip({tampered}).lines, {}), ChargePosting::invalidItems);
+        }
+    }
+
+    // A discount outside 0 .. 100 % is refused by the posting itself, whoever calls it.
+    void discountOutsideItsRangeWritesNothing() {
+        PostingInput in = slip({line(QStringLiteral("OR"), QStringLiteral("S1"), QStringLiteral("1000"))});
+        in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(120), {}};
+        QVERIFY_THROWS_EXCEPTION(PostingRefused, ChargePosting(c(), settings).SaveCharges(in));
+        QCOMPARE(rowsWritten(c()), 0);
+        QCOMPARE(slipCounter(c()), 0);
     }
 
     void failingPriceCheckBlocksTheSave() {
@@ -450,9 +499,10 @@ class TestChargePosting : public QObject {
         QFETCH(double, value);
         QFETCH(qint64, points);
         QFETCH(double, left);
-        const auto p = ChargePosting::earn(amount, carry, value);
+        const auto p = ChargePosting::earn(opd::test::moneyOf(amount), opd::test::moneyOf(carry),
+                                           opd::test::moneyOf(value));
         QCOMPARE(p.points, points);
-        QCOMPARE(p.carry, left);
+        QCOMPARE(p.carry, opd::test::moneyOf(left));
     }
 
     void cardTransactionsFromTheCardsOwnOddPoints() {
@@ -467,7 +517,7 @@ class TestChargePosting : public QObject {
         a[CardOrSectionColumn] = b[CardOrSectionColumn] = QStringLiteral("1");
         PostingInput in = slip({a, none, b});
         in.card =
-            CardAnswer{QStringLiteral("CARD1"), 0}; // the dialog's value is stale; the card's own counts
+            CardAnswer{QStringLiteral("CARD1"), {}}; // the dialog's value is stale; the card's own counts
         ChargePosting(c(), settings).SaveCharges(in);
         const auto rows =
             c().query(QStringLiteral("SELECT Points, OddPoints FROM billing.tbCardTransaction ORDER BY "
@@ -488,7 +538,7 @@ class TestChargePosting : public QObject {
         ChargeLine a = line(QStringLiteral("OR"), QStringLiteral("S1"), QStringLiteral("40"));
         a[CardOrSectionColumn] = QStringLiteral("1");
         PostingInput in = slip({a});
-        in.card = CardAnswer{QStringLiteral("CARD1"), 5};
+        in.card = CardAnswer{QStringLiteral("CARD1"), opd::app::Money::pesos(5)};
         QCOMPARE(ChargePosting(c(), settings).SaveCharges(in), QStringLiteral("C1V"));
         QCOMPARE(count(c(), QStringLiteral("billing.tbCardTransaction")), 0);
         QCOMPARE(count(c(), QStringLiteral("billing.tbBillOPDailyOut")), 1);

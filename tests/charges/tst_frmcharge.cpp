@@ -290,7 +290,7 @@ class TestFrmCharge : public QObject {
         QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("txtDiscTypeDesc"))->text(),
                  QStringLiteral("SENIOR CITIZEN"));
         form->findChild<QPushButton*>(QStringLiteral("cmdDiscount"))->click();
-        QCOMPARE(form->discountRate(), std::optional<double>(20));
+        QCOMPARE(form->discountRate(), std::optional<opd::app::Percent>(opd::app::Percent::whole(20)));
         QCOMPARE(form->grid().lines().cell(0, AmountColumn), QStringLiteral("1000.00"));
         QCOMPARE(form->grid().lines().cell(0, DiscountColumn), QStringLiteral("200.00"));
         QCOMPARE(total(*form), QStringLiteral("P 800.00"));

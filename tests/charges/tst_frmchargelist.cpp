@@ -13,6 +13,8 @@
 
 #include <QPushButton>
 #include <QTableWidget>
+#include "MoneyValues.h"
+
 #include <QtTest>
 
 using namespace opd::charges;
@@ -46,7 +48,8 @@ class TestFrmChargeList : public QObject {
                                 line(QStringLiteral("PH"), QStringLiteral("M1"), QStringLiteral("10"),
                                      QStringLiteral("L1"), QStringLiteral("2"))});
         if (discountRate)
-            in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), *discountRate};
+            in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"),
+                                       opd::test::percentOf(*discountRate), {}};
         return ChargePosting(c(), context->settings).SaveCharges(in);
     }
 

@@ -227,10 +227,10 @@ class TestItemLookup : public QObject {
         ChargeLine paracetamol = lineOf("PH", "100");
         paracetamol[LocationColumn] = QStringLiteral("PHA");
         paracetamol[DescriptionColumn] = QStringLiteral("PARACETAMOL 500MG TAB");
-        QCOMPARE(lookup.stockRefusal(paracetamol, 50), QString());
+        QCOMPARE(lookup.stockRefusal(paracetamol, opd::app::Quantity::units(50)), QString());
         QVERIFY(
-            lookup.stockRefusal(paracetamol, 51).startsWith("There is no enough stock left for PARACETAMOL"));
-        QCOMPARE(lookup.stockRefusal(lineOf("XR", "XR0001"), 1000), QString());
+            lookup.stockRefusal(paracetamol, opd::app::Quantity::units(51)).startsWith("There is no enough stock left for PARACETAMOL"));
+        QCOMPARE(lookup.stockRefusal(lineOf("XR", "XR0001"), opd::app::Quantity::units(1000)), QString());
     }
 
     // A package brings the stocked components of the package picked, not of the text typed; a refused
@@ -241,7 +241,7 @@ class TestItemLookup : public QObject {
         QCOMPARE(lines[0][ItemColumn], QStringLiteral("P12"));
         QStringList items;
         for (const PackageComponent& p : outcome.packageItems)
-            items << QStringLiteral("%1/%2/%3/%4").arg(p.packageId, p.itemId, p.locationId).arg(p.quantity);
+            items << QStringLiteral("%1/%2/%3/%4").arg(p.packageId, p.itemId, p.locationId, p.quantity.plain());
         QCOMPARE(items, (QStringList{"P12/100/PHA/2", "P12/200/PHA/1"}));
 
         lines.append(lineOf("PK"));
@@ -277,7 +277,7 @@ class TestItemLookup : public QObject {
 
         exec(QStringLiteral("INSERT INTO build_file.tbCoDoctorBill (DoctorID, Description, Amount, Status) "
                             "VALUES ('D001', 'CONSULTATION', 500, 1)"));
-        pickers->fee = 500;
+        pickers->fee = opd::app::Money::pesos(500);
         lines = {lineOf("MD")};
         const LookupOutcome fee = lookUp(lines, "SAN");
         QVERIFY(fee.toUnitPriceOrAmount);

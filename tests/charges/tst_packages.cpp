@@ -24,8 +24,8 @@ PackageItem item(const QString& code, double quantity, double amount, const QStr
     i.code = code;
     i.revenueId = location.isEmpty() ? QStringLiteral("LB") : QStringLiteral("PH");
     i.description = QStringLiteral("ITEM ") + code;
-    i.quantity = quantity;
-    i.amount = amount;
+    i.quantity = opd::app::Quantity::fromHundredths(qRound64(quantity * 100));
+    i.amount = opd::app::Money::fromCentavos(qRound64(amount * 100));
     i.locationId = location;
     i.packageId = QStringLiteral("P1");
     return i;
@@ -77,7 +77,7 @@ class TestPackages : public QObject {
         QCOMPARE(items[0].description, QStringLiteral("CBC"));
         QCOMPARE(items[0].labSectionId, QStringLiteral("H"));
         QCOMPARE(items[1].description, QStringLiteral("SUTURING"));
-        QCOMPARE(items[1].unitPrice(), 150.0);
+        QCOMPARE(items[1].unitPrice().plain(), QStringLiteral("150.00"));
         QCOMPARE(items[2].description, QStringLiteral("PARACETAMOL 500MG TAB"));
         QCOMPARE(items[2].locationId, QStringLiteral("PHA"));
         QVERIFY(packages::items(db->connection(), QStringLiteral("P2")).isEmpty());
@@ -141,7 +141,7 @@ class TestPackages : public QObject {
         QCOMPARE(line[AmountColumn], QStringLiteral("300.00"));
         QCOMPARE(line[PackageIdColumn], QStringLiteral("P1"));
         QCOMPARE(line[TypedAmountColumn], QStringLiteral("Y"));
-        QCOMPARE(PackageChoice::unusedComponent(result.taken.first()).amount, 150.0);
+        QCOMPARE(PackageChoice::unusedComponent(result.taken.first()).amount, opd::app::Money::pesos(150));
     }
 
     // The dialog by keys: an empty package cannot be accepted; with item choice on, Space leaves an item

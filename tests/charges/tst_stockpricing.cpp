@@ -45,12 +45,12 @@ class TestStockPricing : public QObject {
         const auto a = stock.find(QStringLiteral("A100"), QStringLiteral("PHA"));
         const auto b = stock.find(QStringLiteral("B002"), QStringLiteral("PHA"));
         QVERIFY(a && b);
-        QCOMPARE(stock.refusalAtQuantity(*a, 50), QString());
-        QCOMPARE(stock.refusalAtQuantity(*b, 50),
+        QCOMPARE(stock.refusalAtQuantity(*a, opd::app::Quantity::units(50)), QString());
+        QCOMPARE(stock.refusalAtQuantity(*b, opd::app::Quantity::units(50)),
                  QStringLiteral(
                      "There is no enough stock left for AMOXICILLIN 500MG CAP. Remaining stock is 2. The "
                      "system can't process the specified item."));
-        QCOMPARE(stock.refusalAtQuantity(*b, 2), QString());
+        QCOMPARE(stock.refusalAtQuantity(*b, opd::app::Quantity::units(2)), QString());
         const auto z = stock.find(QStringLiteral("Z000"), QStringLiteral("PHA"));
         QCOMPARE(
             stock.refusalAtPick(*z),
@@ -59,7 +59,7 @@ class TestStockPricing : public QObject {
         QCOMPARE(stock.refusalAtPick(*a), QString());
         // Without the site's check nothing is refused.
         settings.AllowZeroOnHand = false;
-        QCOMPARE(stock.refusalAtQuantity(*b, 50), QString());
+        QCOMPARE(stock.refusalAtQuantity(*b, opd::app::Quantity::units(50)), QString());
         QCOMPARE(stock.refusalAtPick(*z), QString());
     }
 
@@ -68,11 +68,8 @@ class TestStockPricing : public QObject {
         QVERIFY(!stock.find(QStringLiteral("A100"), QStringLiteral("CSR"))); // not kept at that location
         QVERIFY(!stock.find(QStringLiteral("A1%"), QStringLiteral("PHA")));
         const auto a = stock.find(QStringLiteral("A100"), QStringLiteral("PHA"));
-        QCOMPARE(stock.unitPrice(*a, false), 12.5);
-        QCOMPARE(stock.unitPrice(*a, true), 12.5);
-        settings.ClientName = QStringLiteral("VEK");
-        QCOMPARE(stock.unitPrice(*a, false), 12.5);
-        QCOMPARE(stock.unitPrice(*a, true), 10.0); // picked from the list at that site
+        QCOMPARE(a->sellingPriceOut.plain(), QStringLiteral("12.50"));
+        QCOMPARE(a->sellingPriceIn.plain(), QStringLiteral("10.00"));
     }
 
     void duplicates_data() {

@@ -2,6 +2,7 @@
 // assessment's banner and its automatic "Stat".
 #include "TestDatabase.h"
 #include "app/SiteSettings.h"
+#include "charges/PricingService.h"
 #include "charges/TimeRateRules.h"
 
 #include <QtTest>
@@ -9,6 +10,12 @@
 using opd::charges::MarkUpLine;
 using opd::charges::MarkUpRates;
 using opd::charges::TimeRateRules;
+using opd::app::Money;
+using opd::app::Percent;
+using opd::app::Quantity;
+using opd::charges::PriceChain;
+using opd::charges::PricePath;
+using opd::charges::PricingService;
 
 namespace {
 
@@ -156,8 +163,8 @@ class TestTimeRateRules : public QObject {
         QFETCH(QString, category);
         QFETCH(double, percent);
         QFETCH(double, stat);
-        QCOMPARE(TimeRateRules::percentage(category, rates), percent);
-        QCOMPARE(TimeRateRules::statPercentage(category, rates), stat);
+        QCOMPARE(TimeRateRules::percentage(category, rates), Percent::fromDb(percent));
+        QCOMPARE(TimeRateRules::statPercentage(category, rates), Percent::fromDb(stat));
     }
 
     // The amount depends on the base price only, never on how often or in which order it is computed.
@@ -167,13 +174,17 @@ class TestTimeRateRules : public QObject {
         holiday = true; // 10 %
         const TimeRateRules r = rules();
         const auto m = r.moment();
-        QCOMPARE(r.chargeUnitPrice(100, false, m), 110.0);
-        QCOMPARE(r.chargeUnitPrice(100, true, m), 100.0); // a laboratory line shows its base
-        QCOMPARE(r.chargeAmount(1, 100, m, {}), 110.0);
-        QCOMPARE(r.chargeAmount(1, 100, m, {QStringLiteral("H"), true}), 110.0);
-        QCOMPARE(r.chargeAmount(3, 33.33, m, {}), 109.98); // 36.66 a unit, rounded before the quantity
+        const auto charged = [&](const char* base, const MarkUpLine& line, int quantity) {
+            const PriceChain chain{Money::parsed(QString::fromLatin1(base), {}), {}};
+            return chain.unitAt(PricingService::markUpOf(r, PricePath::Charge, line, m))
+                .times(Quantity::units(quantity))
+                .plain();
+        };
+        QCOMPARE(charged("100", {}, 1), QStringLiteral("110.00"));
+        QCOMPARE(charged("100", {QStringLiteral("H"), true}, 1), QStringLiteral("110.00"));
+        QCOMPARE(charged("33.33", {}, 3), QStringLiteral("109.98")); // 36.66 a unit, rounded before the quantity
         settings.isPostChargeMarkUp = false;
-        QCOMPARE(r.chargeAmount(1, 100, m, {}), 100.0);
+        QCOMPARE(charged("100", {}, 1), QStringLiteral("100.00"));
     }
 
     void emptyPercentagesLeavePrices() {
@@ -182,7 +193,7 @@ class TestTimeRateRules : public QObject {
         now = at(12, "19:00:00");
         holiday = true;
         const TimeRateRules r = rules();
-        QCOMPARE(r.ComputeMarkUpPrice(250, r.moment(), {}), 250.0);
+        QCOMPARE(r.ComputeMarkUpPrice(Money::pesos(250), r.moment(), {}), Money::pesos(250));
         rates = testRates();
     }
 
@@ -192,13 +203,19 @@ class TestTimeRateRules : public QObject {
         now = at(14, "10:00:00");
         holiday = true;
         TimeRateRules r = rules();
-        QCOMPARE(r.assessmentAmount(3, 100, false, r.moment(), {}), 330.0);
+        const auto amount = [&](bool stat, const MarkUpLine& line) {
+            const PriceChain chain{Money::pesos(100), {}};
+            return chain.unitAt(PricingService::markUpOf(r, PricePath::Assessment, line, r.moment(), stat))
+                .times(Quantity::units(3))
+                .plain();
+        };
+        QCOMPARE(amount(false, {}), QStringLiteral("330.00"));
         holiday = false;
         now = at(14, "17:30:00");
-        QCOMPARE(r.assessmentAmount(3, 100, true, r.moment(), {}), 345.0);  // stat, no time mark-up: 15 %
-        QCOMPARE(r.assessmentAmount(3, 100, false, r.moment(), {}), 300.0); // a non-lab line in lab-only mode
-        QCOMPARE(r.assessmentAmount(3, 100, true, r.moment(), {QStringLiteral("2"), true}), 405.0); // 35 %
-        QCOMPARE(r.assessmentAmount(3, 100, false, r.moment(), {QStringLiteral("2"), true}), 360.0);
+        QCOMPARE(amount(true, {}), QStringLiteral("345.00"));  // stat, no time mark-up: 15 %
+        QCOMPARE(amount(false, {}), QStringLiteral("300.00")); // a non-lab line in lab-only mode
+        QCOMPARE(amount(true, {QStringLiteral("2"), true}), QStringLiteral("405.00")); // 35 %
+        QCOMPARE(amount(false, {QStringLiteral("2"), true}), QStringLiteral("360.00"));
     }
 
     void bannerTypesItselfOut() {

@@ -149,23 +149,13 @@ class TestExamPicking : public QObject {
                                               << ""
                                               << ""
                                               << "";
-        // A VA account pays its VA rate, but at nuclear medicine and the women's centre.
-        for (const char* d : {"PT", "CT", "PA", "HS", "AU", "LR"})
+        // A VA account pays its VA rate in every department's window, as the charge window charges it.
+        for (const char* d : {"PT", "CT", "PA", "HS", "AU", "LR", "NU", "WC"})
             QTest::addRow("%s VA", d) << d << false << ""
                                       << "VA1" << true << "111.00"
                                       << ""
                                       << ""
                                       << "";
-        QTest::newRow("NU VA") << "NU" << false << ""
-                               << "VA1" << true << "2600.00"
-                               << ""
-                               << ""
-                               << "";
-        QTest::newRow("WC VA") << "WC" << false << ""
-                               << "VA1" << true << "550.00"
-                               << ""
-                               << ""
-                               << "";
     }
     void tick() {
         QFETCH(QString, dept);
@@ -259,13 +249,13 @@ class TestExamPicking : public QObject {
         QTest::addColumn<QString>("rateClass");
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("amount");
-        // One price whatever the visit's rate class; a VA account pays its VA rate.
+        // The visit's rate class, as every other window prices the service; a VA account pays its VA rate.
         QTest::newRow("rate A") << "A"
                                 << ""
                                 << "3500.00";
         QTest::newRow("rate H") << "H"
                                 << ""
-                                << "3500.00";
+                                << "3600.00";
         QTest::newRow("VA") << "A"
                             << "VA1"
                             << "111.00";

@@ -388,7 +388,7 @@ class TestSupplyRequest : public QObject {
         QVERIFY(enter(*r, *lines, 0, SupplyQuantityColumn, QStringLiteral("2")));
         QVERIFY(enter(*r, *lines, 0, SupplyQuantityColumn, QStringLiteral("4"))); // again: still 4 x price
         QFETCH(QString, unitPrice);
-        QCOMPARE(lines->cell(0, SupplyAmountColumn), SupplyRequest::money(4 * unitPrice.toDouble()));
+        QCOMPARE(lines->cell(0, SupplyAmountColumn), opd::app::Money::parsed(unitPrice, {}).times(opd::app::Quantity::units(4)).plain());
     }
 
     // The department's own stock location, or the usual one when it names none.

@@ -494,10 +494,10 @@ class TestProcsPricing : public QObject {
     }
 
     void cardPointsValue() {
-        QCOMPARE(billing::CardPointsValue(c()), 0.0);
+        QCOMPARE(billing::CardPointsValue(c()), opd::app::Money());
         c().execute(
             QStringLiteral("INSERT INTO billing.tbCardSettings (SettingID, PointsValue) VALUES (1, 200)"));
-        QCOMPARE(billing::CardPointsValue(c()), 200.0);
+        QCOMPARE(billing::CardPointsValue(c()), opd::app::Money::pesos(200));
     }
 
     // --- medicines and supplies ----------------------------------------------------------------------------

@@ -45,8 +45,8 @@ QTableWidget* table(QWidget* parent, const char* name, const QStringList& header
     return t;
 }
 
-QString money(double v) {
-    return QLocale(QLocale::English).toString(v, 'f', 2);
+QString money(const app::Money& v) {
+    return v.formatted();
 }
 
 // The user confirms who he is; the employee confirmed, or "" when he gave up.
@@ -359,7 +359,7 @@ void frmCashCM::load() {
     for (int i = 0; i < lines_.size(); ++i) {
         const CreditMemoLine& l = lines_[i];
         const QStringList cells{
-            QString(),       l.itemId,    l.revenueId, l.description, QString::number(l.quantity),
+            QString(),       l.itemId,    l.revenueId, l.description, l.quantity.plain(),
             money(l.amount), l.memoNumber};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);

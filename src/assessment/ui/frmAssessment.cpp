@@ -1,5 +1,6 @@
 #include "frmAssessment.h"
 
+#include "app/AccountChecks.h"
 #include "app/AppContext.h"
 #include "app/EntryLines.h"
 #include "app/KeyFilters.h"
@@ -7,6 +8,7 @@
 #include "app/ui/GridEntry.h"
 #include "app/ui/KeyFilterEventFilter.h"
 #include "assessment/AssessmentSlip.h"
+#include "charges/ChargeVisit.h"
 #include "charges/ServiceAndDoctor.h"
 #include "charges/ui/frmChargeSlipNo.h"
 #include "charges/ui/frmOPDPackage.h"
@@ -75,8 +77,8 @@ frmAssessment::frmAssessment(app::AppContext& context, db::Connection& connectio
     rules_ = std::make_unique<charges::TimeRateRules>(context_.settings,
                                                       charges::TimeRateRules::databaseSources(connection_));
     entry_ = std::make_unique<AssessmentEntry>(context_.settings, *rules_);
-    lookup_ = std::make_unique<charges::ItemLookup>(connection_, context_.settings, *rules_,
-                                                    context_.messages, *dialogs_.pickers);
+    lookup_ = std::make_unique<charges::ItemLookup>(connection_, context_.settings, *rules_, context_.messages,
+                                                    *dialogs_.pickers, charges::PricePath::Assessment);
     revenue_ =
         std::make_unique<charges::clsRevenueCode>(connection_, context_.messages, dialogs_.departmentSearch);
     auto* layout = new QVBoxLayout(this);
@@ -182,6 +184,8 @@ QWidget* frmAssessment::buildGrid() {
     if (!context_.settings.isAllowAssessmentDiscount)
         hidden.unite({DiscountRateColumn, DiscountAmountColumn});
     lines_->setHiddenColumns(hidden);
+    lines_->setToolTipColumn(PriceColumn, PriceStepsColumn);
+    lines_->setToolTipColumn(AmountColumn, PriceStepsColumn);
     // Eight lines at most (but at PAX): the eighth never counts as complete, so no ninth is opened.
     const bool unlimited = isClient(context_.settings, "PAX");
     lines_->setCompleteRule([unlimited](const app::EntryLines& l, int line) {
@@ -294,7 +298,16 @@ void frmAssessment::Form_Load(const QString& hospNum, const QString& idNum, cons
     txtIdnum_->setText(idNum.trimmed());
     txtDoctorID_->clear();
     txtDoctor_->clear();
+    // The visit's account prices its items as it does in the charge window (Tamblor, the company's list,
+    // company tag, VA, international); a cash assessment reads rate A, or G where the site says so.
     pricing_ = charges::VisitPricing();
+    try {
+        app::AccountChecks checks(connection_, context_.messages);
+        if (const auto visit = charges::ChargeVisit::load(connection_, s, checks, idNum.trimmed(), hospNum.trimmed()))
+            pricing_ = visit->pricing;
+    } catch (const charges::AccountCheckFailed&) {
+        // The check has told the user; the assessment prices as a cash visit.
+    }
     pricing_.rateClass = s.IsAllowOPDAssessmentRateG ? QStringLiteral("G") : QStringLiteral("A");
     pricing_.idNum = idNum.trimmed();
     pricing_.hospNum = hospNum.trimmed();
@@ -363,7 +376,7 @@ int frmAssessment::lastColumn(int line) const {
 
 void frmAssessment::recompute() {
     QList<AssessmentLine> all = assessmentLines();
-    entry_->recompute(all, chkStat_->isChecked(), app::leadingNumber(txtMarkUp_->text()), rules_->moment());
+    entry_->recompute(all, chkStat_->isChecked(), markUpRate(), rules_->moment());
     for (int i = 0; i < all.size(); ++i)
         store(i, all[i]);
     ComputeTotal();
@@ -378,10 +391,10 @@ void frmAssessment::ComputeTotal() {
                 if (l.isLaboratory()) {
                     const auto special = db::build_file::LabExamIsSpecial(connection_, l.code());
                     if (!special.isEmpty() && special.first().flag(QStringLiteral("isSpecial")))
-                        return 0.0;
+                        return app::Percent();
                 }
                 const auto rate = db::build_file::DiscountRate(connection_, discountType_, l.department());
-                return rate.isEmpty() ? 0.0 : rate.first().number(QStringLiteral("Rate"));
+                return rate.isEmpty() ? app::Percent() : app::Percent::fromDb(rate.first().value(QStringLiteral("Rate")));
             });
             if (!refusal.isEmpty()) {
                 discountType_.clear();
@@ -490,7 +503,15 @@ bool frmAssessment::acceptCode(int line, QString& text) {
 
 bool frmAssessment::acceptPrice(int line, QString& text) {
     AssessmentLine l = lineAt(line);
-    l[PriceColumn] = AssessmentEntry::money(app::leadingNumber(text));
+    const auto price = app::Money::parse(text, QStringLiteral("Price"));
+    if (!price || price->isNegative()) {
+        context_.messages.plain(price ? QStringLiteral("Price should not be below Zero!") : price.error, caption);
+        return false;
+    }
+    l[PriceColumn] = AssessmentEntry::money(*price);
+    l[BasePriceColumn] = l[PriceColumn];
+    l[PriceChainColumn].clear();
+    l[PriceStepsColumn] = QStringLiteral("typed price=") + price->plain();
     if (l[QuantityColumn].trimmed().isEmpty())
         l[QuantityColumn] = QStringLiteral("1");
     store(line, l);
@@ -499,15 +520,24 @@ bool frmAssessment::acceptPrice(int line, QString& text) {
     return true;
 }
 
+app::Percent frmAssessment::markUpRate() const {
+    const auto rate = app::Money::parse(txtMarkUp_->text(), QStringLiteral("Mark Up"));
+    return rate && !rate->isNegative() ? app::Percent::fromUnits(rate->centavos() * (app::Percent::scale / 100))
+                                       : app::Percent();
+}
+
 bool frmAssessment::acceptQuantity(int line, QString& text) {
     AssessmentLine l = lineAt(line);
     if (l.code().isEmpty())
         return true;
-    const double quantity = app::leadingNumber(text);
-    if (quantity <= 0) {
-        context_.messages.plain(QStringLiteral("Input quantity."), caption);
+    const auto typed = app::Quantity::parse(text, QStringLiteral("Quantity"));
+    if (!typed || !typed->isPositive()) {
+        context_.messages.plain(typed || text.trimmed().isEmpty() ? QStringLiteral("Input quantity.") : typed.error,
+                                caption);
         return false;
     }
+    const app::Quantity quantity = *typed;
+    text = quantity.plain();
     const QString noStock = lookup_->stockRefusal(l.toChargeLine(), quantity);
     if (!noStock.isEmpty()) {
         context_.messages.critical(noStock, QStringLiteral("Notification"));
@@ -521,7 +551,12 @@ bool frmAssessment::acceptQuantity(int line, QString& text) {
 
 bool frmAssessment::acceptAmount(int line, QString& text) {
     AssessmentLine l = lineAt(line);
-    l[AmountColumn] = AssessmentEntry::money(app::leadingNumber(text));
+    const auto amount = app::Money::parse(text, QStringLiteral("Amount"));
+    if (!amount || amount->isNegative()) {
+        context_.messages.plain(amount ? QStringLiteral("Amount should not be below Zero!") : amount.error, caption);
+        return false;
+    }
+    l[AmountColumn] = AssessmentEntry::money(*amount);
     store(line, l);
     text = l[AmountColumn];
     ComputeTotal();
@@ -666,6 +701,7 @@ bool frmAssessment::save(bool print) {
     header.employeeCode = context_.currentUser ? context_.currentUser->EmployeeCode : QString();
     header.discountType = discountType_;
     header.stat = chkStat_->isChecked();
+    header.pricing = pricing_;
     const QList<AssessmentLine> all = assessmentLines();
     AssessmentSave saving(connection_, context_.settings);
     try {

@@ -85,6 +85,8 @@ class frmAssessment : public QDialog {
     AssessmentLine lineAt(int line) const;
     void store(int line, const AssessmentLine& l);
     void recompute();
+    // The mark-up typed in the box, as a rate (0 when it is no number).
+    app::Percent markUpRate() const;
     void ComputeTotal();
     void limitLines(int line, int column);
     void tickBanner();

@@ -51,10 +51,12 @@ QString ChargePickers::pickSpecimen(const QString& labExamId) {
     return dialog.specimenId();
 }
 
-std::optional<double> ChargePickers::pickDoctorFee(const QString& doctorId, const QString& doctorName) {
+std::optional<app::Money> ChargePickers::pickDoctorFee(const QString& doctorId, const QString& doctorName) {
     frmDoctorsFee dialog(connection_, doctorId, doctorName, QApplication::activeWindow());
     dialog.exec();
-    return dialog.SelectedDoctorFee;
+    if (!dialog.SelectedDoctorFee)
+        return std::nullopt;
+    return app::Money::fromDb(*dialog.SelectedDoctorFee);
 }
 
 } // namespace opd::charges

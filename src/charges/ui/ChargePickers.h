@@ -23,7 +23,7 @@ class ChargePickers : public LookupPickers {
     std::optional<DoctorPick> searchDoctor(const QString& text) override;
     std::optional<QString> showDrugList(const QString& text, const QString& locationId) override;
     QString pickSpecimen(const QString& labExamId) override;
-    std::optional<double> pickDoctorFee(const QString& doctorId, const QString& doctorName) override;
+    std::optional<app::Money> pickDoctorFee(const QString& doctorId, const QString& doctorName) override;
 
   private:
     db::Connection& connection_;

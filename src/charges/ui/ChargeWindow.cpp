@@ -60,7 +60,7 @@ frmCharge* openChargeWindow(QMdiArea& area, app::AppContext& context, const QStr
         const auto card = registry::askPatientCard(c, messages, QApplication::activeWindow());
         if (!card)
             return std::nullopt;
-        return CardAnswer{card->cardNumber, card->oddPoints};
+        return CardAnswer{card->cardNumber, app::Money::fromDb(card->oddPoints)};
     };
 
     auto* form = new frmCharge(context, c, std::move(dialogs));

@@ -54,8 +54,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
-QString totalText(double total) {
-    return QStringLiteral("P ") + QLocale(QLocale::English).toString(total, 'f', 2);
+QString totalText(const app::Money& total) {
+    return QStringLiteral("P ") + total.formatted();
 }
 
 } // namespace
@@ -174,6 +174,8 @@ QWidget* frmCharge::buildEntry() {
     for (int c = LocationColumn; c < ChargeColumnCount; ++c)
         hidden.insert(c);
     lines_->setHiddenColumns(hidden);
+    lines_->setToolTipColumn(UnitPriceColumn, PriceStepsColumn);
+    lines_->setToolTipColumn(AmountColumn, PriceStepsColumn);
     lines_->setCompleteRule(
         app::EntryLines::requireColumns({RevenueColumn, DescriptionColumn, QuantityColumn, AmountColumn}));
 
@@ -271,7 +273,7 @@ QWidget* frmCharge::buildFooter() {
     discountLayout->addWidget(cmdDiscount_);
     fraDiscount_->hide();
 
-    lblTotalCharge_ = new QLabel(totalText(0), footer);
+    lblTotalCharge_ = new QLabel(totalText(app::Money()), footer);
     lblTotalCharge_->setObjectName(QStringLiteral("lblTotalCharge"));
     QFont big = lblTotalCharge_->font();
     big.setPointSize(big.pointSize() + 6);
@@ -424,15 +426,14 @@ void frmCharge::Command13_Click() {
         db::station::Opd_List_AllCharges(connection_, visit_->hospNum, visit_->idNum, lblDeptCode_->text());
     mshflexList_->setRowCount(rows.size());
     const QLocale english(QLocale::English);
-    double posted = 0;
+    app::Money posted;
     for (int i = 0; i < rows.size(); ++i) {
         const QVariantList& values = rows.values(i);
-        posted += values.value(5).toDouble();
+        posted += app::Money::fromDb(values.value(5));
         for (int c = 0; c < 8 && c < values.size(); ++c) {
             QString text = values[c].toString();
             if (c == 4 || c == 5)
-                text = c == 5 ? english.toString(values[c].toDouble(), 'f', 2)
-                              : QString::number(values[c].toDouble());
+                text = c == 5 ? app::Money::fromDb(values[c]).formatted() : app::Quantity::fromDb(values[c]).plain();
             auto* item = new QTableWidgetItem(text);
             if (c == 4 || c == 5)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -447,7 +448,7 @@ void frmCharge::Command13_Click() {
         mshflexList_->selectRow(0);
     cmdOption0_->setEnabled(any);
     cmdOption1_->setEnabled(any);
-    postedTotal_ = TimeRateRules::roundMoney(posted);
+    postedTotal_ = posted;
     GetTotalCharges();
 }
 
@@ -587,7 +588,7 @@ bool frmCharge::acceptQuantity(int line, QString& text) {
         context_.messages.plain(refusal);
         return false;
     }
-    const QString noStock = lookup_->stockRefusal(charge, app::leadingNumber(text));
+    const QString noStock = lookup_->stockRefusal(charge, app::Quantity::ofCell(charge[QuantityColumn]));
     if (!noStock.isEmpty()) {
         context_.messages.critical(noStock, QStringLiteral("Notification"));
         // The line cannot be charged at this quantity: it stays incomplete until a smaller one is typed.
@@ -605,7 +606,10 @@ bool frmCharge::acceptQuantity(int line, QString& text) {
 
 bool frmCharge::acceptUnitPrice(int line, QString& text) {
     ChargeLine charge = lineAt(line);
-    entry_->enterUnitPrice(charge, text, rules_->moment());
+    if (const QString refusal = entry_->enterUnitPrice(charge, text, rules_->moment()); !refusal.isEmpty()) {
+        context_.messages.plain(refusal);
+        return false;
+    }
     store(line, charge);
     text = charge[UnitPriceColumn];
     recompute();
@@ -614,7 +618,10 @@ bool frmCharge::acceptUnitPrice(int line, QString& text) {
 
 bool frmCharge::acceptAmount(int line, QString& text) {
     ChargeLine charge = lineAt(line);
-    entry_->enterAmount(charge, text);
+    if (const QString refusal = entry_->enterAmount(charge, text); !refusal.isEmpty()) {
+        context_.messages.plain(refusal);
+        return false;
+    }
     store(line, charge);
     text = charge[AmountColumn];
     recompute();
@@ -704,7 +711,7 @@ void frmCharge::cmdDiscount_Click() {
         return;
     }
     fraDiscount_->hide();
-    discountRate_ = app::leadingNumber(txtDiscountRate_->text());
+    discountRate_ = discountRateOf(txtDiscountRate_->text());
     recompute();
     mshflexEntry_->refresh();
 }

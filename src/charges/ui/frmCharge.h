@@ -71,7 +71,7 @@ class frmCharge : public QWidget {
     QList<ChargeLine> chargeLines() const;
     const QList<PackageComponent>& packageItems() const { return packageItems_; }
     // The discount rate chosen (the frame saved with "Discount" ticked); nothing without one.
-    std::optional<double> discountRate() const { return discountRate_; }
+    std::optional<app::Percent> discountRate() const { return discountRate_; }
     app::GridEntry& grid() const { return *mshflexEntry_; }
 
   protected:
@@ -122,10 +122,10 @@ class frmCharge : public QWidget {
     std::unique_ptr<ChargeEntry> entry_;
     std::unique_ptr<ItemLookup> lookup_;
     std::optional<ChargeVisit> visit_;
-    std::optional<double> discountRate_;
+    std::optional<app::Percent> discountRate_;
     QList<PackageComponent> packageItems_;
     bool counted_ = false;
-    std::optional<double> postedTotal_; // shown as the total until the lines change
+    std::optional<app::Money> postedTotal_; // shown as the total until the lines change
     QString slipNumber_;                // the slip this window posted
 
     app::EntryLines* lines_ = nullptr;

@@ -29,6 +29,13 @@ void frmCharge::Command10_Click() {
     app::runAction(context_.messages, QStringLiteral("frmCharge"), QStringLiteral("Command10_Click"), [this] {
         if (!context_.currentUser || !app::RevalidateUser(RevalidateUser, *context_.currentUser))
             return;
+        // A discount ticked but not kept with the frame's "&Save" is kept now from the type and rate
+        // chosen, or the slip is not posted: the discount template is never printed without its credit.
+        if (chkDiscount_->isChecked() && !discountRate_) {
+            cmdDiscount_Click();
+            if (!discountRate_)
+                return;
+        }
         const QString discountFlag = chkDiscount_->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
         ChargePosting posting(connection_, context_.settings);
 
@@ -75,7 +82,7 @@ void frmCharge::Command10_Click() {
 
 bool frmCharge::SaveCharges(ChargePosting& posting, const std::optional<QString>& approvalNumber) {
     const QList<ChargeLine> lines = chargeLines();
-    if (const QString refusal = posting.refusal(lines); !refusal.isEmpty()) {
+    if (const QString refusal = posting.refusal(lines, visit_->pricing); !refusal.isEmpty()) {
         context_.messages.exclamation(refusal);
         mshflexEntry_->setFocus();
         return false;
@@ -89,6 +96,7 @@ bool frmCharge::SaveCharges(ChargePosting& posting, const std::optional<QString>
     in.header.stationCode = lblDeptCode_->text();
     in.header.employeeCode = context_.currentUser->EmployeeCode;
     in.lines = lines;
+    in.pricing = visit_->pricing;
     if (chkDiscount_->isChecked() && discountRate_)
         in.discount =
             SlipDiscount{txtDiscType_->text().trimmed(), txtDiscTypeDesc_->text().trimmed(), *discountRate_};

@@ -31,8 +31,8 @@ QTableWidget* table(QWidget* parent, const char* name, const QStringList& header
     return t;
 }
 
-QString money(double value) {
-    return QLocale(QLocale::English).toString(value, 'f', 2);
+QString money(const app::Money& value) {
+    return value.formatted();
 }
 
 } // namespace
@@ -145,7 +145,7 @@ void frmOPDPackage::showItems() {
                                 item.code,
                                 item.revenueId,
                                 item.description,
-                                QString::number(item.quantity),
+                                item.quantity.plain(),
                                 money(item.amount),
                                 item.packageId};
         for (int c = 0; c < cells.size(); ++c) {

@@ -199,8 +199,8 @@ void frmPreviousCharges::LoadCharges() {
                                 p.revenueId,
                                 p.itemId,
                                 p.description,
-                                QString::number(p.quantity),
-                                english.toString(p.amount, 'f', 2),
+                                p.quantity.plain(),
+                                p.amount.formatted(),
                                 p.refNum,
                                 p.idNum};
         for (int c = 0; c < ColumnCount; ++c) {

@@ -18,7 +18,7 @@ struct Priced {
     QString revenueId;
     QString itemId;
     QString description;
-    double price = 0;
+    app::Money price;
     QString locationId;
 };
 
@@ -26,7 +26,7 @@ QList<Priced> priced(db::Connection& c, const QString& sql) {
     QList<Priced> items;
     for (const auto& r : c.query(sql))
         items << Priced{r.text(QStringLiteral("RevenueID")), r.text(QStringLiteral("ItemID")),
-                        r.text(QStringLiteral("Description")), r.number(QStringLiteral("Price")),
+                        r.text(QStringLiteral("Description")), app::Money::fromDb(r.value(QStringLiteral("Price"))),
                         r.text(QStringLiteral("LocationID"))};
     return items;
 }
@@ -38,8 +38,8 @@ charges::ChargeLine lineOf(const Priced& p, int number, int quantity) {
     l[charges::ItemColumn] = p.itemId;
     l[charges::DescriptionColumn] = p.description.left(35);
     l[charges::QuantityColumn] = QString::number(quantity);
-    l[charges::UnitPriceColumn] = QString::number(p.price, 'f', 2);
-    l[charges::AmountColumn] = QString::number(p.price * quantity, 'f', 2);
+    l[charges::UnitPriceColumn] = p.price.plain();
+    l[charges::AmountColumn] = p.price.times(app::Quantity::units(quantity)).plain();
     l[charges::LocationColumn] = p.locationId;
     l[charges::CardOrSectionColumn] = QStringLiteral("0");
     return l;
@@ -94,7 +94,8 @@ qint64 writeChargeDemo(db::Connection& c, quint64 seed, const std::function<void
         }
         in.lines << charges::ChargeLine{};
         if (v % 10 == 3)
-            in.discount = charges::SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), 20};
+            in.discount = charges::SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"),
+                                                   app::Percent::whole(20), QString()};
         QString slip;
         try {
             slip = posting.SaveCharges(in);

@@ -22,10 +22,10 @@ bool IsPatientCardItem(Connection& c, const QString& revenueId, const QString& i
     return !rows.isEmpty() && rows.first().integer(QStringLiteral("IsPatientCard")) == 1;
 }
 
-double CardPointsValue(Connection& c) {
+app::Money CardPointsValue(Connection& c) {
     const ResultSet rows =
         c.query(QStringLiteral("SELECT PointsValue FROM billing.tbCardSettings ORDER BY SettingID LIMIT 1"));
-    return rows.isEmpty() ? 0.0 : rows.first().number(QStringLiteral("PointsValue"));
+    return rows.isEmpty() ? app::Money() : app::Money::fromDb(rows.first().value(QStringLiteral("PointsValue")));
 }
 
 void spCash_Insert_CardTransactionNew(Connection& c, const CardTransaction& t) {
@@ -37,7 +37,7 @@ void spCash_Insert_CardTransactionNew(Connection& c, const CardTransaction& t) {
                centavos(t.oddPoints), t.transDate});
 }
 
-std::optional<double> LockCardOddPoints(Connection& c, const QString& cardNumber) {
+std::optional<app::Money> LockCardOddPoints(Connection& c, const QString& cardNumber) {
     // SQLite's writer already holds the whole database; PostgreSQL locks the one row.
     const QString sql = QStringLiteral("SELECT COALESCE(OddPoints, 0) AS OddPoints FROM billing.tbCardHeader "
                                        "WHERE CardNumber = ?") +
@@ -45,10 +45,10 @@ std::optional<double> LockCardOddPoints(Connection& c, const QString& cardNumber
     const ResultSet rows = c.query(sql, {cardNumber.trimmed()});
     if (rows.isEmpty())
         return std::nullopt;
-    return rows.first().number(QStringLiteral("OddPoints"));
+    return app::Money::fromDb(rows.first().value(QStringLiteral("OddPoints")));
 }
 
-void UpdateCardPoints(Connection& c, const QString& cardNumber, qint64 pointsEarned, double oddPoints) {
+void UpdateCardPoints(Connection& c, const QString& cardNumber, qint64 pointsEarned, const app::Money& oddPoints) {
     c.execute(QStringLiteral(
                   "UPDATE billing.tbCardHeader SET Points = Points + ?, OddPoints = ? WHERE CardNumber = ?"),
               {pointsEarned, centavos(oddPoints), cardNumber.trimmed()});

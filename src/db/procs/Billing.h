@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+
 #include "db/Connection.h"
 
 #include <QDateTime>
@@ -17,28 +19,28 @@ bool IsOpenRateItem(Connection& c, const QString& revenueId, const QString& item
 // Whether the item earns patient-card points (its billing row's IsPatientCard is 1).
 bool IsPatientCardItem(Connection& c, const QString& revenueId, const QString& itemId);
 // The amount that earns one patient-card point (0 when the hospital has set none).
-double CardPointsValue(Connection& c);
+app::Money CardPointsValue(Connection& c);
 
 // The points a patient card earned on one line of a slip, with the odd points carried to the next.
 struct CardTransaction {
     QString hospNum;
     QString idNum;
     QString userId;
-    double amount = 0;
+    app::Money amount;
     QString refNum;
     QString cardNumber;
     qint64 points = 0;
     QString revenueId;
     QString itemId;
-    double oddPoints = 0;
+    app::Money oddPoints;
     QDateTime transDate;
 };
 void spCash_Insert_CardTransactionNew(Connection& c, const CardTransaction& t);
 
 // A card's header held for the rest of the transaction (another desk posting to the same card waits):
 // its odd points, or nothing when the card has no header row.
-std::optional<double> LockCardOddPoints(Connection& c, const QString& cardNumber);
+std::optional<app::Money> LockCardOddPoints(Connection& c, const QString& cardNumber);
 // Adds the points earned to the card and keeps the odd points left over.
-void UpdateCardPoints(Connection& c, const QString& cardNumber, qint64 pointsEarned, double oddPoints);
+void UpdateCardPoints(Connection& c, const QString& cardNumber, qint64 pointsEarned, const app::Money& oddPoints);
 
 } // namespace opd::db::billing

@@ -40,7 +40,7 @@ void spPatient_data_AssessmentNew(Connection& c, const AssessmentRow& r) {
          r.revenueId.trimmed(),
          r.itemId.trimmed(),
          r.description.trimmed(),
-         r.quantity,
+         quantityOf(r.quantity),
          centavos(r.amount),
          r.userId,
          r.transDate,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+
 #include "db/Connection.h"
 
 #include <QDateTime>
@@ -23,9 +25,9 @@ struct AssessmentRow {
     QString itemId;
     QString revenueId;
     QString description;
-    double price = 0;
-    double quantity = 0;
-    double amount = 0;
+    app::Money price;
+    app::Quantity quantity;
+    app::Money amount;
     QString departmentId = QStringLiteral("OP");
     QString userId;
     QString idNum;
@@ -35,7 +37,7 @@ struct AssessmentRow {
     QString specimenId;
     QString packageId;
     QString discountType;
-    double discountAmount = 0;
+    app::Money discountAmount;
     bool stat = false;
     QDateTime transDate;
 };

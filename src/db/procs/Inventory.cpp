@@ -59,7 +59,8 @@ std::optional<qint64> AppendStockCard(Connection& c, const StockIssue& s, bool a
     const ResultSet stock = c.query(
         QStringLiteral("UPDATE inventory.tbinvent SET OnHand = COALESCE(OnHand, 0) - ? WHERE ItemID = ? AND "
                        "LocationID = ? AND (? = 1 OR COALESCE(OnHand, 0) >= ?) RETURNING OnHand"),
-        {s.quantity, s.itemId.trimmed(), s.locationId.trimmed(), allowBelowZero ? 1 : 0, s.quantity});
+        {quantityOf(s.quantity), s.itemId.trimmed(), s.locationId.trimmed(), allowBelowZero ? 1 : 0,
+         quantityOf(s.quantity)});
     if (stock.isEmpty() && !allowBelowZero)
         return std::nullopt;
     const QVariant sequence = c.insertRow(
@@ -69,7 +70,7 @@ std::optional<qint64> AppendStockCard(Connection& c, const StockIssue& s, bool a
          {QStringLiteral("ItemID"), s.itemId.trimmed()},
          {QStringLiteral("TransDate"), s.transDate},
          {QStringLiteral("RefNum"), s.refNum},
-         {QStringLiteral("Quantity"), s.quantity},
+         {QStringLiteral("Quantity"), quantityOf(s.quantity)},
          {QStringLiteral("UnitCost"), 0},
          {QStringLiteral("Amount"), centavos(s.amount)},
          {QStringLiteral("UserID"), s.userId},
@@ -82,7 +83,7 @@ std::optional<qint64> AppendStockCard(Connection& c, const StockIssue& s, bool a
          {QStringLiteral("Description"), s.description.trimmed()},
          {QStringLiteral("PackageID"),
           s.packageId.trimmed().isEmpty() ? QVariant() : QVariant(s.packageId.trimmed())},
-         {QStringLiteral("DiscountRate"), s.discountRate ? QVariant(*s.discountRate) : QVariant()}},
+         {QStringLiteral("DiscountRate"), s.discountRate ? s.discountRate->toDb() : QVariant()}},
         QStringLiteral("SequenceNumber"));
     return sequence.toLongLong();
 }

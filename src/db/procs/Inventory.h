@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+
 #include "db/Connection.h"
 
 #include <QDateTime>
@@ -36,8 +38,8 @@ struct StockIssue {
     QString itemId;
     QDateTime transDate;
     QString refNum;
-    double quantity = 0;
-    double amount = 0;
+    app::Quantity quantity;
+    app::Money amount;
     QString userId;
     QString locationId;
     QString roomId;
@@ -46,7 +48,7 @@ struct StockIssue {
     QString patientType = QStringLiteral("O");
     QString description;
     QString packageId;
-    std::optional<double> discountRate;
+    std::optional<app::Percent> discountRate;
 };
 
 // The drug component's AppendStockCard: lowers the stock on hand of the item at the location by the

@@ -10,7 +10,7 @@ void lab_appendlabmaster(Connection& c, const LabRequest& r) {
                        "PatientType, RequestStation, RequestStatus, RefNum, Quantity, TransDate, SpecimenID) "
                        "VALUES (?, ?, ?, ?, ?, 'O', 'OPD', 'N', ?, ?, ?, ?)"),
         {r.hospNum.trimmed(), r.idNum.trimmed(), r.itemId.trimmed(), centavos(r.amount), r.userId, r.refNum,
-         r.quantity, r.transDate, textOf(r.specimenId)});
+         quantityOf(r.quantity), r.transDate, textOf(r.specimenId)});
 }
 
 QString Lab_Barcode_GetPrefix(Connection& c, const QString& sectionId) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+
 #include "db/Connection.h"
 
 #include <QDateTime>
@@ -11,10 +13,10 @@ struct LabRequest {
     QString hospNum;
     QString idNum;
     QString itemId;
-    double amount = 0;
+    app::Money amount;
     QString userId;
     QString refNum;
-    double quantity = 1;
+    app::Quantity quantity = app::Quantity::units(1);
     QDateTime transDate;
     QString specimenId;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -12,8 +14,8 @@ struct OutCharge {
     QString hospNum;
     QString itemId;
     QString description;
-    double quantity = 1;
-    double amount = 0;
+    app::Quantity quantity = app::Quantity::units(1);
+    app::Money amount;
     QString doctorId;
     QString userId;
     QString refNum;
@@ -23,8 +25,14 @@ struct OutCharge {
     QDateTime transDate;
 };
 
-// Money rounded to centavos, as it is stored.
+// Money rounded to centavos, as it is stored (demo data); and an exact amount as it is bound.
 double centavos(double amount);
+inline QVariant centavos(const app::Money& amount) {
+    return amount.toDb();
+}
+inline QVariant quantityOf(const app::Quantity& quantity) {
+    return quantity.toDb();
+}
 
 // A text trimmed, and empty rather than NULL: the columns that keep "none" as "".
 inline QString textOf(const QString& value) {

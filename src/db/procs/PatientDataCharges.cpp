@@ -27,25 +27,25 @@ QString NextChargeSlipNumber(Connection& c, bool taxRegistered) {
 namespace {
 
 void saveChargePrint(Connection& c, const QString& kind, const QString& idNum, const QString& refNum,
-                     const QString& itemId, double amount, double quantity, const QString& revenueId,
+                     const QString& itemId, const app::Money& amount, const app::Quantity& quantity, const QString& revenueId,
                      const QString& description) {
     c.execute(QStringLiteral(
                   "INSERT INTO patient_data.tbChargePrint (Kind, IDNum, RefNum, ItemID, Amount, Quantity, "
                   "RevenueID, Description) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {kind, idNum.trimmed(), refNum, itemId.trimmed(), centavos(amount), quantity,
+              {kind, idNum.trimmed(), refNum, itemId.trimmed(), centavos(amount), quantityOf(quantity),
                revenueId.trimmed(), description.trimmed()});
 }
 
 } // namespace
 
 void sp_ER_SaveChargePrint(Connection& c, const QString& idNum, const QString& refNum, const QString& itemId,
-                           double amount, double quantity, const QString& revenueId,
+                           const app::Money& amount, const app::Quantity& quantity, const QString& revenueId,
                            const QString& description) {
     saveChargePrint(c, QStringLiteral("ER"), idNum, refNum, itemId, amount, quantity, revenueId, description);
 }
 
 void sp_OPD_SaveChargePrint(Connection& c, const QString& idNum, const QString& refNum, const QString& itemId,
-                            double amount, double quantity, const QString& revenueId,
+                            const app::Money& amount, const app::Quantity& quantity, const QString& revenueId,
                             const QString& description) {
     saveChargePrint(c, QStringLiteral("OPD"), idNum, refNum, itemId, amount, quantity, revenueId,
                     description);
@@ -64,7 +64,7 @@ void sp_AOPD_SaveSeniorDiscountDetails(Connection& c, const SeniorDiscountDetail
         QStringLiteral("INSERT INTO patient_data.tbSeniorDiscountDetails (IDNum, RefNum, RevenueID, ItemID, "
                        "Quantity, Amount, UnitPrice, DiscountAmount, LocationID) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {d.idNum.trimmed(), d.refNum, d.revenueId.trimmed(), d.itemId.trimmed(), d.quantity,
+        {d.idNum.trimmed(), d.refNum, d.revenueId.trimmed(), d.itemId.trimmed(), quantityOf(d.quantity),
          centavos(d.amount), centavos(d.unitPrice), centavos(d.discountAmount), d.locationId.trimmed()});
 }
 

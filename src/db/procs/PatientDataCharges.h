@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+
 #include "db/Connection.h"
 
 #include <QString>
@@ -15,10 +17,10 @@ QString NextChargeSlipNumber(Connection& c, bool taxRegistered);
 
 // The line as the charge slip printout lists it; "ER" for stock lines, "OPD" for the others.
 void sp_ER_SaveChargePrint(Connection& c, const QString& idNum, const QString& refNum, const QString& itemId,
-                           double amount, double quantity, const QString& revenueId,
+                           const app::Money& amount, const app::Quantity& quantity, const QString& revenueId,
                            const QString& description);
 void sp_OPD_SaveChargePrint(Connection& c, const QString& idNum, const QString& refNum, const QString& itemId,
-                            double amount, double quantity, const QString& revenueId,
+                            const app::Money& amount, const app::Quantity& quantity, const QString& revenueId,
                             const QString& description);
 
 void sp_AOPD_SaveChargeRemarks(Connection& c, const QString& idNum, const QString& refNum,
@@ -29,10 +31,10 @@ struct SeniorDiscountDetail {
     QString refNum;
     QString revenueId;
     QString itemId;
-    double quantity = 0;
-    double amount = 0;
-    double unitPrice = 0;
-    double discountAmount = 0;
+    app::Quantity quantity;
+    app::Money amount;
+    app::Money unitPrice;
+    app::Money discountAmount;
     QString locationId;
 };
 void sp_AOPD_SaveSeniorDiscountDetails(Connection& c, const SeniorDiscountDetail& detail);

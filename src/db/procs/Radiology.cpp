@@ -12,7 +12,7 @@ const QString outChargeColumns =
 
 QVariantList outChargeValues(const OutCharge& o) {
     return {o.idNum.trimmed(), o.hospNum.trimmed(), o.itemId.trimmed(),    o.description.trimmed(),
-            o.quantity,        centavos(o.amount),  o.doctorId.trimmed(),  o.userId,
+            quantityOf(o.quantity), centavos(o.amount),  o.doctorId.trimmed(),  o.userId,
             o.refNum,          o.roomId.trimmed(),  o.revenueId.trimmed(), textOf(o.packageId),
             o.transDate};
 }

@@ -41,7 +41,7 @@ qint64 sp_OPD_AppendCharging(Connection& c, const ChargingLine& l) {
                     "TransDate, RevenueID, ChargeFlag, UserID, Description, PatientType, DRCR, RoomID, "
                     "ChargeStation, DoctorID, RefNum, MemoCode, PackageID) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING LineID"),
-                {l.hospNum.trimmed(), l.idNum.trimmed(), textOf(l.itemId), centavos(l.amount), l.quantity,
+                {l.hospNum.trimmed(), l.idNum.trimmed(), textOf(l.itemId), centavos(l.amount), quantityOf(l.quantity),
                  l.transDate, l.revenueId.trimmed(), l.chargeFlag, l.userId, l.description.trimmed(),
                  l.patientType, l.drcr, l.roomId.trimmed(), l.chargeStation.trimmed(), l.doctorId.trimmed(),
                  l.refNum, textOf(l.memoCode), textOf(l.packageId)})
@@ -124,14 +124,14 @@ ResultSet PatientCharges(Connection& c, const QString& hospNum, const QString& s
 
 void sp_Save_PackageItems_Unused(Connection& c, const QString& idNum, const QString& packageId,
                                  const QString& revenueId, const QString& summaryCode, const QString& itemId,
-                                 double quantity, double amount, const QString& locationId,
+                                 const app::Quantity& quantity, const app::Money& amount, const QString& locationId,
                                  const QString& userId, const QString& refNum) {
     c.execute(
         QStringLiteral("INSERT INTO station.tbPackageItemsUnused (IDNum, PackageID, RevenueID, SummaryCode, "
                        "ItemID, Quantity, Amount, LocationID, UserID, RefNum) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {idNum.trimmed(), packageId.trimmed(), revenueId.trimmed(), summaryCode.trimmed(), itemId.trimmed(),
-         quantity, centavos(amount), locationId.trimmed(), userId, refNum});
+         quantityOf(quantity), centavos(amount), locationId.trimmed(), userId, refNum});
 }
 
 } // namespace opd::db::station

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+
 #include "db/Connection.h"
 
 #include <QDateTime>
@@ -23,8 +25,8 @@ struct ChargingLine {
     QString hospNum;
     QString idNum;
     QString itemId;
-    double amount = 0;
-    double quantity = 1;
+    app::Money amount;
+    app::Quantity quantity = app::Quantity::units(1);
     QDateTime transDate;
     QString revenueId;
     QString chargeFlag = QStringLiteral("X");
@@ -58,7 +60,7 @@ ResultSet PatientCharges(Connection& c, const QString& hospNum, const QString& s
 // One package component that was not charged on a slip.
 void sp_Save_PackageItems_Unused(Connection& c, const QString& idNum, const QString& packageId,
                                  const QString& revenueId, const QString& summaryCode, const QString& itemId,
-                                 double quantity, double amount, const QString& locationId,
+                                 const app::Quantity& quantity, const app::Money& amount, const QString& locationId,
                                  const QString& userId, const QString& refNum);
 
 } // namespace opd::db::station
