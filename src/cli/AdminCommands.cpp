@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/DemoHospital.h"
 #include "cli/PasswordPrompt.h"
+#include "cli/PriceCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/SetupCommands.h"
 #include "cli/UserCommands.h"
@@ -42,19 +43,13 @@ const char* usage =
     "                                             employees, passwords and rights (opd-admin user --help)\n"
     "  report NAME --database URL [--param VALUE ...] (--pdf FILE | --xlsx FILE)\n"
     "                                             render a report template without a screen\n"
+    "  price  --database URL --visit IDNUM --item REVENUE:CODE [--quantity N] [--at TIME] [--path P]\n"
+    "                                             why an item costs what it does (opd-admin price --help)\n"
     "\n"
     "URL: sqlite:/path/to/folder or postgresql://user@host:port/dbname\n";
 
 std::optional<db::DatabaseUrl> databaseOption(const CommandLine& line) {
-    if (!line.has(QStringLiteral("database")) || line.value(QStringLiteral("database")).isEmpty()) {
-        err() << "opd-admin: --database URL is required.\n";
-        return std::nullopt;
-    }
-    QString error;
-    auto url = db::DatabaseUrl::parse(line.value(QStringLiteral("database")), &error);
-    if (!url)
-        err() << "opd-admin: " << error << "\n";
-    return url;
+    return databaseOf(line, err());
 }
 
 bool rejectUnknown(const CommandLine& line, const QStringList& known) {
@@ -137,9 +132,11 @@ int runAdminCommand(const QStringList& arguments) {
             err().flush();
             return code;
         }
-        if (command == QLatin1String("hospital") || command == QLatin1String("import")) {
+        if (command == QLatin1String("hospital") || command == QLatin1String("import") ||
+            command == QLatin1String("price")) {
             const int code = command == QLatin1String("hospital") ? runHospitalCommand(line, out(), err())
-                                                                  : runImportCommand(line, out(), err());
+                             : command == QLatin1String("import") ? runImportCommand(line, out(), err())
+                                                                  : runPriceCommand(line, out(), err());
             out().flush();
             err().flush();
             return code;

@@ -23,17 +23,6 @@ const char* hospitalUsage =
 // The problems a refused import prints before it says how many more there are.
 constexpr int problemsShown = 100;
 
-std::optional<db::DatabaseUrl> databaseOf(const CommandLine& line, QTextStream& err) {
-    if (line.value(QStringLiteral("database")).isEmpty()) {
-        err << "opd-admin: --database URL is required.\n";
-        return std::nullopt;
-    }
-    QString error;
-    auto url = db::DatabaseUrl::parse(line.value(QStringLiteral("database")), &error);
-    if (!url)
-        err << "opd-admin: " << error << "\n";
-    return url;
-}
 
 QString initialsOf(const QString& name) {
     QString initials;
@@ -54,6 +43,18 @@ void show(const HospitalInformation& info, QTextStream& out) {
 }
 
 } // namespace
+
+std::optional<db::DatabaseUrl> databaseOf(const CommandLine& line, QTextStream& err) {
+    if (line.value(QStringLiteral("database")).isEmpty()) {
+        err << "opd-admin: --database URL is required.\n";
+        return std::nullopt;
+    }
+    QString error;
+    auto url = db::DatabaseUrl::parse(line.value(QStringLiteral("database")), &error);
+    if (!url)
+        err << "opd-admin: " << error << "\n";
+    return url;
+}
 
 int runHospitalCommand(const CommandLine& line, QTextStream& out, QTextStream& err) {
     if (line.has(QStringLiteral("help"))) {
