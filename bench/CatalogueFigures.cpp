@@ -142,6 +142,39 @@ Registration pricedByCode("price.lookup_code",
                           [](Context& context) { return measure(context, false, true); });
 Registration pricedByName("price.lookup_name", [](Context& context) { return measure(context, true, true); });
 
+// Why an examination costs what it does, as opd-admin price and the price tooltips show it: found by its
+// department and code, priced on the charge path with every rule on, its steps written out.
+Registration explained("price.explain", [](Context& context) {
+    db::Connection& c = context.connection;
+    const int n = context.samples(defaultSamples);
+    std::vector<Sample> exams;
+    for (const Sample& s : samples(c, n * 2, pharmacyLocation(c))) {
+        const db::catalogue::ExamTable* t = db::catalogue::examTable(s.listing);
+        if (t && *t->revenueId)
+            exams.push_back(s);
+    }
+    if (exams.empty())
+        return Measurement::skip(QStringLiteral("the database holds no price lists (opd-admin demo writes them)"));
+    const app::SiteSettings settings = allRulesOn();
+    const charges::TimeRateRules rules(settings, charges::TimeRateRules::databaseSources(c));
+    const charges::PricingService pricing(c, settings, rules);
+    charges::VisitPricing visit;
+    visit.idNum = QStringLiteral("BENCH");
+    visit.accountNumber = QStringLiteral("BENCH");
+    Measurement m;
+    qint64 steps = 0;
+    for (int i = 0; i < n; ++i) {
+        const Sample& s = exams[size_t(i) % exams.size()];
+        const QString dept = QString::fromLatin1(db::catalogue::examTable(s.listing)->revenueId);
+        m.samplesMs.push_back(timeMs([&] {
+            if (const auto quote = pricing.quote(dept, s.code, visit, charges::PricePath::Charge, rules.moment()))
+                steps += quote->explanation().size();
+        }));
+    }
+    context.note(QStringLiteral("%1 examinations explained, %2 steps on average").arg(n).arg(double(steps) / n));
+    return m;
+});
+
 } // namespace
 
 } // namespace opd::bench

@@ -48,18 +48,27 @@ void AssessmentLine::takeFromChargeLine(const charges::ChargeLine& c) {
                                  : QStringLiteral("N");
 }
 
-app::Money AssessmentEntry::amountOf(const AssessmentLine& line, bool stat, const app::Percent& markUp,
+// The amount at a mark-up, and the line's steps brought up to it.
+app::Money AssessmentEntry::chargedAt(AssessmentLine& line, const charges::PriceChain& chain, const app::Percent& rate,
+                                      bool stat, const app::Quantity& quantity) {
+    const app::Money unit = chain.unitAt(rate);
+    line[PriceStepsColumn] =
+        charges::stepsAsCharged(line[PriceStepsColumn], unit, rate, stat ? QStringLiteral("(stat)") : QString());
+    return unit.times(quantity);
+}
+
+app::Money AssessmentEntry::amountOf(AssessmentLine& line, bool stat, const app::Percent& markUp,
                                      const charges::TimeRateRules::Moment& at) const {
     const app::Quantity quantity = app::Quantity::ofCell(line[QuantityColumn]);
     const app::Money base = app::Money::ofCell(line[BasePriceColumn].isEmpty() ? line[PriceColumn] : line[BasePriceColumn]);
     const charges::PriceChain chain = charges::PriceChain::decode(base, line[PriceChainColumn]);
     const charges::MarkUpLine markUpLine{line[LabSectionColumn], line[AutoMarkUpColumn] == QLatin1String("Y")};
     if (rules_.assessmentMarksUp())
-        return chain
-            .unitAt(charges::PricingService::markUpOf(rules_, charges::PricePath::Assessment, markUpLine, at, stat))
-            .times(quantity);
+        return chargedAt(line, chain,
+                         charges::PricingService::markUpOf(rules_, charges::PricePath::Assessment, markUpLine, at, stat),
+                         stat, quantity);
     if (!stat)
-        return chain.unitAt({}).times(quantity);
+        return chargedAt(line, chain, {}, false, quantity);
     // The mark-up typed in the box ("Mark Up"), half the price at the site that always adds half.
     app::Percent rate =
         settings_.ClientName.trimmed().compare(QLatin1String("VEK"), Qt::CaseInsensitive) == 0 ? app::Percent::whole(50)
@@ -71,7 +80,7 @@ app::Money AssessmentEntry::amountOf(const AssessmentLine& line, bool stat, cons
         if (!sectionMarksUp && line[StatColumn] != QLatin1String("Y"))
             rate = {};
     }
-    return chain.unitAt(rate).times(quantity);
+    return chargedAt(line, chain, rate, true, quantity);
 }
 
 void AssessmentEntry::recompute(QList<AssessmentLine>& lines, bool stat, const app::Percent& markUp,

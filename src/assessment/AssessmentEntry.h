@@ -2,6 +2,7 @@
 
 #include "AssessmentLine.h"
 #include "charges/Packages.h"
+#include "charges/PricingService.h"
 #include "charges/TimeRateRules.h"
 
 #include <QList>
@@ -49,8 +50,10 @@ class AssessmentEntry {
     static QString money(const app::Money& v) { return v.plain(); }
 
   private:
-    app::Money amountOf(const AssessmentLine& line, bool stat, const app::Percent& markUp,
+    app::Money amountOf(AssessmentLine& line, bool stat, const app::Percent& markUp,
                         const charges::TimeRateRules::Moment& at) const;
+    static app::Money chargedAt(AssessmentLine& line, const charges::PriceChain& chain, const app::Percent& rate,
+                                bool stat, const app::Quantity& quantity);
 
     const app::SiteSettings& settings_;
     const charges::TimeRateRules& rules_;

@@ -2,7 +2,6 @@
 
 #include "app/EntryLines.h"
 #include "app/SiteSettings.h"
-#include "charges/StockPricing.h"
 #include "charges/TimeRateRules.h"
 #include "db/Connection.h"
 #include "db/procs/CashAssessment.h"
@@ -77,28 +76,10 @@ bool AssessmentSave::priceListed(const AssessmentLine& line, const charges::Visi
     if (line[OpenRateColumn] == QLatin1String("Y"))
         return true;
     const app::Money price = moneyIn(line, PriceColumn);
-    const QString packageId = line[PackageIdColumn].trimmed();
-    if (!packageId.isEmpty()) {
-        const db::ResultSet rows = connection_.query(
-            QStringLiteral("SELECT Quantity, COALESCE(Amount, 0) AS Amount FROM build_file.tbCoPackageItems "
-                           "WHERE RevenueID = ? AND ItemID = ? AND PackageID = ?"),
-            {line.department(), line.code(), packageId});
-        for (const auto row : rows) {
-            const app::Quantity q = app::Quantity::fromDb(row.value(QStringLiteral("Quantity")));
-            const app::Money amount = app::Money::fromDb(row.value(QStringLiteral("Amount")));
-            if ((q.isPositive() ? amount.per(q) : amount) == price)
-                return true;
-        }
-        return false;
-    }
-    if (!line[LocationColumn].trimmed().isEmpty()) {
-        charges::StockPricing stock(connection_, settings_);
-        const auto item = stock.find(line.code(), line[LocationColumn]);
-        return item && pricing_
-                               .stockQuote(item->code, item->sellingPriceOut, QStringLiteral("SellingPriceOut"),
-                                           visit, item->location)
-                               .unitPrice() == price;
-    }
+    if (const QString packageId = line[PackageIdColumn].trimmed(); !packageId.isEmpty())
+        return pricing_.isPackageUnitPrice(line.department(), line.code(), packageId, price);
+    if (!line[LocationColumn].trimmed().isEmpty())
+        return pricing_.isStockPrice(line.code(), line[LocationColumn], visit, price);
     const auto quote = pricing_.quote(line.department(), line.code(), visit, charges::PricePath::Assessment, at);
     return quote && quote->unitPrice() == price;
 }

@@ -17,6 +17,14 @@ bool isClient(const app::SiteSettings& settings, const char* client) {
     return settings.ClientName.trimmed().compare(QLatin1String(client), Qt::CaseInsensitive) == 0;
 }
 
+// A typed amount above 0, or the refusal naming the field.
+app::Parsed<Money> positive(const QString& typed, const QString& field) {
+    auto parsed = Money::parse(typed, field);
+    if (parsed && !parsed->isPositive())
+        return {std::nullopt, field + QStringLiteral(" should be greater than Zero!")};
+    return parsed;
+}
+
 } // namespace
 
 bool ChargeEntry::isLocked(const ChargeLine& line, int currentColumn, int column, bool openRate) const {
@@ -50,6 +58,7 @@ void ChargeEntry::price(ChargeLine& line, const Quantity& quantity, const TimeRa
     line[UnitPriceColumn] = money(showsBase ? chain.unitAt(Percent()) : charged);
     line[AmountColumn] = money(charged.times(quantity));
     line[TypedAmountColumn].clear();
+    line[PriceStepsColumn] = stepsAsCharged(line[PriceStepsColumn], charged, rate);
 }
 
 QString ChargeEntry::enterQuantity(ChargeLine& line, const QString& typed, const TimeRateRules::Moment& at) const {
@@ -67,11 +76,9 @@ QString ChargeEntry::enterQuantity(ChargeLine& line, const QString& typed, const
 }
 
 QString ChargeEntry::enterUnitPrice(ChargeLine& line, const QString& typed, const TimeRateRules::Moment& at) const {
-    const auto unit = Money::parse(typed, QStringLiteral("Unit Price"));
+    const auto unit = positive(typed, QStringLiteral("Unit Price"));
     if (!unit)
         return unit.error;
-    if (!unit->isPositive())
-        return QStringLiteral("Unit Price should be greater than Zero!");
     line[UnitPriceColumn] = money(*unit);
     line[BasePriceColumn] = money(*unit);
     line[PriceChainColumn].clear();
@@ -82,11 +89,9 @@ QString ChargeEntry::enterUnitPrice(ChargeLine& line, const QString& typed, cons
 }
 
 QString ChargeEntry::enterAmount(ChargeLine& line, const QString& typed) const {
-    const auto amount = Money::parse(typed, QStringLiteral("Amount"));
+    const auto amount = positive(typed, QStringLiteral("Amount"));
     if (!amount)
         return amount.error;
-    if (!amount->isPositive())
-        return QStringLiteral("Amount should be greater than Zero!");
     line[AmountColumn] = money(*amount);
     line[TypedAmountColumn] = QStringLiteral("Y");
     return {};

@@ -1,7 +1,6 @@
 #include "ChargePosting.h"
 
 #include "ChargeEntry.h"
-#include "StockPricing.h"
 #include "TimeRateRules.h"
 #include "app/EntryLines.h"
 #include "app/SiteSettings.h"
@@ -137,35 +136,16 @@ bool ChargePosting::priceListed(const ChargeLine& line, const VisitPricing& visi
         db::billing::IsOpenRateItem(connection_, line.revenueId(), line.itemId()))
         return true;
     const Money unit = moneyIn(line, UnitPriceColumn);
-    const QString packageId = line[PackageIdColumn].trimmed();
-    if (!packageId.isEmpty()) {
-        // A package prices each component for its whole quantity: compared by the unit price.
-        const db::ResultSet rows = connection_.query(
-            QStringLiteral("SELECT Quantity, COALESCE(Amount, 0) AS Amount FROM build_file.tbCoPackageItems "
-                           "WHERE RevenueID = ? AND ItemID = ? AND PackageID = ?"),
-            {line.revenueId(), line.itemId(), packageId});
-        for (const auto row : rows) {
-            const Quantity q = Quantity::fromDb(row.value(QStringLiteral("Quantity")));
-            const Money amount = Money::fromDb(row.value(QStringLiteral("Amount")));
-            if ((q.isPositive() ? amount.per(q) : amount) == unit)
-                return true;
-        }
-        return false;
-    }
-    if (!line[LocationColumn].trimmed().isEmpty()) {
-        StockPricing stock(connection_, settings_);
-        const auto item = stock.find(line.itemId(), line[LocationColumn]);
-        if (!item)
-            return false;
-        // The price before the time mark-up, which the charge window adds as it does to every line.
-        const Money listed = PriceChain::decode(
-            moneyIn(line, line[BasePriceColumn].isEmpty() ? UnitPriceColumn : BasePriceColumn), line[PriceChainColumn]).unitAt({});
-        for (const auto& [price, name] : {std::pair{item->sellingPriceOut, QStringLiteral("SellingPriceOut")},
-                                          std::pair{item->sellingPriceIn, QStringLiteral("SellingPriceIn")}})
-            if (pricing_.stockQuote(item->code, price, name, visit, item->location).unitPrice() == listed)
-                return true;
-        return false;
-    }
+    // A package prices each component for its whole quantity: compared by the unit price.
+    if (const QString packageId = line[PackageIdColumn].trimmed(); !packageId.isEmpty())
+        return pricing_.isPackageUnitPrice(line.revenueId(), line.itemId(), packageId, unit);
+    // A medicine by its price before the time mark-up, which the charge window adds as to every line.
+    if (!line[LocationColumn].trimmed().isEmpty())
+        return pricing_.isStockPrice(
+            line.itemId(), line[LocationColumn], visit,
+            PriceChain::decode(moneyIn(line, line[BasePriceColumn].isEmpty() ? UnitPriceColumn : BasePriceColumn),
+                               line[PriceChainColumn])
+                .unitAt({}));
     const auto quote = pricing_.quote(line.revenueId(), line.itemId(), visit, PricePath::Charge, at);
     if (!quote || quote->unitPrice() != unit)
         return false;

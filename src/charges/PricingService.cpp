@@ -1,5 +1,7 @@
 #include "PricingService.h"
 
+#include "StockPricing.h"
+
 #include "app/SiteSettings.h"
 #include "db/Connection.h"
 #include "db/procs/Billing.h"
@@ -45,6 +47,21 @@ std::optional<PricePath> pathNamed(const QString& name) {
         if (name.trimmed().compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
             return p.path;
     return std::nullopt;
+}
+
+QString stepsAsCharged(const QString& stepsAtPick, const Money& charged, const Percent& markUp,
+                       const QString& note) {
+    QStringList lines;
+    for (const QString& line : stepsAtPick.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1String("markup ")) && !line.startsWith(QLatin1String("charged ")))
+            lines << line;
+    QString last = QStringLiteral("charged price=") + charged.plain();
+    if (!markUp.isZero())
+        last += QStringLiteral(" markup=") + markUp.plain() + QLatin1Char('%');
+    if (!note.isEmpty())
+        last += QLatin1Char(' ') + note;
+    lines << last;
+    return lines.join(QLatin1Char('\n'));
 }
 
 // --- the chain ----------------------------------------------------------------------------------------
@@ -227,6 +244,33 @@ std::optional<PriceQuote> PricingService::quote(const QString& revenueId, const 
     if (!item)
         return std::nullopt;
     return quote(*item, visit, path, at);
+}
+
+bool PricingService::isPackageUnitPrice(const QString& revenueId, const QString& itemId, const QString& packageId,
+                                        const Money& unit) const {
+    const db::ResultSet rows = connection_.query(
+        QStringLiteral("SELECT Quantity, COALESCE(Amount, 0) AS Amount FROM build_file.tbCoPackageItems "
+                       "WHERE RevenueID = ? AND ItemID = ? AND PackageID = ?"),
+        {revenueId.trimmed(), itemId.trimmed(), packageId.trimmed()});
+    for (const auto row : rows) {
+        const app::Quantity q = app::Quantity::fromDb(row.value(QStringLiteral("Quantity")));
+        const Money amount = Money::fromDb(row.value(QStringLiteral("Amount")));
+        if ((q.isPositive() ? amount.per(q) : amount) == unit)
+            return true;
+    }
+    return false;
+}
+
+bool PricingService::isStockPrice(const QString& itemId, const QString& location, const VisitPricing& visit,
+                                  const Money& listed) const {
+    const auto item = StockPricing(connection_, settings_).find(itemId, location);
+    if (!item)
+        return false;
+    for (const auto& [price, name] : {std::pair{item->sellingPriceOut, QStringLiteral("SellingPriceOut")},
+                                      std::pair{item->sellingPriceIn, QStringLiteral("SellingPriceIn")}})
+        if (stockQuote(item->code, price, name, visit, item->location).unitPrice() == listed)
+            return true;
+    return false;
 }
 
 PriceQuote PricingService::stockQuote(const QString& itemCode, const Money& sellingPrice, const QString& priceName,

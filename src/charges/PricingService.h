@@ -21,6 +21,12 @@ enum class PricePath { Charge, Assessment, Order, Pick, Request, Supply };
 QString pathName(PricePath path);
 std::optional<PricePath> pathNamed(const QString& name);
 
+// A line's steps as it stands now: the steps it was priced by, with the mark-up of the moment the amount
+// was last worked out in place of the one at the pick, and a last line "charged price=X" with the price
+// each unit is charged at (what the amount is quantity times). `note` says why ("stat").
+QString stepsAsCharged(const QString& stepsAtPick, const app::Money& charged, const app::Percent& markUp,
+                       const QString& note = {});
+
 // One step of a price: its name ("class", "tamblor", "company_list", "markup", "company_tag", "va",
 // "international", "home_service", "selling_price"), the price after it and what it read.
 struct PriceStep {
@@ -106,6 +112,14 @@ class PricingService {
     PriceQuote stockQuote(const QString& itemCode, const app::Money& sellingPrice, const QString& priceName,
                           const VisitPricing& visit, const QString& location,
                           std::optional<app::Money> vaFallback = std::nullopt) const;
+
+    // The price checks of posting and the assessment. Whether `unit` is a package component's unit price
+    // (the package prices it for its whole quantity), and whether `listed` (a price before the time
+    // mark-up) is a stock item's selling price out or in at the location for the visit.
+    bool isPackageUnitPrice(const QString& revenueId, const QString& itemId, const QString& packageId,
+                            const app::Money& unit) const;
+    bool isStockPrice(const QString& itemId, const QString& location, const VisitPricing& visit,
+                      const app::Money& listed) const;
 
     // The time mark-up of a line on a path at a moment; `stat` the assessment's "Stat".
     static app::Percent markUpOf(const TimeRateRules& rules, PricePath path, const MarkUpLine& line,

@@ -111,6 +111,8 @@ class TestChargeEntry : public QObject {
             }
             entry.recomputeAmounts(lines, at);
         }
+        // Why the price: the steps end with the price each unit is charged at, and the mark-up of now.
+        QVERIFY(lines[1][PriceStepsColumn].endsWith(QStringLiteral("charged price=550.00 markup=10%")));
         QCOMPARE(entry.enterQuantity(lines[3], QStringLiteral("1"), at), QString());
         entry.enterAmount(lines[3], QStringLiteral("1,500"));
         settings.IsAllowOPDChargeChangePrice = true;
