@@ -70,6 +70,16 @@ app::SiteSettings allRulesOn() {
     return s;
 }
 
+// A visit that every account check is asked about (Tamblor, a company, VA, international), as a priced
+// lookup of a real visit would ask.
+charges::VisitPricing benchVisit() {
+    charges::VisitPricing visit;
+    visit.tamblor = true;
+    visit.idNum = QStringLiteral("BENCH");
+    visit.accountNumber = QStringLiteral("BENCH");
+    return visit;
+}
+
 // The description column of a listing's records.
 QString descriptionOf(int listing) {
     const db::catalogue::ExamTable* t = db::catalogue::examTable(listing);
@@ -88,10 +98,7 @@ Measurement measure(Context& context, bool byName, bool priced) {
     const charges::TimeRateRules rules(settings, charges::TimeRateRules::databaseSources(c));
     const charges::PricingService pricing(c, settings, rules);
     const charges::StockPricing stock(c, settings);
-    charges::VisitPricing visit;
-    visit.tamblor = true;
-    visit.idNum = QStringLiteral("BENCH");
-    visit.accountNumber = QStringLiteral("BENCH");
+    const charges::VisitPricing visit = benchVisit();
     Measurement m;
     qint64 rows = 0;
     for (int i = 0; i < n; ++i) {
@@ -158,9 +165,7 @@ Registration explained("price.explain", [](Context& context) {
     const app::SiteSettings settings = allRulesOn();
     const charges::TimeRateRules rules(settings, charges::TimeRateRules::databaseSources(c));
     const charges::PricingService pricing(c, settings, rules);
-    charges::VisitPricing visit;
-    visit.idNum = QStringLiteral("BENCH");
-    visit.accountNumber = QStringLiteral("BENCH");
+    const charges::VisitPricing visit = benchVisit();
     Measurement m;
     qint64 steps = 0;
     for (int i = 0; i < n; ++i) {

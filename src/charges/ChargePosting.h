@@ -35,7 +35,6 @@ struct SlipDiscount {
     QString type;
     QString typeDescription;
     app::Percent rate;
-    QString idNumber; // the senior citizen's or disabled person's ID, for the discounts a law ties to one
 };
 
 // The patient card dialog's answer: an accepted card and the odd points it showed.

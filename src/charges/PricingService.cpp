@@ -35,13 +35,6 @@ QString stepLine(const QString& name, const Money& price, const QString& note) {
 
 } // namespace
 
-QString pathName(PricePath path) {
-    for (const PathName& p : pathNames)
-        if (p.path == path)
-            return QString::fromLatin1(p.name);
-    return {};
-}
-
 std::optional<PricePath> pathNamed(const QString& name) {
     for (const PathName& p : pathNames)
         if (name.trimmed().compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
@@ -134,20 +127,20 @@ QString PricingService::rateProperty(const QString& rateClass) {
     return QStringLiteral("Rate") + (known.contains(c) ? c : QStringLiteral("A"));
 }
 
-Percent PricingService::markUpOf(const TimeRateRules& rules_, PricePath path, const MarkUpLine& line,
+Percent PricingService::markUpOf(const TimeRateRules& rules, PricePath path, const MarkUpLine& line,
                                  const TimeRateRules::Moment& at, bool stat) {
     if (path == PricePath::Supply)
         return {};
     if (path == PricePath::Assessment) {
-        if (!rules_.assessmentMarksUp())
+        if (!rules.assessmentMarksUp())
             return {};
-        const QString category = rules_.GetMarkUpCategory(at, line);
+        const QString category = rules.GetMarkUpCategory(at, line);
         return stat ? TimeRateRules::statPercentage(category, at.rates)
                     : TimeRateRules::percentage(category, at.rates);
     }
-    if (!rules_.chargeEntryMarksUp())
+    if (!rules.chargeEntryMarksUp())
         return {};
-    return TimeRateRules::percentage(rules_.GetMarkUpCategory(at, line), at.rates);
+    return TimeRateRules::percentage(rules.GetMarkUpCategory(at, line), at.rates);
 }
 
 PriceQuote PricingService::quote(const ItemRecord& item, const VisitPricing& visit, PricePath path,

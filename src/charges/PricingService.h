@@ -18,7 +18,7 @@ namespace opd::charges {
 // in where the time mark-up shows (in the unit price, or only in the amount) and in the switch that
 // lets the mark-up apply at all.
 enum class PricePath { Charge, Assessment, Order, Pick, Request, Supply };
-QString pathName(PricePath path);
+// The path of a name ("charge", "assessment", "order", "pick", "request", "supply").
 std::optional<PricePath> pathNamed(const QString& name);
 
 // A line's steps as it stands now: the steps it was priced by, with the mark-up of the moment the amount

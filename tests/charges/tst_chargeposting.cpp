@@ -224,7 +224,7 @@ class TestChargePosting : public QObject {
         PostingInput in = slip({line(QStringLiteral("OR"), QStringLiteral("S1"), QStringLiteral("100")),
                                 line(QStringLiteral("PH"), QStringLiteral("M1"), QStringLiteral("100"),
                                      QStringLiteral("L1"), QStringLiteral("20"))});
-        in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(20), {}};
+        in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(20)};
         const QString number = ChargePosting(c(), settings).SaveCharges(in);
         QCOMPARE(c().scalar(QStringLiteral("SELECT Amount FROM billing.tbBillOPDailyOut WHERE DRCR = 'D'"))
                      .toDouble(),
@@ -368,7 +368,7 @@ class TestChargePosting : public QObject {
     // A discount outside 0 .. 100 % is refused by the posting itself, whoever calls it.
     void discountOutsideItsRangeWritesNothing() {
         PostingInput in = slip({line(QStringLiteral("OR"), QStringLiteral("S1"), QStringLiteral("1000"))});
-        in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(120), {}};
+        in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(120)};
         QVERIFY_THROWS_EXCEPTION(PostingRefused, ChargePosting(c(), settings).SaveCharges(in));
         QCOMPARE(rowsWritten(c()), 0);
         QCOMPARE(slipCounter(c()), 0);

@@ -95,7 +95,7 @@ qint64 writeChargeDemo(db::Connection& c, quint64 seed, const std::function<void
         in.lines << charges::ChargeLine{};
         if (v % 10 == 3)
             in.discount = charges::SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"),
-                                                   app::Percent::whole(20), QString()};
+                                                   app::Percent::whole(20)};
         QString slip;
         try {
             slip = posting.SaveCharges(in);
