@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/procs/Billing.h"
 #include "db/procs/Inventory.h"
+#include "db/procs/OutCharge.h"
 #include "db/procs/Station.h"
 
 #include <algorithm>
@@ -64,11 +65,11 @@ ItemOnSlip itemOnSlip(db::Connection& c, const PostedCharge& l, bool samePackage
             " UNION ALL SELECT CASE WHEN Quantity < 0 OR Amount < 0 THEN 'C' ELSE 'D' END, ABS(Amount), "
             "PackageID FROM inventory.tbInvStockCard WHERE IDNum = ? AND RefNum = ? AND RevenueID = ? AND "
             "ItemID = ?%1"
-            " UNION ALL SELECT 'D', Amount, PackageID FROM radiology.tbRadioOutCharge WHERE IDNum = ? AND "
-            "RefNum = ? AND RevenueID = ? AND ItemID = ?%1"
-            " UNION ALL SELECT 'D', Amount, PackageID FROM radiology.tbOBOutCharge WHERE IDNum = ? AND "
-            "RefNum = ? AND RevenueID = ? AND ItemID = ?%1) x")
-            .arg(package);
+            " UNION ALL SELECT 'D', Amount, PackageID FROM radiology.tbRadioOutCharge r WHERE IDNum = ? AND "
+            "RefNum = ? AND RevenueID = ? AND ItemID = ?%1 AND %2"
+            " UNION ALL SELECT 'D', Amount, PackageID FROM radiology.tbOBOutCharge r WHERE IDNum = ? AND "
+            "RefNum = ? AND RevenueID = ? AND ItemID = ?%1 AND %2) x")
+            .arg(package, db::withoutBillingTwin(QStringLiteral("r")));
     QVariantList params;
     for (int i = 0; i < 4; ++i) {
         params << l.idNum.trimmed() << l.refNum.trimmed() << l.revenueId.trimmed() << l.itemId.trimmed();
@@ -92,8 +93,9 @@ app::Money slipNet(db::Connection& c, const QString& idNum, const QString& refNu
                  "SELECT SUM(a) FROM (SELECT CASE WHEN DRCR = 'C' THEN -Amount ELSE Amount END AS a FROM "
                  "billing.tbBillOPDailyOut WHERE IDNum = ? AND RefNum = ? AND ItemID <> ''"
                  " UNION ALL SELECT Amount FROM inventory.tbInvStockCard WHERE IDNum = ? AND RefNum = ?"
-                 " UNION ALL SELECT Amount FROM radiology.tbRadioOutCharge WHERE IDNum = ? AND RefNum = ?"
-                 " UNION ALL SELECT Amount FROM radiology.tbOBOutCharge WHERE IDNum = ? AND RefNum = ?) x"),
+                 " UNION ALL SELECT Amount FROM radiology.tbRadioOutCharge r WHERE IDNum = ? AND RefNum = ? AND %1"
+                 " UNION ALL SELECT Amount FROM radiology.tbOBOutCharge r WHERE IDNum = ? AND RefNum = ? AND %1) x")
+                 .arg(db::withoutBillingTwin(QStringLiteral("r"))),
              params + params + params + params)
             .toDouble());
 }

@@ -95,6 +95,15 @@ class TestAssessmentStatus : public QObject {
         QVERIFY(paid[0].isPaid());
         QCOMPARE(status.search(b, QString(), QString()).size(), 1);
         QCOMPARE(status.search(QStringLiteral("ZZ"), QString(), QString()).size(), 0);
+        // A filter picks assessments, not lines: the amount is the whole assessment's whatever matched.
+        for (const auto& found : {status.search(a, QString(), QString()),
+                                  status.search(QString(), QStringLiteral("V1"), QString()),
+                                  status.search(QString(), QString(), QStringLiteral("ITEM L1")),
+                                  status.search(QString(), QString(), QStringLiteral("SANTOS"))}) {
+            QCOMPARE(found.size(), 1);
+            QCOMPARE(found[0].assessNum, a);
+            QCOMPARE(found[0].amount, opd::app::Money::pesos(350));
+        }
     }
 
     void pendingRevokedOnce() {

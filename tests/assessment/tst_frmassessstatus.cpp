@@ -150,11 +150,12 @@ class TestFrmAssessStatus : public QObject {
     }
 
     // A paid assessment with a doctor's fee: nothing chosen is refused before a number is taken; Space
-    // chooses the fee; the memo is saved by the confirmed user and printed.
+    // chooses the fee; the memo is saved by the confirmed user, its own number told and printed.
     void creditMemoOfAPaidAssessment() {
         const QString number = assess({line("XR", "X1", "CHEST PA", "500.00"),
                                        line("MD", "D1", "(PF) DR. SANTOS, JOSE", "800.00", QString())});
         pay(number);
+        db->connection().execute(QStringLiteral("UPDATE billing.tbAssessmentNum SET CMAdvisenum = 40"));
         auto form = open();
         QString memoText;
         QTimer::singleShot(0, this, [this, &memoText] {
@@ -173,10 +174,11 @@ class TestFrmAssessStatus : public QObject {
         });
         form->findChild<QPushButton*>(QStringLiteral("cmdCreditMemo"))->click();
         QCOMPARE(messages.texts(),
-                 (QStringList{AssessmentStatus::nothingSelected, "Item(s) Successfully Saved!"}));
+                 (QStringList{AssessmentStatus::nothingSelected, "Item(s) Successfully Saved!\n\nCredit Memo #: OP41"}));
         QCOMPARE(shownReports, QStringList{"CASH CREDIT MEMO PRINTING"});
         for (const QString& s :
-             {QStringLiteral("CASH CREDIT MEMO"), QStringLiteral("OP1"), QStringLiteral("OR-55"),
+             {QStringLiteral("CASH CREDIT MEMO"), QStringLiteral("Credit Memo #: OP41"),
+              QStringLiteral("Assessment #:      ") + number, QStringLiteral("OR-55"),
               QStringLiteral("(PF) DR. SANTOS, JOSE"), QStringLiteral("800.00")})
             QVERIFY2(memoText.contains(s), qPrintable(s + QStringLiteral(" missing in:\n") + memoText));
         QVERIFY(!memoText.contains(QStringLiteral("CHEST PA")));

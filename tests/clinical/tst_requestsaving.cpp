@@ -3,7 +3,9 @@
 // a missing counter refused, departments charged directly when the site says so, and two desks that
 // never share a transaction number.
 #include "OrderFixture.h"
+#include "charges/ChargeCancellation.h"
 #include "clinical/RequestSaving.h"
+#include "db/procs/Station.h"
 #include "db/DbError.h"
 
 #include <QSet>
@@ -329,6 +331,51 @@ class TestRequestSaving : public QObject {
                         r.text(QStringLiteral("Status"));
         QCOMPARE(seen,
                  (QStringList{QStringLiteral("LB=C1V"), QStringLiteral("XR=C1V"), QStringLiteral("US=")}));
+    }
+
+    // An examination charged directly writes its billing line and the department's own row: the
+    // charges list shows it once, and cancelling it reverses that one charge.
+    void directChargeListedOnceAndCancelledOnce() {
+        directCharging({QStringLiteral("LB"), QStringLiteral("XR")});
+        RequestSaving(c(), settings)
+            .SaveRequest(request({line(QStringLiteral("LB"), QStringLiteral("0012"), QStringLiteral("150")),
+                                  line(QStringLiteral("XR"), QStringLiteral("0013"), QStringLiteral("485"))}));
+        auto listed = [this] {
+            const auto rows = opd::db::station::Opd_List_AllCharges(c(), opd::test::orderHospNum,
+                                                                     opd::test::orderVisitId, QStringLiteral("OPD"));
+            QList<opd::charges::PostedCharge> out;
+            for (int i = 0; i < rows.size(); ++i)
+                out << opd::charges::PostedCharge::fromListRow(rows, i);
+            return out;
+        };
+        auto total = [](const QList<opd::charges::PostedCharge>& lines) {
+            opd::app::Money sum;
+            for (const auto& l : lines)
+                sum += l.amount;
+            return sum.plain();
+        };
+        QList<opd::charges::PostedCharge> lines = listed();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(total(lines), QStringLiteral("635.00"));
+        const auto xray = std::find_if(lines.begin(), lines.end(),
+                                       [](const auto& l) { return l.revenueId == QLatin1String("XR"); });
+        QVERIFY(xray != lines.end());
+
+        opd::charges::ChargeCancellation cancelling(c());
+        const opd::charges::CancelDesk desk{QStringLiteral("E200"), QStringLiteral("OPD-2"), QStringLiteral("OPD")};
+        QVERIFY(!cancelling.refusal(*xray));
+        cancelling.CancelCharge(*xray, desk);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT SUM(Amount) FROM billing.tbBillOPDailyOut WHERE DRCR = 'C'"))
+                     .toDouble(),
+                 485.0);
+        lines = listed();
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(total(lines), QStringLiteral("150.00"));
+        for (const auto& l : lines)
+            if (l.revenueId == QLatin1String("XR")) {
+                QVERIFY(cancelling.refusal(l));
+                QCOMPARE(cancelling.refusal(l)->text, opd::charges::ChargeCancellation::alreadyCancelled);
+            }
     }
 
     void twoDesksNeverShareATransactionNumber() {

@@ -428,7 +428,8 @@ void frmCashCM::cmdSavePrint_Click() {
         load();
         return;
     }
-    context_.messages.plain(QStringLiteral("Item(s) Successfully Saved!"), messageCaption);
+    context_.messages.plain(QStringLiteral("Item(s) Successfully Saved!\n\nCredit Memo #: %1").arg(savedMemo_),
+                            messageCaption);
     load();
     print(savedMemo_);
     accept();

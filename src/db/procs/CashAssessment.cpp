@@ -91,8 +91,10 @@ ResultSet spOPD_AssessmentStatus(Connection& c, const QString& kind, const QStri
     prefix(QStringLiteral("a.IDNum"), visit);
     const QString words = description.trimmed().toUpper();
     if (!words.isEmpty()) {
-        sql += QStringLiteral(" AND (substr(UPPER(COALESCE(a.PatientName, '')), 1, ?) = ? OR"
-                              " substr(UPPER(COALESCE(a.Description, '')), 1, ?) = ?)");
+        // The filter picks whole assessments: their amount stays the assessment's, whatever line matched.
+        sql += QStringLiteral(" AND a.AssessNum IN (SELECT m.AssessNum FROM billing.tbCashAssessment m WHERE"
+                              " substr(UPPER(COALESCE(m.PatientName, '')), 1, ?) = ? OR"
+                              " substr(UPPER(COALESCE(m.Description, '')), 1, ?) = ?)");
         params << int(words.size()) << words << int(words.size()) << words;
     }
     return c.query(sql + group, params);

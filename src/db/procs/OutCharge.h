@@ -25,6 +25,17 @@ struct OutCharge {
     QDateTime transDate;
 };
 
+// A department's out-charge row (alias a) that a billing debit of the same visit, slip, department and
+// item already charges: a requested examination charged directly from the ordering section writes both,
+// the department's row being its work request. Lists and totals of charges count such a row once, as
+// its billing line; this is the condition that keeps the out-charge row ("AND " + it).
+inline QString withoutBillingTwin(const QString& a) {
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM billing.tbBillOPDailyOut twin WHERE twin.IDNum = %1.IDNum"
+                          " AND twin.RefNum = %1.RefNum AND twin.RevenueID = %1.RevenueID AND twin.ItemID = "
+                          "%1.ItemID AND twin.DRCR = 'D')")
+        .arg(a);
+}
+
 // Money rounded to centavos, as it is stored (demo data); and an exact amount as it is bound.
 double centavos(double amount);
 inline QVariant centavos(const app::Money& amount) {

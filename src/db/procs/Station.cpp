@@ -59,7 +59,7 @@ ResultSet chargesOf(Connection& c, const QString& hospNum, const QString& idNum,
     auto visit = [oneVisit](const char* alias) {
         return oneVisit ? QStringLiteral(" AND %1.IDNum = ?").arg(QLatin1String(alias)) : QString();
     };
-    // The imaging and women's-centre charges have no billing line of their own.
+    // The imaging and women's-centre charges that have no billing line of their own.
     const QString imaging =
         QStringLiteral(
             " UNION ALL SELECT '%3' || %1 AS LineKey, r.RevenueID, r.ItemID, COALESCE(r.Description, '') AS "
@@ -68,8 +68,8 @@ ResultSet chargesOf(Connection& c, const QString& hospNum, const QString& idNum,
             " '0' AS StockLine, 'D' AS DRCR, COALESCE(r.UserID, '') AS UserID, COALESCE(r.RoomID, '') AS "
             "RoomID,"
             " COALESCE(r.DoctorID, '') AS DoctorID, r.PackageID, r.IDNum FROM %2 r"
-            " WHERE r.HospNum = ?") +
-        visit("r");
+            " WHERE r.HospNum = ? AND ") +
+        withoutBillingTwin(QStringLiteral("r")) + visit("r");
     const QString sql =
         QStringLiteral(
             "SELECT * FROM (SELECT 'B' || %1 AS LineKey, b.RevenueID, b.ItemID, COALESCE(b.Description, '') "
