@@ -90,8 +90,17 @@ QString AssessmentSave::save(const AssessmentHeader& header, const QList<Assessm
 
     db::TransactionGuard transaction(connection_);
     const QDateTime now = connection_.serverNow();
+    charges::DiscountHolders holders(connection_);
+    if (!header.discountType.trimmed().isEmpty())
+        if (const QString why = holders.refusal(header.discountType, header.hospNum, header.discountHolder,
+                                                now.date());
+            !why.isEmpty())
+            throw AssessmentRefused(why);
     const QString number =
         db::cash_assessment::NextAssessmentNumber(connection_, settings_.isAllowBIRChargeslipSetting);
+    if (!header.discountType.trimmed().isEmpty())
+        holders.record(header.idNum, header.hospNum, number, header.discountType, header.discountHolder,
+                       header.employeeCode, now);
     for (const AssessmentLine& line : lines) {
         if (!line.hasDepartment())
             continue;

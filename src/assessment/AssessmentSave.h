@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AssessmentLine.h"
+#include "charges/DiscountHolder.h"
 #include "charges/PricingService.h"
 
 #include <QList>
@@ -25,6 +26,7 @@ struct AssessmentHeader {
     QString doctorName;
     QString employeeCode;
     QString discountType; // blank without a discount
+    charges::DiscountHolder discountHolder; // the ID card of a discount a law ties to a person
     bool stat = false;
     charges::VisitPricing pricing; // for the price check of the site's validation switch
 };

@@ -191,8 +191,17 @@ QString ChargePosting::SaveCharges(const PostingInput& in) {
     db::TransactionGuard transaction(connection_);
     // The clock and the number are read inside the transaction that uses them.
     const QDateTime now = connection_.serverNow();
+    DiscountHolders holders(connection_);
+    if (in.discount)
+        if (const QString why = holders.refusal(in.discount->type, in.header.hospNum, in.discount->holder,
+                                                now.date());
+            !why.isEmpty())
+            throw PostingRefused(why);
     const QString slip =
         db::patient_data::NextChargeSlipNumber(connection_, settings_.isAllowBIRChargeslipSetting);
+    if (in.discount)
+        holders.record(in.header.idNum, in.header.hospNum, slip, in.discount->type, in.discount->holder,
+                       in.header.employeeCode, now);
 
     QString lastPackageId;
     bool anyPackageLine = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChargeLine.h"
+#include "DiscountHolder.h"
 #include "ItemLookup.h"
 #include "PricingService.h"
 
@@ -35,6 +36,7 @@ struct SlipDiscount {
     QString type;
     QString typeDescription;
     app::Percent rate;
+    DiscountHolder holder; // the ID card of a discount a law ties to a person
 };
 
 // The patient card dialog's answer: an accepted card and the odd points it showed.

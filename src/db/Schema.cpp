@@ -32,6 +32,7 @@ std::vector<Migration> nursingRecordMigrations();          // migrations/Nursing
 std::vector<Migration> departmentResultMigrations();       // migrations/DepartmentResults.cpp
 std::vector<Migration> examineeRecordMigrations();         // migrations/ExamineeRecords.cpp
 std::vector<Migration> reportIndexMigrations();            // migrations/ReportIndexes.cpp
+std::vector<Migration> discountHolderMigrations();         // migrations/DiscountHolders.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -65,6 +66,7 @@ const std::vector<Migration>& Schema::migrations() {
                  &departmentResultMigrations,
                  &examineeRecordMigrations,
                  &reportIndexMigrations,
+                 &discountHolderMigrations,
              })
             // clang-format on
             for (auto& m : source())

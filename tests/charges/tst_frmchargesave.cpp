@@ -1,6 +1,7 @@
 // "&Save / Print" of "Post Charges": a keyed slip posted, printed and the window closed; the refusals at
 // the desk (requesting doctor, approval number, a line without amount, stock that ran out) leave nothing
 // posted and the lines in place; and the slip number dialog.
+#include "../reports/OutputReaders.h"
 #include "FakeCurrentUser.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPickers.h"
@@ -15,7 +16,10 @@
 #include "db/procs/Catalogue.h"
 #include "reports/ReportSession.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -39,6 +43,8 @@ class TestFrmChargeSave : public QObject {
     QList<opd::reports::ViewerRequest> viewed;
     QStringList approvalsAsked;
     std::optional<QString> approvalAnswer;
+    QStringList idNumbersAsked;
+    std::optional<QString> idNumberAnswer;
 
     opd::db::Connection& c() { return db->connection(); }
     int count(const QString& table) {
@@ -52,6 +58,10 @@ class TestFrmChargeSave : public QObject {
         dialogs.approvalNumber = [this](const QString& current) {
             approvalsAsked << current;
             return approvalAnswer;
+        };
+        dialogs.discountIdNumber = [this](const QString& prompt, const QString& offered) {
+            idNumbersAsked << prompt + QLatin1Char('|') + offered;
+            return idNumberAnswer;
         };
         auto form = std::make_unique<frmCharge>(*context, c(), dialogs);
         form->DoctorID = QStringLiteral("D01");
@@ -95,6 +105,8 @@ class TestFrmChargeSave : public QObject {
         viewed.clear();
         approvalsAsked.clear();
         approvalAnswer.reset();
+        idNumbersAsked.clear();
+        idNumberAnswer.reset();
         opd::reports::ReportSession::of(*context).setViewer(
             [this](const opd::reports::ViewerRequest& r) { viewed << r; });
         c().execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, OPDActive, "
@@ -165,6 +177,63 @@ class TestFrmChargeSave : public QObject {
         enter(*again, QStringLiteral("XR0001"));
         QCOMPARE(again->findChild<QLabel*>(QStringLiteral("lblTotalCharge"))->text(),
                  QStringLiteral("P 1,000.00"));
+    }
+
+    // A senior citizen's discount for a 30-year-old: the desk is asked first (No keeps no discount), then
+    // for the card's number, the one on the patient's record offered; the number is kept with the slip
+    // and printed on it.
+    void seniorDiscountAsksAgeAndCard() {
+        context->settings.IsAllowOPDShowDiscount = true;
+        c().execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, DRCR, LGRP) "
+                                   "VALUES ('SC', 'SENIOR CITIZEN', 'C', 'D')"));
+        c().execute(QStringLiteral("INSERT INTO build_file.tbCoDiscountType (DiscountType, Description, "
+                                   "IDRequired, MinimumAge) VALUES ('SC', 'SENIOR CITIZEN', 'Y', 60)"));
+        c().execute(QStringLiteral("UPDATE patient_data.tbMaster SET BirthDate = ? WHERE HospNum = '100'"),
+                    {QDateTime(c().serverNow().date().addYears(-30), QTime(0, 0))});
+        c().execute(QStringLiteral("INSERT INTO patient_data.tbMaster2 (HospNum, SeniorCitizenID) VALUES "
+                                   "('100', 'OSCA-0042')"));
+        auto form = open();
+        keySlip(*form);
+        form->findChild<QCheckBox*>(QStringLiteral("chkDiscount"))->click();
+        auto* type = form->findChild<QLineEdit*>(QStringLiteral("txtDiscType"));
+        QTest::keyClicks(type, "SC");
+        QTest::keyClick(type, Qt::Key_Return);
+        form->findChild<QLineEdit*>(QStringLiteral("txtDiscountRate"))->setText(QStringLiteral("20"));
+        auto* keep = form->findChild<QPushButton*>(QStringLiteral("cmdDiscount"));
+
+        messages.answer(opd::app::Messages::Answer::No);
+        keep->click();
+        QCOMPARE(form->discountRate(), std::nullopt);
+        QVERIFY(idNumbersAsked.isEmpty());
+        QCOMPARE(messages.texts().last(),
+                 opd::charges::DiscountHolders::underAge.arg(30).arg("SENIOR CITIZEN").arg(60));
+
+        messages.answer(opd::app::Messages::Answer::Yes);
+        idNumberAnswer = QStringLiteral("OSCA-0042");
+        keep->click();
+        QCOMPARE(idNumbersAsked, QStringList{"SENIOR CITIZEN ID number:|OSCA-0042"});
+        QVERIFY(form->discountRate());
+
+        QTemporaryDir output;
+        QString slipText;
+        opd::reports::ReportSession::of(*context).setViewer([&](const opd::reports::ViewerRequest& r) {
+            viewed << r;
+            const QString file = QDir(output.path()).filePath(QStringLiteral("slip.pdf"));
+            r.report->exportPdf(file);
+            slipText = opd::test::pdfPageText(file, 1);
+        });
+        QTest::mouseClick(saveButton(*form), Qt::LeftButton);
+        const auto kept = c().query(QStringLiteral(
+            "SELECT RefNum, IDNumber, Age, UnderAgeAccepted, UserID FROM patient_data.tbDiscountHolder"));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().text(QStringLiteral("RefNum")), QStringLiteral("C1V"));
+        QCOMPARE(kept.first().text(QStringLiteral("IDNumber")), QStringLiteral("OSCA-0042"));
+        QCOMPARE(kept.first().integer(QStringLiteral("Age")), 30);
+        QCOMPARE(kept.first().text(QStringLiteral("UnderAgeAccepted")), QStringLiteral("Y"));
+        QCOMPARE(kept.first().text(QStringLiteral("UserID")), QStringLiteral("E100"));
+        QCOMPARE(viewed.size(), 1);
+        QCOMPARE(viewed[0].report->definition().name, QStringLiteral("ChargeSlipNewDiscount"));
+        QVERIFY2(slipText.contains(QStringLiteral("SENIOR CITIZEN OSCA-0042")), qPrintable(slipText));
     }
 
     void unknownDoctorPostsNothing() {

@@ -663,6 +663,14 @@ void frmAssessment::cmdDiscSave_Click() {
         txtDiscType_->setFocus();
         return;
     }
+    const std::optional<charges::DiscountHolder> holder =
+        charges::askDiscountHolder(context_.messages, connection_, txtDiscType_->text(), txtHospNum_->text(),
+                                   dialogs_.discountIdNumber, this);
+    if (!holder) {
+        txtDiscType_->setFocus();
+        return;
+    }
+    discountHolder_ = *holder;
     discountType_ = txtDiscType_->text().trimmed();
     fraDiscount_->hide();
     ComputeTotal();
@@ -700,6 +708,7 @@ bool frmAssessment::save(bool print) {
     header.doctorName = txtDoctor_->text();
     header.employeeCode = context_.currentUser ? context_.currentUser->EmployeeCode : QString();
     header.discountType = discountType_;
+    header.discountHolder = discountHolder_;
     header.stat = chkStat_->isChecked();
     header.pricing = pricing_;
     const QList<AssessmentLine> all = assessmentLines();

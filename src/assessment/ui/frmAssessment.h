@@ -5,6 +5,7 @@
 #include "charges/ItemLookup.h"
 #include "charges/Packages.h"
 #include "charges/RevenueCode.h"
+#include "charges/ui/DiscountHolderPrompt.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -37,6 +38,8 @@ struct AssessmentDialogs {
     std::function<void(const QString& number)> showNumber;
     // Shows the prepared slip. Unset: the report viewer.
     std::function<void()> showSlip;
+    // The ID number of a discount a law ties to a person (prompt, number offered). Unset: an input box.
+    charges::AskText discountIdNumber;
 };
 
 // "Assessment Entry": what a cash patient is about to pay for — examinations, services, doctors' fees
@@ -106,6 +109,7 @@ class frmAssessment : public QDialog {
     std::unique_ptr<charges::clsRevenueCode> revenue_;
     charges::VisitPricing pricing_;
     QString discountType_;
+    charges::DiscountHolder discountHolder_; // the ID card the discount was given on
     bool markUpDone_ = false;
     bool closing_ = false;
     QString savedNumber_;

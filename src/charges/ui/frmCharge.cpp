@@ -710,6 +710,14 @@ void frmCharge::cmdDiscount_Click() {
         txtDiscountRate_->selectAll();
         return;
     }
+    const std::optional<DiscountHolder> holder =
+        askDiscountHolder(context_.messages, connection_, txtDiscType_->text(), visit_->hospNum,
+                          dialogs_.discountIdNumber, this);
+    if (!holder) {
+        txtDiscType_->setFocus();
+        return;
+    }
+    discountHolder_ = *holder;
     fraDiscount_->hide();
     discountRate_ = discountRateOf(txtDiscountRate_->text());
     recompute();

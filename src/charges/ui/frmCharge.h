@@ -2,6 +2,7 @@
 
 #include "charges/ChargeEntry.h"
 #include "charges/ChargePosting.h"
+#include "charges/ui/DiscountHolderPrompt.h"
 #include "charges/ChargeVisit.h"
 #include "charges/ItemLookup.h"
 #include "charges/Packages.h"
@@ -44,6 +45,9 @@ struct ChargeDialogs {
     std::function<std::optional<CardAnswer>()> patientCard;
     // The package dialog: the package accepted, or nothing. Unset: "OPD PACKAGE" itself.
     std::function<std::optional<PackageAcceptance>()> package;
+    // The ID number of a discount a law ties to a person (prompt, number offered); nothing when
+    // cancelled. Unset: an input box.
+    AskText discountIdNumber;
 };
 
 // "Post Charges": the services, examinations, doctors' fees, medicines and supplies charged to one
@@ -123,6 +127,7 @@ class frmCharge : public QWidget {
     std::unique_ptr<ItemLookup> lookup_;
     std::optional<ChargeVisit> visit_;
     std::optional<app::Percent> discountRate_;
+    DiscountHolder discountHolder_; // with discountRate_: the ID card the discount was given on
     QList<PackageComponent> packageItems_;
     bool counted_ = false;
     std::optional<app::Money> postedTotal_; // shown as the total until the lines change

@@ -99,7 +99,8 @@ bool frmCharge::SaveCharges(ChargePosting& posting, const std::optional<QString>
     in.pricing = visit_->pricing;
     if (chkDiscount_->isChecked() && discountRate_)
         in.discount =
-            SlipDiscount{txtDiscType_->text().trimmed(), txtDiscTypeDesc_->text().trimmed(), *discountRate_};
+            SlipDiscount{txtDiscType_->text().trimmed(), txtDiscTypeDesc_->text().trimmed(), *discountRate_,
+                         discountHolder_};
     in.packageItems = packageItems_;
     in.approvalNumber = approvalNumber;
     if (dialogs_.patientCard && posting.hasPatientCard(visit_->idNum))

@@ -68,8 +68,8 @@ qint64 writeChargeDemo(db::Connection& c, quint64 seed, const std::function<void
     if (kinds.isEmpty())
         return 0;
     const db::ResultSet visits = c.query(
-        QStringLiteral("SELECT IDNum, HospNum FROM patient_data.tbOutPatient ORDER BY AdmDate DESC, IDNum "
-                       "LIMIT ?"),
+        QStringLiteral("SELECT o.IDNum, o.HospNum, m.BirthDate FROM patient_data.tbOutPatient o JOIN "
+                       "patient_data.tbMaster m ON m.HospNum = o.HospNum ORDER BY o.AdmDate DESC, o.IDNum LIMIT ?"),
         {visitsCharged});
 
     std::mt19937_64 random(seed ^ 0x43414e43ULL);
@@ -93,9 +93,18 @@ qint64 writeChargeDemo(db::Connection& c, quint64 seed, const std::function<void
                                kind.first().locationId.isEmpty() ? 1 : 1 + pick(10));
         }
         in.lines << charges::ChargeLine{};
-        if (v % 10 == 3)
-            in.discount = charges::SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"),
-                                                   app::Percent::whole(20)};
+        // A tenth of the slips are discounted: a senior's on a senior's card, anyone else's as a person
+        // with disability on that card.
+        if (v % 10 == 3) {
+            const QDate born = visits.row(v).value(QStringLiteral("BirthDate")).toDateTime().date();
+            const bool senior = born.isValid() && born.addYears(60) <= QDate::currentDate();
+            in.discount = senior ? charges::SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"),
+                                                         app::Percent::whole(20)}
+                                 : charges::SlipDiscount{QStringLiteral("PWD"),
+                                                         QStringLiteral("PERSON WITH DISABILITY"),
+                                                         app::Percent::whole(20)};
+            in.discount->holder.idNumber = (senior ? QStringLiteral("SC-") : QStringLiteral("PWD-")) + in.header.hospNum;
+        }
         QString slip;
         try {
             slip = posting.SaveCharges(in);

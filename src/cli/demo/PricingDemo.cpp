@@ -405,7 +405,8 @@ class Writer {
                                       {"DEP", "EMPLOYEE'S DEPENDENT", 10},
                                       {"IND", "INDIGENT (SOCIAL SERVICE)", 25}};
         BatchInsert type(c_, QStringLiteral("build_file.tbCoDiscountType"),
-                         {QStringLiteral("DiscountType"), QStringLiteral("Description")});
+                         {QStringLiteral("DiscountType"), QStringLiteral("Description"),
+                          QStringLiteral("IDRequired"), QStringLiteral("MinimumAge")});
         BatchInsert rate(
             c_, QStringLiteral("build_file.tbCoDiscountRates"),
             {QStringLiteral("DiscountType"), QStringLiteral("RevenueID"), QStringLiteral("Rate")});
@@ -413,7 +414,12 @@ class Writer {
         const auto revenues =
             c_.query(QStringLiteral("SELECT RevenueID FROM build_file.tbCoRevenueCode ORDER BY RevenueID"));
         for (const Discount& d : discounts) {
-            type.add({QString::fromLatin1(d.type), QString::fromUtf8(d.name)});
+            // The discounts the law ties to a person need the ID card's number; a senior's, age 60.
+            const QString code = QString::fromLatin1(d.type);
+            const bool senior = code == QLatin1String("SC");
+            type.add({code, QString::fromUtf8(d.name),
+                      senior || code == QLatin1String("PWD") ? QStringLiteral("Y") : QStringLiteral("N"),
+                      senior ? QVariant(60) : QVariant()});
             for (const auto row : revenues) {
                 const QString revenue = row.text(QStringLiteral("RevenueID"));
                 if (revenue == QLatin1String("MD"))
