@@ -92,6 +92,49 @@ class TestFrmAssessment : public QObject {
         db.reset();
     }
 
+    // "Stat" ticked with a 30 % mark-up, a urinalysis of a section that is not marked up by itself: at
+    // NOVRA the line takes "Stat" from the box and its own "Stat" cell can be keyed, elsewhere the cell
+    // stays closed and the section rule holds.
+    void statPerLaboratoryLine_data() {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("statAfterQuantity");
+        QTest::addColumn<QString>("amountAfterQuantity");
+        QTest::addColumn<bool>("statKeyed");
+        QTest::newRow("NOVRA") << "NOVRA" << "Y" << "260.00" << true;
+        QTest::newRow("other site") << "ZOLT" << "" << "200.00" << false;
+    }
+    void statPerLaboratoryLine() {
+        QFETCH(QString, client);
+        QFETCH(QString, statAfterQuantity);
+        QFETCH(QString, amountAfterQuantity);
+        QFETCH(bool, statKeyed);
+        context->settings.ClientName = client;
+        context->settings.IsAllowOPDCheckLabSection = true;
+        exec(QStringLiteral("INSERT INTO build_file.tbCoLabExam (LabExamID, LabExam, LabSectionID, RateA) "
+                            "VALUES ('LB0002', 'URINALYSIS', 'C', 200)"));
+        auto form = open();
+        form->findChild<QCheckBox*>(QStringLiteral("chkStat"))->click();
+        auto* markUp = form->findChild<QLineEdit*>(QStringLiteral("txtMarkUp"));
+        markUp->setText(QStringLiteral("30"));
+        QTest::keyClick(markUp, Qt::Key_Return);
+        enter(*form, "LB");
+        enter(*form, "LB0002");
+        enter(*form, "1");
+        QCOMPARE(cell(*form, 0, StatColumn), statAfterQuantity);
+        QCOMPARE(cell(*form, 0, AmountColumn), amountAfterQuantity);
+        QCOMPARE(form->grid().currentLine(), statKeyed ? 0 : 1);
+        if (!statKeyed)
+            return;
+        QCOMPARE(form->grid().currentColumn(), int(StatColumn));
+        enter(*form, "x");
+        QCOMPARE(messages.texts(), QStringList{"Type Y for a stat examination, N for a routine one."});
+        enter(*form, "n");
+        QCOMPARE(cell(*form, 0, StatColumn), QStringLiteral("N"));
+        QCOMPARE(cell(*form, 0, AmountColumn), QStringLiteral("200.00"));
+        QCOMPARE(gross(*form), QStringLiteral("200.00"));
+        QCOMPARE(form->grid().currentLine(), 1);
+    }
+
     void keysAnAssessment() {
         auto form = open();
         QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("txtSname"))->text(),

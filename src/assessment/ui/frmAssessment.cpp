@@ -197,13 +197,14 @@ QWidget* frmAssessment::buildGrid() {
     rules.locked = [this](int line, int column) { return isLocked(line, column); };
     rules.lastColumn = [this](int line) { return lastColumn(line); };
     rules.accept = [this](int line, int column, QString& text) { return accept(line, column, text); };
-    rules.maxLength = {{DepartmentColumn, 3}, {CodeColumn, 10}};
+    rules.maxLength = {{DepartmentColumn, 3}, {CodeColumn, 10}, {StatColumn, 1}};
     rules.numericColumns = {PriceColumn, QuantityColumn, AmountColumn};
     rules.hints = {
         {DepartmentColumn, QStringLiteral(" Press Enter to see all the Departments under column Dept.Code.")},
         {CodeColumn, QStringLiteral(" Type the code or the first letters of the name, then press Enter.")},
         {QuantityColumn, QStringLiteral(" Type the quantity, then press Enter.")},
-        {AmountColumn, QStringLiteral(" Type the amount, then press Enter.")}};
+        {AmountColumn, QStringLiteral(" Type the amount, then press Enter.")},
+        {StatColumn, QStringLiteral(" Y: a stat examination, marked up; N: routine. Then press Enter.")}};
     grdTable_ = new app::GridEntry(lines_, rules, this);
     grdTable_->view()->setObjectName(QStringLiteral("grdTable"));
     grdTable_->box()->setObjectName(QStringLiteral("txtEntry"));
@@ -365,12 +366,21 @@ bool frmAssessment::isLocked(int line, int column) const {
         return l.isDoctor();
     case AmountColumn:
         return !amountTyped(line);
+    case StatColumn:
+        return !statPerLine(l);
     default:
         return true;
     }
 }
 
+bool frmAssessment::statPerLine(const AssessmentLine& line) const {
+    // At NOVRA a laboratory examination is marked "Stat" line by line.
+    return isClient(context_.settings, "NOVRA") && line.isLaboratory() && !line.code().isEmpty();
+}
+
 int frmAssessment::lastColumn(int line) const {
+    if (statPerLine(lineAt(line)))
+        return StatColumn;
     return amountTyped(line) ? AmountColumn : QuantityColumn;
 }
 
@@ -437,6 +447,9 @@ bool frmAssessment::accept(int line, int column, QString& text) {
         break;
     case AmountColumn:
         taken = acceptAmount(line, text);
+        break;
+    case StatColumn:
+        taken = acceptStat(line, text);
         break;
     default:
         break;
@@ -544,6 +557,22 @@ bool frmAssessment::acceptQuantity(int line, QString& text) {
         return false;
     }
     l[QuantityColumn] = text.trimmed();
+    if (statPerLine(l))
+        l[StatColumn] = chkStat_->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    store(line, l);
+    recompute();
+    return true;
+}
+
+bool frmAssessment::acceptStat(int line, QString& text) {
+    const QString mark = text.trimmed().toUpper();
+    if (mark != QLatin1String("Y") && mark != QLatin1String("N")) {
+        context_.messages.plain(QStringLiteral("Type Y for a stat examination, N for a routine one."), caption);
+        return false;
+    }
+    AssessmentLine l = lineAt(line);
+    l[StatColumn] = mark;
+    text = mark;
     store(line, l);
     recompute();
     return true;

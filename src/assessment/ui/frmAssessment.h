@@ -80,6 +80,8 @@ class frmAssessment : public QDialog {
     bool acceptCode(int line, QString& text);
     bool acceptPrice(int line, QString& text);
     bool acceptQuantity(int line, QString& text);
+    bool acceptStat(int line, QString& text);
+    bool statPerLine(const AssessmentLine& line) const;
     bool acceptAmount(int line, QString& text);
     bool isLocked(int line, int column) const;
     int lastColumn(int line) const;
