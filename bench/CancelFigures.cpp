@@ -70,7 +70,7 @@ void postLines(db::Connection& c) {
         in.lines << charges::ChargeLine{};
         if (s % 2 == 0)
             in.discount = charges::SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"),
-                                                app::Percent::whole(20)};
+                                                app::Percent::whole(20), {QStringLiteral("SC-0001"), true}};
         posting.SaveCharges(in);
     }
 }

@@ -96,8 +96,12 @@ db::OutCharge outCharge(const PostingInput& in, const ChargeLine& line, const QS
 } // namespace
 
 ChargePosting::ChargePosting(db::Connection& connection, const app::SiteSettings& settings)
-    : connection_(connection), settings_(settings),
-      rules_(settings, TimeRateRules::databaseSources(connection)), pricing_(connection, settings, rules_) {}
+    : ChargePosting(connection, settings, TimeRateRules::databaseSources(connection)) {}
+
+ChargePosting::ChargePosting(db::Connection& connection, const app::SiteSettings& settings,
+                             TimeRateRules::Sources clock)
+    : connection_(connection), settings_(settings), rules_(settings, std::move(clock)),
+      pricing_(connection, settings, rules_) {}
 
 QString ChargePosting::discountRefusal(const SlipDiscount& discount) {
     if (discount.type.trimmed().isEmpty())
@@ -190,7 +194,7 @@ QString ChargePosting::SaveCharges(const PostingInput& in) {
 
     db::TransactionGuard transaction(connection_);
     // The clock and the number are read inside the transaction that uses them.
-    const QDateTime now = connection_.serverNow();
+    const QDateTime now = rules_.now();
     DiscountHolders holders(connection_);
     if (in.discount)
         if (const QString why = holders.refusal(in.discount->type, in.header.hospNum, in.discount->holder,

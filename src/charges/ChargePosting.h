@@ -70,6 +70,9 @@ class PostingRefused : public std::runtime_error {
 class ChargePosting {
   public:
     ChargePosting(db::Connection& connection, const app::SiteSettings& settings);
+    // With another clock: the demo posts a month of slips each at its own moment, priced and checked as
+    // at that moment.
+    ChargePosting(db::Connection& connection, const app::SiteSettings& settings, TimeRateRules::Sources clock);
 
     static const QString blankSlip;    // nothing to post
     static const QString invalidItems; // a department or price that the price lists do not know

@@ -41,6 +41,20 @@ TimeRateRules::Sources TimeRateRules::databaseSources(db::Connection& c) {
     return s;
 }
 
+TimeRateRules::Sources TimeRateRules::databaseSourcesAt(db::Connection& c, const QDateTime& at) {
+    Sources s = databaseSources(c);
+    s.serverNow = [at] { return at; };
+    s.isHoliday = [&c, at] {
+        const db::Dialect& d = c.dialect();
+        return !c.query(QStringLiteral("SELECT HolidayName FROM build_file.tbCoHolidays WHERE %1 = ? OR "
+                                       "(isFixed <> 0 AND HolidayMonthDay = ?)")
+                            .arg(d.dateText(QStringLiteral("HolidayDate"))),
+                        {at.date().toString(Qt::ISODate), at.date().toString(QStringLiteral("MM-dd"))})
+                    .isEmpty();
+    };
+    return s;
+}
+
 TimeRateRules::TimeRateRules(const app::SiteSettings& settings, Sources sources)
     : settings_(settings), sources_(std::move(sources)) {}
 

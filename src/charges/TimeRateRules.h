@@ -38,6 +38,8 @@ class TimeRateRules {
     };
     // The clock, the holiday table and tbOPD_Settings of the database.
     static Sources databaseSources(db::Connection& connection);
+    // The same as seen at another moment: its clock and that day's holiday (what a price was, or would be).
+    static Sources databaseSourcesAt(db::Connection& connection, const QDateTime& at);
 
     // What one computation sees: everything read once, so the lines of one action agree.
     struct Moment {
@@ -48,6 +50,8 @@ class TimeRateRules {
 
     TimeRateRules(const app::SiteSettings& settings, Sources sources);
 
+    // The clock alone.
+    QDateTime now() const { return sources_.serverNow ? sources_.serverNow() : QDateTime(); }
     Moment moment() const;
 
     // Whether the rules apply in charge entry and in the assessment.

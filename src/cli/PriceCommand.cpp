@@ -38,23 +38,6 @@ class TerminalMessages : public app::Messages {
     QTextStream& err_;
 };
 
-// The moment to price at: the server's, or the one given, with that day's holiday.
-charges::TimeRateRules::Sources sourcesAt(db::Connection& c, const QDateTime& at) {
-    charges::TimeRateRules::Sources s = charges::TimeRateRules::databaseSources(c);
-    if (!at.isValid())
-        return s;
-    s.serverNow = [at] { return at; };
-    s.isHoliday = [&c, at] {
-        const db::Dialect& d = c.dialect();
-        return !c.query(QStringLiteral("SELECT HolidayName FROM build_file.tbCoHolidays WHERE %1 = ? OR "
-                                       "(isFixed <> 0 AND HolidayMonthDay = ?)")
-                            .arg(d.dateText(QStringLiteral("HolidayDate"))),
-                        {at.date().toString(Qt::ISODate), at.date().toString(QStringLiteral("MM-dd"))})
-                    .isEmpty();
-    };
-    return s;
-}
-
 } // namespace
 
 int runPriceCommand(const CommandLine& line, QTextStream& out, QTextStream& err) {
@@ -131,7 +114,8 @@ int runPriceCommand(const CommandLine& line, QTextStream& out, QTextStream& err)
     if (*path == charges::PricePath::Assessment)
         pricing.rateClass = QStringLiteral("A"); // a cash assessment; RateG where the site says so
 
-    const charges::TimeRateRules rules(settings, sourcesAt(c, at));
+    const charges::TimeRateRules rules(settings, at.isValid() ? charges::TimeRateRules::databaseSourcesAt(c, at)
+                                                              : charges::TimeRateRules::databaseSources(c));
     const charges::PricingService service(c, settings, rules);
     std::optional<charges::PriceQuote> quote;
     const auto location = db::build_file::Check_LocationID(c, item[0]);

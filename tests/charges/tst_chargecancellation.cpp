@@ -73,7 +73,7 @@ class TestChargeCancellation : public QObject {
         PostingInput in = slip(lines);
         if (discountRate)
             in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"),
-                                       opd::test::percentOf(*discountRate)};
+                                       opd::test::percentOf(*discountRate), {}};
         in.card.cardNumber = card;
         return ChargePosting(c(), settings).SaveCharges(in);
     }

@@ -192,17 +192,27 @@ class TestChargePosting : public QObject {
                  location.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
     }
 
+    // The barcode joins the section's prefix, the slip and the specimen; an examination that keeps no
+    // specimen gets a barcode without one.
+    void laboratoryBarcodeJoinsSectionPrefixSlipAndSpecimen_data() {
+        QTest::addColumn<QString>("specimen");
+        QTest::addColumn<QString>("barcode");
+        QTest::newRow("blood") << "BL" << "HC1VBL";
+        QTest::newRow("no specimen kept") << QString() << "HC1V";
+    }
     void laboratoryBarcodeJoinsSectionPrefixSlipAndSpecimen() {
+        QFETCH(QString, specimen);
+        QFETCH(QString, barcode);
         settings.IsAllowOPDShowLabSpecimen = true;
         ChargeLine l = line(QStringLiteral("LB"), QStringLiteral("CBC"), QStringLiteral("300"));
         l[CardOrSectionColumn] = QStringLiteral("HE");
-        l[SpecimenColumn] = QStringLiteral("BL");
+        l[SpecimenColumn] = specimen;
         ChargePosting(c(), settings).SaveCharges(slip({l}));
         QCOMPARE(c().scalar(QStringLiteral(
                                 "SELECT Barcode FROM laboratory.tbLabBarcodeMaster WHERE ItemID = 'CBC'"))
                      .toString(),
-                 QStringLiteral("HC1VBL"));
-        QCOMPARE(count(c(), QStringLiteral("laboratory.tbLabBarcode"), QStringLiteral("Barcode = 'HC1VBL'")),
+                 barcode);
+        QCOMPARE(count(c(), QStringLiteral("laboratory.tbLabBarcode"), QStringLiteral("Barcode = ?"), {barcode}),
                  1);
     }
 
@@ -224,7 +234,7 @@ class TestChargePosting : public QObject {
         PostingInput in = slip({line(QStringLiteral("OR"), QStringLiteral("S1"), QStringLiteral("100")),
                                 line(QStringLiteral("PH"), QStringLiteral("M1"), QStringLiteral("100"),
                                      QStringLiteral("L1"), QStringLiteral("20"))});
-        in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(20)};
+        in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(20), {}};
         const QString number = ChargePosting(c(), settings).SaveCharges(in);
         QCOMPARE(c().scalar(QStringLiteral("SELECT Amount FROM billing.tbBillOPDailyOut WHERE DRCR = 'D'"))
                      .toDouble(),
@@ -368,7 +378,7 @@ class TestChargePosting : public QObject {
     // A discount outside 0 .. 100 % is refused by the posting itself, whoever calls it.
     void discountOutsideItsRangeWritesNothing() {
         PostingInput in = slip({line(QStringLiteral("OR"), QStringLiteral("S1"), QStringLiteral("1000"))});
-        in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(120)};
+        in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(120), {}};
         QVERIFY_THROWS_EXCEPTION(PostingRefused, ChargePosting(c(), settings).SaveCharges(in));
         QCOMPARE(rowsWritten(c()), 0);
         QCOMPARE(slipCounter(c()), 0);

@@ -138,7 +138,7 @@ class TestChargeSlipPrint : public QObject {
         if (imagingOnly)
             in.lines.removeFirst();
         if (discount)
-            in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(20)};
+            in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), opd::app::Percent::whole(20), {}};
         const QString slip = ChargePosting(db->connection(), context->settings).SaveCharges(in);
 
         PrintChargeSlip(*context, slip, visit.idNum, chargeSlipTitle(slip),

@@ -49,7 +49,7 @@ class TestFrmChargeList : public QObject {
                                      QStringLiteral("L1"), QStringLiteral("2"))});
         if (discountRate)
             in.discount = SlipDiscount{QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"),
-                                       opd::test::percentOf(*discountRate)};
+                                       opd::test::percentOf(*discountRate), {}};
         return ChargePosting(c(), context->settings).SaveCharges(in);
     }
 

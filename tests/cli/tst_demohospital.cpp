@@ -1,5 +1,10 @@
 #include "TestDatabase.h"
+#include "app/AccountChecks.h"
+#include "app/Messages.h"
 #include "app/PasswordHash.h"
+#include "app/SiteSettings.h"
+#include "charges/ChargeVisit.h"
+#include "charges/PricingService.h"
 #include "cli/DemoHospital.h"
 #include "db/DbError.h"
 #include "db/procs/BuildFile.h"
@@ -281,6 +286,76 @@ class TestDemoHospital : public QObject {
                 count(QStringLiteral("SELECT COUNT(*) FROM inventory.tbInvStockCard WHERE Quantity < 0")),
             cancelled);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM inventory.tbinvent WHERE OnHand < 0")), 0);
+    }
+
+    // The slips run from the first day of the month before the demo's present to the present, on
+    // visits of every account kind, and a month's income report has slips to show.
+    void chargesSpanTwoMonthsOfEveryAccountKind() {
+        const QString day = db->connection().dialect().dateText(QStringLiteral("TransDate"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT substr(%1, 1, 7)) FROM billing.tbBillOPDailyOut WHERE "
+                                      "DRCR = 'D'")
+                           .arg(day)),
+                 2);
+        QVERIFY(count(QStringLiteral("SELECT COUNT(DISTINCT %1) FROM billing.tbBillOPDailyOut WHERE DRCR = 'D'")
+                          .arg(day)) > 20);
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillOPDailyOut WHERE TransDate < ?"),
+                      {QDateTime(QDate(2026, 3, 1), QTime(0, 0))}) > 0);
+        for (const char* kind :
+             {"SELECT COUNT(*) FROM patient_data.tbOutPatient o JOIN billing.tbBillOPDailyOut b ON b.IDNum = o.IDNum "
+              "WHERE o.AccountNum = 'V0001'",
+              "SELECT COUNT(*) FROM patient_data.tbOPDCompanyTag t JOIN billing.tbBillOPDailyOut b ON b.IDNum = t.IDNum",
+              "SELECT COUNT(*) FROM patient_data.tbOutPatient o JOIN billing.tbBillOPDailyOut b ON b.IDNum = o.IDNum "
+              "WHERE o.Tamblor = 1",
+              "SELECT COUNT(*) FROM patient_data.tbOPDInternational i JOIN billing.tbBillOPDailyOut b ON b.IDNum = "
+              "i.IDNum",
+              "SELECT COUNT(*) FROM patient_data.tbOutPatient o JOIN billing.tbBillOPDailyOut b ON b.IDNum = o.IDNum "
+              "WHERE o.AccountNum IN (SELECT AccountNum FROM build_file.tbCoCompanyItemRate)",
+              "SELECT COUNT(*) FROM patient_data.tbDiscountHolder h"})
+            QVERIFY2(count(QString::fromLatin1(kind)) > 0, kind);
+        // The validation switch stays on, as a site runs it: every slip passed it.
+        QCOMPARE(count(QStringLiteral("SELECT isAllowValidationOnChargingEntries FROM patient_data.tbOPD_Settings")), 1);
+    }
+
+    // Every examination the demo charged costs what the pricing service gives its visit at the moment
+    // it was posted: the stored amount is the one a supervisor's price query explains.
+    void chargesArePricedAsAtTheirMoment() {
+        Connection& c = db->connection();
+        opd::app::SiteSettings settings;
+        opd::app::SiteSettingsLoader loader(c);
+        settings.ClientName = loader.loadSiteSwitches(settings);
+        loader.loadModuleSwitches(settings);
+        loader.loadRateSwitches(settings);
+        struct Silent : opd::app::Messages {
+            Answer show(const Message& m) override { return m.defaultAnswer; }
+        } messages;
+        opd::app::AccountChecks checks(c, messages);
+        const auto rows = c.query(QStringLiteral(
+            "SELECT b.IDNum, o.HospNum, b.RevenueID, b.ItemID, b.Quantity, b.Amount, b.TransDate FROM "
+            "billing.tbBillOPDailyOut b JOIN patient_data.tbOutPatient o ON o.IDNum = b.IDNum WHERE b.DRCR = 'D' "
+            "AND b.ItemID <> '' UNION ALL SELECT r.IDNum, r.HospNum, r.RevenueID, r.ItemID, r.Quantity, r.Amount, "
+            "r.TransDate FROM radiology.tbRadioOutCharge r"));
+        QVERIFY(rows.size() > 50);
+        QSet<QString> revenues;
+        for (const auto r : rows) {
+            const QString idNum = r.text(QStringLiteral("IDNum"));
+            const auto visit = opd::charges::ChargeVisit::load(c, settings, checks, idNum, r.text(QStringLiteral("HospNum")));
+            QVERIFY(visit);
+            const QDateTime at = r.value(QStringLiteral("TransDate")).toDateTime();
+            const opd::charges::TimeRateRules rules(settings, opd::charges::TimeRateRules::databaseSourcesAt(c, at));
+            const opd::charges::PricingService service(c, settings, rules);
+            const auto quote = service.quote(r.text(QStringLiteral("RevenueID")), r.text(QStringLiteral("ItemID")),
+                                             visit->pricing, opd::charges::PricePath::Charge, rules.moment());
+            QVERIFY(quote);
+            const auto quantity = opd::app::Quantity::fromDb(r.value(QStringLiteral("Quantity")));
+            QVERIFY2(quote->amount(quantity) == opd::app::Money::fromDb(r.value(QStringLiteral("Amount"))),
+                     qPrintable(idNum + QLatin1Char(' ') + r.text(QStringLiteral("ItemID")) + QLatin1Char(' ') +
+                                at.toString(Qt::ISODate) + QStringLiteral(": stored ") +
+                                r.text(QStringLiteral("Amount")) + QStringLiteral(", priced ") +
+                                quote->amount(quantity).plain() + QLatin1Char('\n') +
+                                quote->explanation().join(QLatin1Char('\n'))));
+            revenues << r.text(QStringLiteral("RevenueID"));
+        }
+        QCOMPARE(revenues, (QSet<QString>{QStringLiteral("LB"), QStringLiteral("XR")}));
     }
 
     void dataHangsTogether() {

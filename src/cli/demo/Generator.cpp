@@ -58,7 +58,7 @@ DemoHospital::Summary Generator::run() {
     writeVisits();
     writeConfinementDemo(c_, options_.seed, patients_, now_, progress_);
     writeAdminDemo(c_);
-    writeChargeDemo(c_, options_.seed, progress_);
+    writeChargeDemo(c_, options_.seed, stampText(now_), progress_);
     writeOrderDemo(c_);
     writeSupplyDemo(c_);
     writePickDemo(c_);

@@ -42,12 +42,13 @@ void Generator::writeSiteSettings() {
                                 QStringLiteral("SeaFarer"),
                                 QStringLiteral("IsNursePrint"),
                                 QStringLiteral("IsLBDirectCharging"),
-                                QStringLiteral("IsXRDirectCharging")};
+                                QStringLiteral("IsXRDirectCharging"),
+                                QStringLiteral("isAllowTamblor"),
+                                QStringLiteral("isAllowSpecializedCompanyRate")};
         const QStringList off = {QStringLiteral("IsAllowOPDChargeChangePrice"),
                                  QStringLiteral("isAllowOPDRegisterInpatient"),
                                  QStringLiteral("IsAllowOPDCheckLabSection"),
                                  QStringLiteral("IsAllowOPDAssessmentRateG"),
-                                 QStringLiteral("isAllowTamblor"),
                                  QStringLiteral("isAllowOPDSearchBarangay"),
                                  QStringLiteral("isAllowOPDSearchCardNumber"),
                                  QStringLiteral("IsAllowOPDMABRate"),
@@ -58,7 +59,6 @@ void Generator::writeSiteSettings() {
                                  QStringLiteral("allowEndConsultation"),
                                  QStringLiteral("isAllowOPFileNumbering"),
                                  QStringLiteral("isAllowCreateNewIDnum"),
-                                 QStringLiteral("isAllowSpecializedCompanyRate"),
                                  QStringLiteral("AllowZeroOnHand"),
                                  QStringLiteral("isAllowBIRChargeslipSetting"),
                                  QStringLiteral("Bygeneric"),
@@ -104,7 +104,8 @@ void Generator::writeSiteSettings() {
                                 QStringLiteral("isAllowWeekendRate"),
                                 QStringLiteral("isAllowAfterFiveAllRevenues"),
                                 QStringLiteral("isAssesmentMarkUp"),
-                                QStringLiteral("isPostChargeMarkUp")};
+                                QStringLiteral("isPostChargeMarkUp"),
+                                QStringLiteral("IsAllowCheckIfInternational")};
         const QStringList off = {QStringLiteral("isAllowRequestChargeOnCashPatient"),
                                  QStringLiteral("isAllowPromptApprovalNumEntry"),
                                  QStringLiteral("IsAllowSendClearance"),
@@ -115,8 +116,7 @@ void Generator::writeSiteSettings() {
                                  QStringLiteral("isAllowAfterFiveLabChemOnly"),
                                  QStringLiteral("isAllowHomeService"),
                                  QStringLiteral("isAllowSocializeHMORate"),
-                                 QStringLiteral("isAllowAfterSixPMRate"),
-                                 QStringLiteral("IsAllowCheckIfInternational")};
+                                 QStringLiteral("isAllowAfterSixPMRate")};
         for (const QString& name : on)
             settings.insert(name, 1);
         for (const QString& name : off)

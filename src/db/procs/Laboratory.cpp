@@ -27,7 +27,7 @@ void Lab_Barcode_Update(Connection& c, const QString& barcode, const QString& re
         QStringLiteral("INSERT INTO laboratory.tbLabBarcode (Barcode, RefNum, SpecimenID, LabSectionID) "
                        "VALUES (?, ?, ?, ?) ON CONFLICT (Barcode) DO UPDATE SET RefNum = excluded.RefNum, "
                        "SpecimenID = excluded.SpecimenID, LabSectionID = excluded.LabSectionID"),
-        {barcode, refNum, specimenId.trimmed(), sectionId.trimmed()});
+        {barcode, refNum, textOf(specimenId), textOf(sectionId)});
 }
 
 void Lab_Barcode_SaveMaster(Connection& c, const QString& refNum, const QString& idNum,
@@ -36,8 +36,8 @@ void Lab_Barcode_SaveMaster(Connection& c, const QString& refNum, const QString&
     c.execute(
         QStringLiteral("INSERT INTO laboratory.tbLabBarcodeMaster (RefNum, IDNum, HospNum, Barcode, ItemID, "
                        "SpecimenID, LabSectionID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {refNum, idNum.trimmed(), hospNum.trimmed(), barcode, itemId.trimmed(), specimenId.trimmed(),
-         sectionId.trimmed()});
+        {refNum, idNum.trimmed(), hospNum.trimmed(), barcode, itemId.trimmed(), textOf(specimenId),
+         textOf(sectionId)});
 }
 
 } // namespace opd::db::laboratory
