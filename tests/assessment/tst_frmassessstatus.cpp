@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -136,6 +137,26 @@ class TestFrmAssessStatus : public QObject {
         QVERIFY(!revoke->isEnabled());
         QCOMPARE(user->validateCalls, 3);
         QCOMPARE(number, QStringLiteral("OP1"));
+    }
+
+    // Enter in a search box revokes nothing: the list follows the typing and Enter goes to it.
+    void enterInTheSearchRevokesNothing() {
+        assess({line("XR", "X1", "CHEST PA", "500.00")});
+        auto form = open();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        for (const char* name : {"txtDescription", "txtSearchrRefNum"}) {
+            auto* box = form->findChild<QLineEdit*>(QString::fromLatin1(name));
+            box->setFocus();
+            QTest::keyClicks(box, name[3] == 'D' ? "CHEST" : "OP");
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(form->shown().size(), 1);
+            QCOMPARE(form->shown().first().state, QStringLiteral("PENDING"));
+            QVERIFY(grid(*form)->hasFocus());
+            box->clear();
+        }
+        QCOMPARE(user->validateCalls, 0);
+        QVERIFY(messages.texts().isEmpty());
     }
 
     // The list still says pending; the cashier took the money meanwhile.

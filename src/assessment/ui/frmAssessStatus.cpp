@@ -27,9 +27,12 @@ namespace {
 
 const QString messageCaption = QStringLiteral("Message");
 
+// No button of these windows is pressed by Enter typed in a search box: a revoke or a memo is always
+// asked for by its own key or click.
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
     return b;
 }
 
@@ -103,6 +106,9 @@ frmAssessStatus::frmAssessStatus(app::AppContext& context, db::Connection& conne
     });
     connect(txtSearchrRefNum_, &QLineEdit::textEdited, this, [this] { loadByFields(); });
     connect(txtDescription_, &QLineEdit::textEdited, this, [this] { loadByFields(); });
+    // The list follows the typing; Enter takes the clerk to what was found.
+    for (QLineEdit* box : {txtSearchrRefNum_, txtDescription_})
+        connect(box, &QLineEdit::returnPressed, grdTable_, [this] { grdTable_->setFocus(); });
 
     cmdRevoke_ = button(this, "cmdRevoke", QStringLiteral("&Revoke"));
     cmdCreditMemo_ = button(this, "cmdCreditMemo", QStringLiteral("&Cash Credit Memo"));

@@ -94,8 +94,9 @@ void Generator::writeSiteSettings() {
             {QStringLiteral("HolidayAndAfterFivePmRate"), 40},
             {QStringLiteral("WeekendAfterFive"), 35},
         };
+        // As a careful site runs: a cash patient's nurse may order, and a visit with requests or an
+        // assessment pending is not discharged until they are done or cancelled.
         const QStringList on = {QStringLiteral("isAllowCodeIncVitalSigns"),
-                                QStringLiteral("isAllowDischargeWithPending"),
                                 QStringLiteral("isAllowValidationOnChargingEntries"),
                                 QStringLiteral("isAllowOPDAssessmentCompanyRate"),
                                 QStringLiteral("isAllowAfterFivePMRate"),
@@ -105,8 +106,9 @@ void Generator::writeSiteSettings() {
                                 QStringLiteral("isAllowAfterFiveAllRevenues"),
                                 QStringLiteral("isAssesmentMarkUp"),
                                 QStringLiteral("isPostChargeMarkUp"),
-                                QStringLiteral("IsAllowCheckIfInternational")};
-        const QStringList off = {QStringLiteral("isAllowRequestChargeOnCashPatient"),
+                                QStringLiteral("IsAllowCheckIfInternational"),
+                                QStringLiteral("isAllowRequestChargeOnCashPatient")};
+        const QStringList off = {QStringLiteral("isAllowDischargeWithPending"),
                                  QStringLiteral("isAllowPromptApprovalNumEntry"),
                                  QStringLiteral("IsAllowSendClearance"),
                                  QStringLiteral("IsAllowSysandPathExamForm"),
