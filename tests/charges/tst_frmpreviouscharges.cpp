@@ -122,16 +122,30 @@ class TestFrmPreviousCharges : public QObject {
         QVERIFY(form);
         QCOMPARE(grid(*form)->rowCount(), rows);
         QVERIFY(!form->findChild<QLabel*>(QStringLiteral("lblNoRecords"))->isVisible());
-        QVERIFY(button(*form, "cmdRevoke")->isEnabled());
+        // The previous charges are a list: nothing there cancels or re-prints, not even a double-click
+        // or Delete on a line.
+        const bool receivable = kind == Kind::Receivable;
+        for (const char* name : {"cmdRevoke", "cmdReprint"}) {
+            QCOMPARE(button(*form, name)->isVisible(), receivable);
+            QCOMPARE(button(*form, name)->isEnabled(), receivable);
+        }
+        if (receivable)
+            return;
+        QTableWidget* g = grid(*form);
+        const auto told = messages.shown.size();
+        for (int r = 0; r < g->rowCount(); ++r) {
+            g->setCurrentCell(r, 1);
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(r, 1)).center());
+            QTest::keyClick(g, Qt::Key_Delete);
+            QTest::keyClick(g, Qt::Key_Return);
+        }
+        QCOMPARE(messages.shown.size(), told);
+        QVERIFY(messages.unexpected.isEmpty());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM station.tbChargeCancellation")), 0.0);
     }
 
-    void resultOutIsRefusedAndStockComesBack_data() {
-        QTest::addColumn<Kind>("kind");
-        QTest::newRow("previous") << Kind::Previous;
-        QTest::newRow("receivable") << Kind::Receivable;
-    }
     void resultOutIsRefusedAndStockComesBack() {
-        QFETCH(Kind, kind);
+        const Kind kind = Kind::Receivable;
         postTwoVisits();
         c().execute(QStringLiteral("UPDATE laboratory.tbLabMaster SET RequestStatus = 'Y'"));
         auto form = open(kind);
@@ -162,7 +176,7 @@ class TestFrmPreviousCharges : public QObject {
 
     void reprintsTheSlipOfItsOwnVisit() {
         postTwoVisits();
-        auto form = open(Kind::Previous);
+        auto form = open(Kind::Receivable, QStringLiteral("250009B"));
         QVERIFY(form);
         QVERIFY(pick(*form, QStringLiteral("CXR")));
         QTest::mouseClick(button(*form, "cmdReprint"), Qt::LeftButton);

@@ -127,27 +127,32 @@ void frmPreviousCharges::buildControls() {
     lblNoRecords_->hide();
 
     cmdReprint_ = button(this, "cmdReprint", QStringLiteral("Re-print ChargeSlip"));
-    cmdRevoke_ = button(this, "cmdRevoke",
-                        kind_ == Kind::Receivable ? QStringLiteral("Revoke Charges")
-                                                  : QStringLiteral("Cancel Charges"));
+    cmdRevoke_ = button(this, "cmdRevoke", QStringLiteral("Revoke Charges"));
     cmdClose_ = button(this, "cmdClose", QStringLiteral("&Close"));
-    wirePostedChargeList(context_, connection_, this,
-                         {grdPrevious_,
-                          cmdReprint_,
-                          cmdRevoke_,
-                          KeyColumn,
-                          SlipColumn,
-                          VisitColumn,
-                          objectName(),
-                          {},
-                          [this] {
-                              return CancelDesk{context_.currentUser ? context_.currentUser->EmployeeCode
-                                                                     : QString(),
-                                                visit_->room, context_.globals.StationCode};
-                          },
-                          [this] { LoadCharges(); }});
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
     auto* hint = new QLabel(QStringLiteral("Double-click on the entry you want to be cancelled."), this);
+    // The previous charges are a list to read; a visit's charges are cancelled from its receivable
+    // charges (or its charge entry), with the right that window asks for.
+    if (kind_ == Kind::Receivable) {
+        wirePostedChargeList(context_, connection_, this,
+                             {grdPrevious_,
+                              cmdReprint_,
+                              cmdRevoke_,
+                              KeyColumn,
+                              SlipColumn,
+                              VisitColumn,
+                              objectName(),
+                              {},
+                              [this] {
+                                  return CancelDesk{context_.currentUser ? context_.currentUser->EmployeeCode
+                                                                         : QString(),
+                                                    visit_->room, context_.globals.StationCode};
+                              },
+                              [this] { LoadCharges(); }});
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdReprint_, cmdRevoke_, hint})
+            w->hide();
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(hint, 1);
@@ -213,8 +218,8 @@ void frmPreviousCharges::LoadCharges() {
     const bool any = rows.size() > 0;
     lblNoRecords_->setVisible(!any);
     grdPrevious_->setEnabled(any);
-    cmdReprint_->setEnabled(any);
-    cmdRevoke_->setEnabled(any);
+    cmdReprint_->setEnabled(any && kind_ == Kind::Receivable);
+    cmdRevoke_->setEnabled(any && kind_ == Kind::Receivable);
     if (any) {
         grdPrevious_->selectRow(0);
         grdPrevious_->setFocus();

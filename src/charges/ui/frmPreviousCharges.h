@@ -20,9 +20,9 @@ class Connection;
 namespace opd::charges {
 
 // "Previous Charges": the charges already posted, outside the charge entry. Opened from the out-patient
-// list for the picked patient (every visit's charges, newest first), or as the receivable charges from
-// the main window's menu for the picked visit. A slip is re-printed, and a line cancelled, as from the
-// charge entry's list: through the one cancellation routine.
+// list for the picked patient (every visit's charges, newest first: a list to read), or as the
+// receivable charges from the main window's menu for the picked visit, where a slip is re-printed and
+// a line cancelled as from the charge entry's list, through the one cancellation routine.
 class frmPreviousCharges : public QWidget {
     Q_OBJECT
   public:
