@@ -191,8 +191,14 @@ bool PickListDialog::eventFilter(QObject* watched, QEvent* event) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (watched == txtSearch_) {
         if (key == Qt::Key_Down || key == Qt::Key_PageDown) {
+            // The first row is already highlighted while typing (Enter takes it): Down moves the
+            // highlight on from it, as it does in the list, so every Down is one row.
             if (grdList_->rowCount() > 0) {
-                grdList_->setCurrentCell(0, 0);
+                const int from = grdList_->currentRow();
+                grdList_->setCurrentCell(key == Qt::Key_Down && from >= 0
+                                             ? std::min(from + 1, grdList_->rowCount() - 1)
+                                             : std::max(from, 0),
+                                         0);
                 grdList_->setFocus();
             }
             return true;

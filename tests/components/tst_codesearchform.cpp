@@ -82,9 +82,9 @@ class TestCodeSearchForm : public QObject {
             listedAfterTyping = column(d, 0);
             QTest::keyClick(box(d), Qt::Key_Backspace);
             QCOMPARE(column(d, 0), listedFirst);
+            QCOMPARE(grid(d)->currentRow(), 0); // highlighted while typing: Enter would take it
             QTest::keyClick(box(d), Qt::Key_Down);
             QCOMPARE(d.focusWidget(), grid(d));
-            QTest::keyClick(grid(d), Qt::Key_Down);
             QCOMPARE(grid(d)->currentRow(), 1);
             QTest::keyClick(grid(d), Qt::Key_Return);
         });
@@ -96,6 +96,18 @@ class TestCodeSearchForm : public QObject {
         QCOMPARE(search->LABExamRecord().ResultCode, QStringLiteral("LB02"));
         QCOMPARE(search->LABExamRecord().text(QStringLiteral("LabExam")), QStringLiteral("CHOLESTEROL"));
         QCOMPARE(search->LABExamRecord().text(QStringLiteral("LabSectionID")), QStringLiteral("CHE"));
+    }
+
+    // Every Down moves the highlight one row, the first one from the box included: Down, Down, Enter
+    // takes the third row.
+    void downDownEnterTakesTheThirdRow() {
+        addServices(5);
+        QVERIFY(searchWith(QStringLiteral("THERAPY"), 9, [](frmCodeSearch& d) {
+            QTest::keyClick(box(d), Qt::Key_Down);
+            QTest::keyClick(grid(d), Qt::Key_Down);
+            QTest::keyClick(grid(d), Qt::Key_Return);
+        }));
+        QCOMPARE(search->ServiceRecord().ResultCode, QStringLiteral("T003"));
     }
 
     // Enter in the box takes the first row of what is listed.
