@@ -115,6 +115,19 @@ class TestNursingTabs : public QObject {
         db.reset();
     }
 
+    // F5 reads the header again; what the nurse is typing stays in its boxes.
+    void f5KeepsWhatIsBeingTyped() {
+        showTab(VitalSignsTab);
+        auto* systolic = child<QLineEdit>(QStringLiteral("txtBloodPressure_0"));
+        systolic->setFocus();
+        QTest::keyClicks(systolic, QStringLiteral("120"));
+        int loads = 0;
+        connect(form.get(), &frmFinal::visitLoaded, this, [&loads] { ++loads; });
+        QTest::keyClick(systolic, Qt::Key_F5);
+        QTRY_COMPARE(loads, 1);
+        QCOMPARE(systolic->text(), QStringLiteral("120"));
+    }
+
     void readingByKeysAndItsChart() {
         showTab(VitalSignsTab);
         auto* chartArea = child<QStackedWidget>(QStringLiteral("stkVitalChart"));

@@ -157,6 +157,21 @@ class TestOrderSection : public QObject {
         QVERIFY(messages.last().text.startsWith(QStringLiteral("The same exam had been requested at...")));
     }
 
+    // The window reads its visit again (F5): what was ordered and not saved stays; another visit starts
+    // afresh.
+    void sameVisitReadAgainKeepsTheOrders() {
+        auto* lab = find<QListWidget>("lstListLaboratory");
+        click(lab, QStringLiteral("0012"));
+        section->setVisit(opd::test::orderVisit());
+        QCOMPARE(gridColumn(CodeColumn), QStringList{QStringLiteral("0012")});
+        QCOMPARE(itemOf(lab, QStringLiteral("0012"))->checkState(), Qt::Checked);
+        OrderVisit other = opd::test::orderVisit();
+        other.idNum = QStringLiteral("OTHER1");
+        section->setVisit(other);
+        QCOMPARE(gridColumn(CodeColumn), QStringList{QString()});
+        QCOMPARE(itemOf(lab, QStringLiteral("0012"))->checkState(), Qt::Unchecked);
+    }
+
     void removingALineUnticksItsItem() {
         auto* lab = find<QListWidget>("lstListLaboratory");
         click(lab, QStringLiteral("0012"));

@@ -13,6 +13,9 @@ NursingTab::NursingTab(NursingServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {}
 
 void NursingTab::setVisit(const QString& idNum, const QString& hospNum) {
+    // The same visit read again (F5) keeps what the nurse is typing.
+    if (idNum.trimmed() == idNum_ && hospNum.trimmed() == hospNum_)
+        return;
     idNum_ = idNum.trimmed();
     hospNum_ = hospNum.trimmed();
     stale_ = true;

@@ -239,8 +239,13 @@ void OrderSection::buildLayout() {
 }
 
 void OrderSection::setVisit(const OrderVisit& visit) {
+    // The same visit read again (F5) keeps what was ordered and not yet saved; another visit starts
+    // afresh.
+    const bool sameVisit = !visit.idNum.trimmed().isEmpty() &&
+                           picking_->visit().idNum.trimmed() == visit.idNum.trimmed();
     picking_->setVisit(visit);
-    LoadExamLists();
+    if (!sameVisit)
+        LoadExamLists();
 }
 
 void OrderSection::fillList(QListWidget* list, const QStringList& items) {
