@@ -135,6 +135,27 @@ class TestFrmAssessment : public QObject {
         QCOMPARE(form->grid().currentLine(), 1);
     }
 
+    // Closing with lines keyed names them and Enter (the default) keeps the window; an empty window asks
+    // as before, OK first.
+    void closingWithLinesAsksFirst() {
+        auto form = open();
+        enter(*form, "xr");
+        enter(*form, "XR0001");
+        enter(*form, "1");
+        messages.answer(opd::app::Messages::Answer::Cancel);
+        form->close();
+        QVERIFY(form->isVisible());
+        QCOMPARE(messages.last().text, QStringLiteral("Are you sure to close this form?\n\nThe line keyed here is "
+                                                      "not saved and will be lost."));
+        QCOMPARE(messages.last().defaultAnswer, opd::app::Messages::Answer::Cancel);
+        form->findChild<QPushButton*>(QStringLiteral("cmdClear"))->click();
+        messages.answer(opd::app::Messages::Answer::Ok);
+        form->close();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(messages.last().text, QStringLiteral("Are you sure to close this form?"));
+        QCOMPARE(messages.last().defaultAnswer, opd::app::Messages::Answer::Ok);
+    }
+
     void keysAnAssessment() {
         auto form = open();
         QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("txtSname"))->text(),

@@ -115,6 +115,24 @@ class TestNursingTabs : public QObject {
         db.reset();
     }
 
+    // A note being written is never closed away without a word: the close names it and defaults to No;
+    // Yes lets it go.
+    void unsavedNoteAskedBeforeClosing() {
+        showTab(NotesTab);
+        auto* note = child<QPlainTextEdit>(QStringLiteral("txtNotesEntry"));
+        note->setFocus();
+        QTest::keyClicks(note, QStringLiteral("FOR FEVER ABOVE 38.5"));
+        messages.answer(Messages::Answer::No);
+        form->close();
+        QVERIFY(form->isVisible());
+        QVERIFY(messages.last().text.contains(QStringLiteral("the nurse's note being written")));
+        QCOMPARE(messages.last().defaultAnswer, Messages::Answer::No);
+        QCOMPARE(note->toPlainText(), QStringLiteral("FOR FEVER ABOVE 38.5"));
+        messages.answer(Messages::Answer::Yes);
+        form->close();
+        QVERIFY(!form->isVisible());
+    }
+
     // F5 reads the header again; what the nurse is typing stays in its boxes.
     void f5KeepsWhatIsBeingTyped() {
         showTab(VitalSignsTab);

@@ -692,9 +692,19 @@ bool frmAssessment::save(bool print) {
 }
 
 bool frmAssessment::askClose() {
-    return context_.messages.show({QStringLiteral("Are you sure to close this form?"),
-                                   QStringLiteral("OPD Registration System"), app::Messages::Icon::Question,
-                                   app::Messages::Buttons::OkCancel, app::Messages::Answer::Ok}) ==
+    // Lines keyed and not saved are named, and then Enter keeps the window open.
+    int keyed = 0;
+    for (const AssessmentLine& l : assessmentLines())
+        if (l.hasDepartment())
+            ++keyed;
+    QString text = QStringLiteral("Are you sure to close this form?");
+    if (keyed > 0)
+        text += QStringLiteral("\n\n%1 keyed here %2 not saved and will be lost.")
+                    .arg(keyed == 1 ? QStringLiteral("The line") : QStringLiteral("The %1 lines").arg(keyed),
+                         keyed == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    return context_.messages.show({text, QStringLiteral("OPD Registration System"), app::Messages::Icon::Question,
+                                   app::Messages::Buttons::OkCancel,
+                                   keyed > 0 ? app::Messages::Answer::Cancel : app::Messages::Answer::Ok}) ==
            app::Messages::Answer::Ok;
 }
 

@@ -149,6 +149,11 @@ void NursesNotesTab::showNote(int row) {
         });
 }
 
+QString NursesNotesTab::unsavedWork() const {
+    return txtNotesEntry_->toPlainText().trimmed().isEmpty() ? QString()
+                                                              : QStringLiteral("the nurse's note being written");
+}
+
 void NursesNotesTab::save() {
     app::Messages& messages = services_.context.messages;
     const QString text = txtNotesEntry_->toPlainText();

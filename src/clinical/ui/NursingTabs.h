@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnsavedWork.h"
+
 #include "clinical/ClinicalSummary.h"
 #include "clinical/NursingRecord.h"
 #include "clinical/VitalSigns.h"
@@ -37,13 +39,14 @@ struct NursingServices {
 };
 
 // A nursing tab: it takes the visit the window loaded and loads its data when it is shown.
-class NursingTab : public QWidget {
+class NursingTab : public QWidget, public UnsavedWork {
     Q_OBJECT
   public:
     NursingTab(NursingServices services, QWidget* parent);
     void setVisit(const QString& idNum, const QString& hospNum);
     QString idNum() const { return idNum_; }
     QString hospNum() const { return hospNum_; }
+    QString unsavedWork() const override { return {}; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -68,6 +71,7 @@ class VitalSignsTab : public NursingTab {
   public:
     VitalSignsTab(NursingServices services, QWidget* parent);
     void Get_VitalSigns();
+    QString unsavedWork() const override;
 
   protected:
     void load(bool stale) override;
@@ -94,6 +98,7 @@ class NursesNotesTab : public NursingTab {
     Q_OBJECT
   public:
     NursesNotesTab(NursingServices services, QWidget* parent);
+    QString unsavedWork() const override;
 
   protected:
     void load(bool stale) override;

@@ -77,6 +77,16 @@ OrderSection::OrderSection(OrderSectionServices services, QWidget* parent)
 
 OrderSection::~OrderSection() = default;
 
+QString OrderSection::unsavedWork() const {
+    int lines = 0;
+    for (const OrderLine& line : picking_->orders().lines())
+        if (!line.code().isEmpty())
+            ++lines;
+    return lines == 0 ? QString()
+                      : lines == 1 ? QStringLiteral("1 order line not yet saved")
+                                   : QStringLiteral("%1 order lines not yet saved").arg(lines);
+}
+
 const OrderLines& OrderSection::orders() const {
     return picking_->orders();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnsavedWork.h"
+
 #include "clinical/OrderDesk.h"
 #include "clinical/OrderPicking.h"
 #include "clinical/RequestSaving.h"
@@ -60,11 +62,12 @@ struct OrderSectionServices {
 // "&Send Requests": the nurse ticks examinations in the laboratory, X-ray and ultrasound lists, sees them
 // as order lines with their price and remarks, and saves them as requests with the requesting doctor,
 // after confirming who she is. A save that fails keeps every line so that it can be saved again.
-class OrderSection : public QWidget, public OrderDesk {
+class OrderSection : public QWidget, public OrderDesk, public UnsavedWork {
     Q_OBJECT
   public:
     explicit OrderSection(OrderSectionServices services, QWidget* parent = nullptr);
     ~OrderSection() override;
+    QString unsavedWork() const override;
 
     // The visit the window was opened for, with the rate class it keeps; empties the orders.
     void setVisit(const OrderVisit& visit);

@@ -154,6 +154,14 @@ QLineEdit* VitalSignsTab::boxOf(VitalField field) const {
     }
 }
 
+QString VitalSignsTab::unsavedWork() const {
+    for (VitalField field : {VitalField::Systolic, VitalField::Diastolic, VitalField::Temperature,
+                             VitalField::PulseRate, VitalField::RespRate})
+        if (!boxOf(field)->text().trimmed().isEmpty())
+            return QStringLiteral("the vital signs being entered");
+    return {};
+}
+
 void VitalSignsTab::load(bool stale) {
     if (stale)
         app::runAction(services_.context.messages, tabName, QStringLiteral("Get_VitalSigns"),

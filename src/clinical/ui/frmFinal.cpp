@@ -3,6 +3,7 @@
 #include "NursingTabs.h"
 #include "RequestStatusTab.h"
 #include "ResultsPanel.h"
+#include "UnsavedWork.h"
 #include "app/AccountChecks.h"
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
@@ -12,6 +13,7 @@
 #include "db/DbError.h"
 #include "main/clsUserSetting.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -475,14 +477,50 @@ void frmFinal::dischargeNoticeKey() {
                                   QStringLiteral("STOP"));
 }
 
+QStringList frmFinal::unsavedWork() const {
+    QStringList found;
+    for (QWidget* part : findChildren<QWidget*>())
+        if (const auto* work = dynamic_cast<const UnsavedWork*>(part))
+            if (const QString what = work->unsavedWork(); !what.isEmpty())
+                found << what;
+    return found;
+}
+
+bool frmFinal::mayClose(bool asked) {
+    const QStringList unsaved = unsavedWork();
+    if (unsaved.isEmpty())
+        return true;
+    // Typing not yet saved is named, and No is the answer Enter gives.
+    return context_.messages.question(
+               (asked ? QStringLiteral("Do you want to Exit?\n\n") : QString()) +
+                   QStringLiteral("Not saved: %1. It will be lost if the window closes. Close it anyway?")
+                       .arg(unsaved.join(QStringLiteral(", "))),
+               messageTitle, app::Messages::Icon::Question, app::Messages::Answer::No) ==
+           app::Messages::Answer::Yes;
+}
+
 void frmFinal::exitAsked() {
-    if (context_.messages.question(QStringLiteral("Do you want to Exit?"), messageTitle) !=
-        app::Messages::Answer::Yes)
+    if (!unsavedWork().isEmpty()) {
+        if (!mayClose(true))
+            return;
+    } else if (context_.messages.question(QStringLiteral("Do you want to Exit?"), messageTitle) !=
+               app::Messages::Answer::Yes) {
         return;
+    }
+    exitConfirmed_ = true;
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->close();
     else
         close();
+}
+
+void frmFinal::closeEvent(QCloseEvent* event) {
+    if (!exitConfirmed_ && !mayClose(false)) {
+        event->ignore();
+        return;
+    }
+    exitConfirmed_ = false;
+    QWidget::closeEvent(event);
 }
 
 } // namespace opd::clinical

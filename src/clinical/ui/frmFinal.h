@@ -65,6 +65,9 @@ class frmFinal : public QWidget {
   Q_SIGNALS:
     void visitLoaded(const opd::clinical::OrderVisit& visit);
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void createHeader(QVBoxLayout* layout);
     QWidget* createOrderingTab();
@@ -85,6 +88,9 @@ class frmFinal : public QWidget {
     void statementOfAccount();
     void dischargeNoticeKey();
     void exitAsked();
+    // What the window's parts hold unsaved, and whether the user lets it go (asked: after "Exit").
+    QStringList unsavedWork() const;
+    bool mayClose(bool asked);
     bool run(const QString& procedure, const std::function<void()>& action);
 
     app::AppContext& context_;
@@ -92,6 +98,7 @@ class frmFinal : public QWidget {
     Openers openers_;
     ClinicalVisit visit_;
     QTimer* Timer1_ = nullptr;
+    bool exitConfirmed_ = false; // "Exit" was answered: the close asks nothing more
 
     QLineEdit* txtPatient_ = nullptr;
     QLineEdit* txtId_ = nullptr;
