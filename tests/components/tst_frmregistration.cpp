@@ -70,6 +70,30 @@ class TestFrmRegistration : public QObject {
     }
     void cleanup() { db.reset(); }
 
+    // Escape on a registration with something typed asks first (No keeps it open); untouched, it closes.
+    void escapeAsksBeforeLosingWhatWasTyped() {
+        frmRegistration::Setup setup;
+        setup.registrationTypePosition = 2;
+        frmRegistration untouched(db->connection(), messages, setup);
+        untouched.show();
+        QTest::keyClick(&untouched, Qt::Key_Escape);
+        QVERIFY(!untouched.isVisible());
+        QVERIFY(messages.shown.isEmpty());
+
+        frmRegistration screen(db->connection(), messages, setup);
+        screen.show();
+        QTest::keyClicks(child<QLineEdit>(&screen, "txtLastName"), QStringLiteral("dela cruz"));
+        messages.answer(opd::app::Messages::Answer::No);
+        QTest::keyClick(child<QLineEdit>(&screen, "txtLastName"), Qt::Key_Escape);
+        QVERIFY(screen.isVisible());
+        QCOMPARE(messages.last().text, frmRegistration::discardQuestion);
+        QCOMPARE(messages.last().defaultAnswer, opd::app::Messages::Answer::No);
+        QCOMPARE(child<QLineEdit>(&screen, "txtLastName")->text(), QStringLiteral("DELA CRUZ"));
+        messages.answer(opd::app::Messages::Answer::Yes);
+        child<QPushButton>(&screen, "cmdCancel")->click();
+        QVERIFY(!screen.isVisible());
+    }
+
     void newPatientIsRegisteredFromTheScreen() {
         frmRegistration::Setup setup;
         setup.registrationTypePosition = 2;

@@ -3,6 +3,7 @@
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
 #include "app/NameText.h"
+#include "app/ui/FormSnapshot.h"
 #include "app/ui/KeyFilterEventFilter.h"
 #include "app/ui/TextBoxes.h"
 #include "db/DbError.h"
@@ -125,6 +126,18 @@ frmRegistration::frmRegistration(db::Connection& connection, app::Messages& mess
     updateAge();
     updateAccount();
     (setup_.hospNum.isEmpty() ? txtLastName_ : static_cast<QWidget*>(cboService_[0]))->setFocus();
+    opened_ = app::formSnapshot(this);
+}
+
+const QString frmRegistration::discardQuestion =
+    QStringLiteral("What was typed in this registration is not saved. Close it and lose what was typed?");
+
+void frmRegistration::reject() {
+    if (app::formSnapshot(this) != opened_ &&
+        messages_.question(discardQuestion, windowTitle(), app::Messages::Icon::Question,
+                           app::Messages::Answer::No) != app::Messages::Answer::Yes)
+        return;
+    QDialog::reject();
 }
 
 void frmRegistration::buildPatientFrame(QWidget* frame) {

@@ -39,10 +39,14 @@ class frmRegistration : public QDialog {
     // After a save: the visit's numbers.
     std::optional<RegistrationService::Result> result() const { return result_; }
     bool isEdit() const { return !setup_.idNum.isEmpty(); }
+    // Escape and "&Cancel": what was typed is let go only when the clerk says so.
+    void reject() override;
+    static const QString discardQuestion;
     // The confirmation of a new visit.
     static QString registeredMessage(const QString& hospNum, const QString& idNum);
 
   private:
+    QString opened_; // what the boxes held when the window opened
     void buildPatientFrame(QWidget* frame);
     void buildVisitFrame(QWidget* frame);
     void fillCodes();
