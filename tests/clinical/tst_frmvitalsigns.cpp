@@ -101,6 +101,15 @@ class TestFrmVitalSigns : public QObject {
         QVERIFY(!form->isVisible());
     }
 
+    // "120/80" typed as written: the slash moves on to the diastolic box.
+    void pressureTypedWithItsSlash() {
+        box("txtBP_0")->setFocus();
+        for (const QChar ch : QStringLiteral("120/80"))
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QCOMPARE(box("txtBP_0")->text(), QStringLiteral("120"));
+        QCOMPARE(box("txtBP_1")->text(), QStringLiteral("80"));
+    }
+
     void readingByKeys() {
         typeReading({QStringLiteral("120"), QStringLiteral("80"), QStringLiteral("36.5"),
                      QStringLiteral("72"), QStringLiteral("18"), QStringLiteral("98")});

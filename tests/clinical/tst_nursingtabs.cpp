@@ -133,6 +133,19 @@ class TestNursingTabs : public QObject {
         QVERIFY(!form->isVisible());
     }
 
+    // "120/80" typed as a nurse writes it: the slash moves on to the diastolic box.
+    void pressureTypedWithItsSlash() {
+        showTab(VitalSignsTab);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto* systolic = child<QLineEdit>(QStringLiteral("txtBloodPressure_0"));
+        systolic->setFocus();
+        for (const QChar ch : QStringLiteral("120/80"))
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QCOMPARE(systolic->text(), QStringLiteral("120"));
+        QCOMPARE(child<QLineEdit>(QStringLiteral("txtBloodPressure_1"))->text(), QStringLiteral("80"));
+    }
+
     // F5 reads the header again; what the nurse is typing stays in its boxes.
     void f5KeepsWhatIsBeingTyped() {
         showTab(VitalSignsTab);
@@ -205,9 +218,10 @@ class TestNursingTabs : public QObject {
                                         << "111"
                                         << "The pulse rate of 111"
                                         << "txtPulserate";
+        // The slash never enters the systolic box (it moves on to the diastolic one): 12 is refused.
         QTest::newRow("12/ refused") << "txtBloodPressure_0"
                                      << "12/"
-                                     << "The systolic pressure must be"
+                                     << "The systolic pressure of 12 cannot be right"
                                      << "txtBloodPressure_0";
     }
     void boxChecksOnEnter() {

@@ -1,4 +1,5 @@
 #include "NursingTabs.h"
+#include "PressureBoxes.h"
 
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
@@ -51,6 +52,7 @@ VitalSignsTab::VitalSignsTab(NursingServices services, QWidget* parent)
     auto* grid = new QGridLayout(entry);
     txtBloodPressure_[0] = vitalBox(entry, QStringLiteral("txtBloodPressure_0"), 3);
     txtBloodPressure_[1] = vitalBox(entry, QStringLiteral("txtBloodPressure_1"), 3);
+    slashMovesToDiastolic(txtBloodPressure_[0], txtBloodPressure_[1]);
     txtTemperature_ = vitalBox(entry, QStringLiteral("txtTemperature"), 5);
     txtPulserate_ = vitalBox(entry, QStringLiteral("txtPulserate"), 3);
     txtRespiratoryrate_ = vitalBox(entry, QStringLiteral("txtRespiratoryrate"), 3);

@@ -1,5 +1,6 @@
 #include "frmVitalSigns.h"
 
+#include "PressureBoxes.h"
 #include "app/ActionGuard.h"
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
@@ -124,6 +125,7 @@ void frmVitalSigns::createControls() {
     txtTransNum_->setFocusPolicy(Qt::NoFocus);
     txtBP_[0] = entryBox(frame, QStringLiteral("txtBP_0"), 3);
     txtBP_[1] = entryBox(frame, QStringLiteral("txtBP_1"), 3);
+    slashMovesToDiastolic(txtBP_[0], txtBP_[1]);
     txtTemperature_ = entryBox(frame, QStringLiteral("txtTemperature"), 5);
     txtPR_ = entryBox(frame, QStringLiteral("txtPR"), 3);
     txtRespRate_ = entryBox(frame, QStringLiteral("txtRespRate"), 3);
