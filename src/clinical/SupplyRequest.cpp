@@ -334,7 +334,7 @@ SavedSupplyRequest SupplyRequest::save(const app::EntryLines& lines, const Suppl
         const QString where = QStringLiteral("Line %1: ").arg(i + 1);
         if (code.size() > maxTyped || lines.cell(i, SupplyDosageColumn).trimmed().size() > maxTyped ||
             lines.cell(i, SupplyDescriptionColumn).trimmed().size() > 160 ||
-            lines.cell(i, SupplyRemarksColumn).trimmed().size() > 2000)
+            lines.cell(i, SupplyRemarksColumn).trimmed().size() > maxRemarks)
             throw SupplyRequestRefused(where + QStringLiteral("a value is longer than the request keeps."));
         if (!quantity || !quantity->isPositive())
             throw SupplyRequestRefused(where + quantityNotPositive);

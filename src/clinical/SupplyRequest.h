@@ -90,7 +90,8 @@ class SupplyRequest {
     static const QString quantityTooLarge;
     static const QString freeItemCode; // "00"
 
-    static constexpr int maxTyped = 10; // characters the entry box takes in any column
+    static constexpr int maxTyped = 10; // characters the entry box takes in a code or number column
+    static constexpr int maxRemarks = 2000; // a line's remarks, as the log book keeps them
 
     SupplyRequest(db::Connection& connection, const app::SiteSettings& settings, app::Messages& messages,
                   SupplyDesk desk, SupplyPickers pickers);

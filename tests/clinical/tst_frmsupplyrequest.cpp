@@ -103,10 +103,16 @@ class TestFrmSupplyRequest : public QObject {
         QCOMPARE(box(*form)->text(), QStringLiteral("2")); // twice a day
         type(*form, QStringLiteral("6"));
         QCOMPARE(grid.currentColumn(), int(SupplyRemarksColumn));
-        type(*form, QStringLiteral("after meal"));
+        type(*form, QStringLiteral("after meal, for fever above 38.5"));
         QCOMPARE(grid.currentLine(), 1);
         QCOMPARE(grid.currentColumn(), int(SupplyCodeColumn));
 
+        // A code longer than the column: the hint line says so instead of dropping keys silently.
+        QLineEdit* entry = box(*form);
+        entry->selectAll();
+        QTest::keyClicks(entry, QStringLiteral("100005123456"));
+        QCOMPARE(entry->text(), QStringLiteral("1000051234"));
+        QCOMPARE(hint(*form), opd::app::GridEntry::fullBoxHint.arg(SupplyRequest::maxTyped));
         type(*form, QStringLiteral("100005"));
         type(*form, QStringLiteral("OD"));
         type(*form, QStringLiteral("5")); // 2 in stock: refused, back on the dosage
@@ -133,7 +139,7 @@ class TestFrmSupplyRequest : public QObject {
         QCOMPARE(rows.row(0).text(QStringLiteral("Dosage")), QStringLiteral("BID"));
         QCOMPARE(rows.row(0).number(QStringLiteral("Quantity")), 6.0);
         QCOMPARE(rows.row(0).number(QStringLiteral("Amount")), 60.0);
-        QCOMPARE(rows.row(0).text(QStringLiteral("Remarks")), QStringLiteral("AFTER MEAL"));
+        QCOMPARE(rows.row(0).text(QStringLiteral("Remarks")), QStringLiteral("AFTER MEAL, FOR FEVER ABOVE 38.5"));
         QCOMPARE(rows.row(1).text(QStringLiteral("ItemID")), QStringLiteral("100005"));
         QCOMPARE(rows.row(1).number(QStringLiteral("Amount")), 16.0);
         QCOMPARE(rows.row(1).text(QStringLiteral("RevenueID")), QStringLiteral("PH"));

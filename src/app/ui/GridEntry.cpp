@@ -67,6 +67,12 @@ GridEntry::GridEntry(EntryLines* lines, EntryRules rules, QWidget* parent)
     validator_ = new EntryValidator(box_);
     box_->setValidator(validator_);
     box_->installEventFilter(this);
+    // A key the full box cannot take is not dropped without a word: the hint line says why.
+    connect(box_, &QLineEdit::inputRejected, this, [this] {
+        if (box_->maxLength() < unlimitedLength && box_->text().size() >= box_->maxLength() &&
+            !box_->hasSelectedText())
+            Q_EMIT hintChanged(fullBoxHint.arg(box_->maxLength()));
+    });
     view_->viewport()->installEventFilter(this);
     setFocusProxy(box_);
     view_->setFocusProxy(box_);

@@ -29,6 +29,9 @@ namespace opd::app {
 class GridEntry : public QWidget {
     Q_OBJECT
   public:
+    // What the hint line says when a key does not fit the column (%1: its number of characters).
+    static inline const QString fullBoxHint =
+        QStringLiteral("This column takes at most %1 characters; the rest was not typed in.");
     // `lines` must outlive the grid (usually both belong to the screen).
     GridEntry(EntryLines* lines, EntryRules rules, QWidget* parent = nullptr);
 

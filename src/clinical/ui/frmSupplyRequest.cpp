@@ -58,8 +58,10 @@ frmSupplyRequest::frmSupplyRequest(db::Connection& connection, const app::SiteSe
     rules.locked = [this](int line, int column) { return isLocked(line, column); };
     rules.lastColumn = [](int) { return int(SupplyRemarksColumn); };
     rules.accept = [this](int line, int column, QString& text) { return accept(line, column, text); };
-    for (int c = SupplyCodeColumn; c <= SupplyRemarksColumn; ++c)
+    for (int c = SupplyCodeColumn; c < SupplyRemarksColumn; ++c)
         rules.maxLength.insert(c, SupplyRequest::maxTyped);
+    // Remarks are free text: taken whole, up to what the log book keeps.
+    rules.maxLength.insert(SupplyRemarksColumn, SupplyRequest::maxRemarks);
     rules.numericColumns = {SupplyQuantityColumn, SupplyAmountColumn};
     rules.hints = {
         {SupplyCodeColumn,
