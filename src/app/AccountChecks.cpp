@@ -61,19 +61,24 @@ bool AccountChecks::ValidatePatientName(const QString& name, bool emptyAllowed, 
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return emptyAllowed;
-    const QString padded = QLatin1Char(' ') + trimmed + QLatin1Char(' ');
     if (hasNameSuffix(trimmed)) {
         messages_.critical(suffixMessage);
         return false;
     }
-    if (!db::patient_data::sp_Adm_ValidateLastName(connection_, trimmed).isEmpty())
+    const QString doubt = spellingDoubt(trimmed, isLastName);
+    if (doubt.isEmpty())
         return true;
+    return messages_.confirm(doubt + QStringLiteral(" Select the 'Yes' botton if correct or 'No' botton if not..."),
+                             programTitle, Messages::Icon::Critical);
+}
+
+QString AccountChecks::spellingDoubt(const QString& name, bool isLastName) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || !db::patient_data::sp_Adm_ValidateLastName(connection_, trimmed).isEmpty())
+        return {};
     const QString which = isLastName ? QStringLiteral("last name") : QStringLiteral("middle name");
-    return messages_.confirm(
-        QStringLiteral("The ") + which + QStringLiteral(" '") + padded +
-            QStringLiteral("' may not be spelled correctly. Select the 'Yes' botton if correct "
-                           "or 'No' botton if not..."),
-        programTitle, Messages::Icon::Critical);
+    return QStringLiteral("The ") + which + QStringLiteral(" ' ") + trimmed +
+           QStringLiteral(" ' may not be spelled correctly.");
 }
 
 QString AccountChecks::BuildBirthDateFilter(const QString& year, const QString& month, const QString& day) {

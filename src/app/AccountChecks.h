@@ -36,6 +36,8 @@ class AccountChecks {
     // emptyAllowed, never one with a suffix such as JR or III (those belong to the first name), and a
     // name no patient has yet only when the user confirms its spelling. Database failures throw.
     bool ValidatePatientName(const QString& name, bool emptyAllowed, bool isLastName);
+    // "The last name ' X ' may not be spelled correctly." for a name no patient has yet; "" otherwise.
+    QString spellingDoubt(const QString& name, bool isLastName);
 
     // The birth-date argument of the master search: "1980", "1980.05" or "1980.05.07".
     static QString BuildBirthDateFilter(const QString& year, const QString& month, const QString& day);

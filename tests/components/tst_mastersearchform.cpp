@@ -4,6 +4,7 @@
 #include "components/mastersearch/frmMasterSearch.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -277,9 +278,7 @@ class TestMasterSearchForm : public QObject {
         QTest::addColumn<QList<Answer>>("answers");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<bool>("staysInBox");
-        const QString spelling =
-            QStringLiteral("The last name ' IVES ' may not be spelled correctly. Select the 'Yes' "
-                           "botton if correct or 'No' botton if not...");
+
         QTest::newRow("known last name") << "txtName_0"
                                          << "DELA CRUZ" << QList<Answer>{} << QStringList{} << false;
         QTest::newRow("empty last name") << "txtName_0"
@@ -291,12 +290,10 @@ class TestMasterSearchForm : public QObject {
             << "SANTOS III" << QList<Answer>{} << QStringList{labelsMessage} << true;
         QTest::newRow("IV at the end") << "txtName_0"
                                        << "CRUZ IV" << QList<Answer>{} << QStringList{labelsMessage} << true;
-        QTest::newRow("IVES is a name, spelled as the clerk says")
+        // A name no patient has yet is said beside the boxes (below), not asked: the clerk goes on.
+        QTest::newRow("IVES, a name no patient has yet")
             << "txtName_0"
-            << "IVES" << QList<Answer>{Answer::Yes} << QStringList{spelling} << false;
-        QTest::newRow("IVES misspelled")
-            << "txtName_0"
-            << "IVES" << QList<Answer>{Answer::No} << QStringList{spelling} << true;
+            << "IVES" << QList<Answer>{} << QStringList{} << false;
         QTest::newRow("empty middle name") << "txtName_2"
                                            << "" << QList<Answer>{} << QStringList{} << false;
         QTest::newRow("middle name with a suffix")
@@ -320,6 +317,30 @@ class TestMasterSearchForm : public QObject {
         QTRY_COMPARE(name->hasFocus(), staysInBox);
         if (!shown.isEmpty())
             QCOMPARE(messages->last().icon, Messages::Icon::Critical);
+        auto* doubt = control<QLabel>(QStringLiteral("lblSpellingDoubt"));
+        QCOMPARE(doubt->isVisible(), typed == QLatin1String("IVES"));
+        if (doubt->isVisible())
+            QVERIFY(doubt->text().startsWith(
+                QStringLiteral("The last name ' IVES ' may not be spelled correctly.")));
+    }
+
+    // Keys typed on after leaving a doubtful last name reach the next box: nothing opens to take them.
+    void keysTypedAheadReachTheNextBox() {
+        open();
+        QLineEdit* last = box(QStringLiteral("txtName_0"));
+        last->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(last->window()));
+        last->setFocus();
+        for (const QString& key : {QStringLiteral("REYES SANTOS"), QStringLiteral("\t"), QStringLiteral("JOSE")})
+            for (const QChar ch : key)
+                if (ch == QLatin1Char('\t'))
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                else
+                    QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QCOMPARE(last->text(), QStringLiteral("REYES SANTOS"));
+        QCOMPARE(box(QStringLiteral("txtName_1"))->text(), QStringLiteral("JOSE"));
+        QVERIFY(messages->shown.isEmpty());
+        QVERIFY(control<QLabel>(QStringLiteral("lblSpellingDoubt"))->isVisible());
     }
 
     void leavingTheYearBoxChecksIt_data() {

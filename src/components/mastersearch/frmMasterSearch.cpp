@@ -190,6 +190,12 @@ void frmMasterSearch::layOut() {
     names->addWidget(Option1_[0], 3, 1);
     names->addWidget(Option1_[1], 3, 2);
     names->setColumnStretch(3, 1);
+    lblSpellingDoubt_ = new QLabel(fraSearcher_[tabNames]);
+    lblSpellingDoubt_->setObjectName(QStringLiteral("lblSpellingDoubt"));
+    lblSpellingDoubt_->setWordWrap(true);
+    lblSpellingDoubt_->setStyleSheet(QStringLiteral("color: #a00000;"));
+    lblSpellingDoubt_->hide();
+    names->addWidget(lblSpellingDoubt_, 4, 0, 1, 4);
 
     auto* number = new QGridLayout(fraSearcher_[tabHospNum]);
     number->addWidget(new QLabel(QStringLiteral("Hospital Number"), fraSearcher_[tabHospNum]), 0, 0);
@@ -358,6 +364,9 @@ bool frmMasterSearch::eventFilter(QObject* watched, QEvent* event) {
 
 // A failed check keeps the focus in the box. Closing needs no check, and neither does a box that
 // was hidden by a change of tab.
+const QString frmMasterSearch::spellingAdvice =
+    QStringLiteral(" Check it; if it is right, go on: nothing else is needed.");
+
 bool frmMasterSearch::leaveNameBox(QLineEdit* box) {
     if (checkingEntry_ || !isVisible() || !box->isVisible() || !box->isEnabled() ||
         QApplication::focusWidget() == Command1_[cmdClose])
@@ -365,10 +374,24 @@ bool frmMasterSearch::leaveNameBox(QLineEdit* box) {
     checkingEntry_ = true;
     const auto done = qScopeGuard([this] { checkingEntry_ = false; });
     const bool lastName = box == txtName_[0];
+    const QString name = box->text().trimmed();
     bool ok = true;
     const bool ran = runReported(QStringLiteral("txtName_LostFocus"), [&] {
-        ok = app::AccountChecks(search_.database(), messages_)
-                 .ValidatePatientName(box->text(), !lastName, lastName);
+        app::AccountChecks checks(search_.database(), messages_);
+        if (name.isEmpty() || app::AccountChecks::hasNameSuffix(name)) {
+            ok = checks.ValidatePatientName(name, !lastName, lastName);
+            spellingDoubts_.remove(lastName ? 0 : 2);
+        } else {
+            // A name no patient has yet is said beside the boxes, not asked in a box of its own: the
+            // keys the clerk types on go on into the next box.
+            const QString doubt = checks.spellingDoubt(name, lastName);
+            if (doubt.isEmpty())
+                spellingDoubts_.remove(lastName ? 0 : 2);
+            else
+                spellingDoubts_.insert(lastName ? 0 : 2, doubt + spellingAdvice);
+        }
+        lblSpellingDoubt_->setText(QStringList(spellingDoubts_.values()).join(QLatin1Char('\n')));
+        lblSpellingDoubt_->setVisible(!spellingDoubts_.isEmpty());
     });
     if (ran && !ok)
         QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
@@ -456,6 +479,9 @@ void frmMasterSearch::Command1_NewSearch() {
     for (QLineEdit* box : {txtName_[0], txtName_[1], txtName_[2], txtHospNum_, txtBirthYear_, txtAge_[0],
                            txtAge_[1], txtAge_[2]})
         box->clear();
+    spellingDoubts_.clear();
+    lblSpellingDoubt_->clear();
+    lblSpellingDoubt_->hide();
     cboBirthMonth_->setCurrentIndex(0);
     cboBirthDay_->setCurrentIndex(0);
     // The options are cleared, but the sex chosen last still applies until another is chosen.

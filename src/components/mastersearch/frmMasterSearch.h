@@ -3,6 +3,7 @@
 #include "MasterSearchCriteria.h"
 
 #include <QDialog>
+#include <QMap>
 #include <array>
 #include <functional>
 
@@ -92,6 +93,7 @@ class frmMasterSearch : public QDialog {
     bool rowsFound_ = false;
     bool loaded_ = false;
     bool checkingEntry_ = false;
+    static const QString spellingAdvice;
 
     QTabWidget* tabSearch_ = nullptr;
     std::array<QWidget*, 3> fraSearcher_{};
@@ -107,6 +109,8 @@ class frmMasterSearch : public QDialog {
     QPushButton* cmdConsultation_ = nullptr;
     QTableWidget* grdPatient_ = nullptr;
     QLabel* lblGuide_ = nullptr;
+    QLabel* lblSpellingDoubt_ = nullptr;  // a last or middle name no patient has yet
+    QMap<int, QString> spellingDoubts_;    // by name box (0 last, 2 middle)
 };
 
 } // namespace opd::components
