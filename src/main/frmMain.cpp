@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "MenuKeys.h"
+
 #include "app/Messages.h"
 #include "app/SettingsStore.h"
 #include "app/ui/frmLogOff.h"
@@ -146,6 +148,7 @@ frmMain::frmMain(app::AppContext& context, QWidget* parent) : QMainWindow(parent
     mdi_->setBackground(QColor(0x5b, 0x7a, 0x99));
 
     buildMenus();
+    reachMenuBarByKeys(menuBar());
     buildTopPanel();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QMenuBar>
 #include <QtTest>
 
 using opd::app::AppContext;
@@ -202,6 +203,35 @@ class TestMainWindow : public QObject {
         QVERIFY(seafarer.Form_Load());
         QVERIFY(seafarer.action(QStringLiteral("mnuPEME"))->isVisible());
         QVERIFY(seafarer.action(QStringLiteral("menuOMP"))->isVisible());
+    }
+
+    // The menu bar from the keyboard: F10, or Alt pressed and released alone, opens the first menu;
+    // Alt used with another key does not.
+    void menuBarReachedByKeys() {
+        login();
+        frmMain window(*context);
+        QVERIFY(window.Form_Load());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto target = [&window]() -> QWidget* { return QApplication::focusWidget() ? QApplication::focusWidget() : &window; };
+        QTest::keyPress(target(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(target(), Qt::Key_X, Qt::AltModifier);
+        QTest::keyRelease(target(), Qt::Key_Alt);
+        QVERIFY(!QApplication::activePopupWidget());
+        for (const bool f10 : {true, false}) {
+            if (f10) {
+                QTest::keyClick(target(), Qt::Key_F10);
+            } else {
+                QTest::keyPress(target(), Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(target(), Qt::Key_Alt);
+            }
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("mnuFile"));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTest::keyClick(window.menuBar(), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        }
     }
 
     // A report menu needs both the right and its screen.
