@@ -1,6 +1,7 @@
 // The patient-problem window driven by keys: a problem typed with its code found through the ICD-10
 // search (the problem's words when the code box is empty), a refused entry, a correction, and a
 // problem resolved and shown again with the resolved ones.
+#include "AccessKeys.h"
 #include "../components/IcdFixture.h"
 #include "ClinicalFixture.h"
 #include "ScriptedMessages.h"
@@ -85,6 +86,12 @@ class TestFrmPatientProblems : public QObject {
         form.reset();
         icd.reset();
         db.reset();
+    }
+
+    // Every Alt key of the window reaches one control.
+    void accessKeysAreUnique() {
+        const QStringList duplicates = opd::test::duplicateAccessKeys(form.get());
+        QVERIFY2(duplicates.isEmpty(), qPrintable(duplicates.join(QLatin1Char('\n'))));
     }
 
     void problemByKeys() {

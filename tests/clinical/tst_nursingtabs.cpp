@@ -1,6 +1,7 @@
 // The nursing tabs of "Clinical Procedures", driven as the nurse drives them: a reading typed box by
 // box with its checks and a chart of two readings, a shift note and the past note clicked, the
 // profile's limits and save, and the summary of a stay shown and printed.
+#include "AccessKeys.h"
 #include "ClinicalFixture.h"
 #include "FakeCurrentUser.h"
 #include "ScriptedMessages.h"
@@ -144,6 +145,26 @@ class TestNursingTabs : public QObject {
             QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
         QCOMPARE(systolic->text(), QStringLiteral("120"));
         QCOMPARE(child<QLineEdit>(QStringLiteral("txtBloodPressure_1"))->text(), QStringLiteral("80"));
+    }
+
+    // Every Alt key of the clinical window reaches one control, whichever page is shown, but where two
+    // captions given as they stand share a key: the page tabs "&Send Requests" and "&View  Results"
+    // beside the vital signs' and profile's "&Save" and the summary's "&View".
+    void accessKeysAreUnique() {
+        const QStringList givenCaptions = {QStringLiteral("Vita&L Signs | S: &Save, &Send Requests"),
+                                           QStringLiteral(" Patient Pro&File | S: &Save, &Send Requests"),
+                                           QStringLiteral("&Clinical Summary | V: &View, &View  Results")};
+        auto* pages = child<QTabWidget>(QStringLiteral("tabSSTab1"));
+        QStringList found;
+        for (int i = 0; i < pages->count(); ++i) {
+            if (!pages->isTabEnabled(i))
+                continue;
+            showTab(i);
+            for (const QString& d : opd::test::duplicateAccessKeys(form.get()))
+                if (!givenCaptions.contains(pages->tabText(i) + QStringLiteral(" | ") + d))
+                    found << pages->tabText(i) + QStringLiteral(" | ") + d;
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // F5 reads the header again; what the nurse is typing stays in its boxes.

@@ -50,7 +50,7 @@ NursesNotesTab::NursesNotesTab(NursingServices services, QWidget* parent)
     txtNotesEntry_ = new QPlainTextEdit(entry);
     txtNotesEntry_->setObjectName(QStringLiteral("txtNotesEntry"));
     txtNotesEntry_->setTabChangesFocus(true);
-    cmdSaveNotes_ = button(QStringLiteral("Sa&ve"), QStringLiteral("cmdSaveNotes"));
+    cmdSaveNotes_ = button(QStringLiteral("S&ave"), QStringLiteral("cmdSaveNotes"));
     auto* shiftLabel = new QLabel(QStringLiteral("S&hift"), entry);
     shiftLabel->setBuddy(cboShift_);
     auto* noteLabel = new QLabel(QStringLiteral("N&ote"), entry);

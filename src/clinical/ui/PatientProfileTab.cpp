@@ -73,8 +73,8 @@ PatientProfileTab::PatientProfileTab(NursingServices services, QWidget* parent)
     outer->addWidget(scroll, 1);
 
     cmdUpdate_ = button(QStringLiteral("Ed&it"), QStringLiteral("cmdUpdate"));
-    cmdSaveprofile_ = button(QStringLiteral("Sa&ve"), QStringLiteral("cmdSaveprofile"));
-    auto* cmdRefresh = button(QStringLiteral("Re&fresh"), QStringLiteral("cmdProfileRefresh"));
+    cmdSaveprofile_ = button(QStringLiteral("&Save"), QStringLiteral("cmdSaveprofile"));
+    auto* cmdRefresh = button(QStringLiteral("&Refresh"), QStringLiteral("cmdProfileRefresh"));
     auto* cmdExit = button(QStringLiteral("E&xit"), QStringLiteral("cmdEXitProfile"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdUpdate_);

@@ -82,7 +82,7 @@ VitalSignsTab::VitalSignsTab(NursingServices services, QWidget* parent)
     grid->addLayout(withUnit(txtTemperature_, nullptr, QStringLiteral("\u00B0C")), 1, 1);
     grid->addWidget(label(QStringLiteral("&Pulse Rate"), txtPulserate_), 2, 0);
     grid->addLayout(withUnit(txtPulserate_, nullptr, QStringLiteral("/ min.")), 2, 1);
-    grid->addWidget(label(QStringLiteral("Res&piratory Rate"), txtRespiratoryrate_), 3, 0);
+    grid->addWidget(label(QStringLiteral("Respirator&y Rate"), txtRespiratoryrate_), 3, 0);
     grid->addLayout(withUnit(txtRespiratoryrate_, nullptr, QStringLiteral("/ min.")), 3, 1);
     grid->setColumnStretch(1, 1);
 

@@ -104,7 +104,7 @@ void frmPatientProblems::createControls() {
 
     auto* problemLabel = new QLabel(QStringLiteral("&Problem:"), frame);
     problemLabel->setBuddy(txtProblem_);
-    auto* codeLabel = new QLabel(QStringLiteral("ICD-10 &Code:"), frame);
+    auto* codeLabel = new QLabel(QStringLiteral("&ICD-10 Code:"), frame);
     codeLabel->setBuddy(txtICDCode_);
     grid->addWidget(lblMode_, 0, 0, 1, 4);
     grid->addWidget(problemLabel, 1, 0);
