@@ -2,6 +2,7 @@
 #include "DesktopStartupView.h"
 #include "app/SettingsStore.h"
 #include "app/Startup.h"
+#include "app/ui/EnterOnButtons.h"
 #include "app/ui/QtMessages.h"
 #include "clinical/ui/frmClinicalInfo.h"
 #include "components/ComponentRegistry.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("OPDRegistration"));
     QApplication::setOrganizationName(QStringLiteral("OPDRegistration"));
     QApplication::setApplicationVersion(QStringLiteral(OPD_VERSION));
+    opd::app::pressFocusedButtonsOnEnter(&app);
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "app/CredentialVerifier.h"
 #include "app/SettingsStore.h"
+#include "app/ui/EnterOnButtons.h"
 #include "app/ui/frmLogOff.h"
 #include "app/ui/frmRegistrationType.h"
 #include "app/ui/frmSplash.h"
@@ -94,6 +95,11 @@ class TestStartupDialogs : public QObject {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), logOff->findChild<QPushButton*>(QStringLiteral("cmdOK")));
         QVERIFY(messages.shown.isEmpty());
+        // Enter on the focused "&OK" presses it, as the program's windows all do.
+        opd::app::pressFocusedButtonsOnEnter(qApp);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!messages.shown.isEmpty());
+        QCOMPARE(messages.texts().first(), QStringLiteral("Employee ID is blank."));
     }
 
     void closeAsksFirst() {
