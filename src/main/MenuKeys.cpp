@@ -41,7 +41,7 @@ class MenuKeys : public QObject {
     void openFirstMenu() {
         for (QAction* a : bar_->actions())
             if (a->isVisible() && a->isEnabled()) {
-                bar_->setFocus(Qt::MenuBarFocusReason);
+                // The focus stays where it was, so that Escape gives the clerk back the box he was in.
                 bar_->setActiveAction(a);
                 return;
             }
