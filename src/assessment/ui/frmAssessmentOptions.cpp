@@ -62,16 +62,7 @@ void frmAssessment::chkDiscount_Click() {
 }
 
 void frmAssessment::cmdDiscSearch_Click() {
-    const QString typed = txtDiscType_->text().trimmed().toUpper();
-    std::optional<std::pair<QString, QString>> chosen;
-    const auto found = db::build_file::DiscountTypeCodes(connection_, typed);
-    for (int i = 0; i < found.size() && !typed.isEmpty(); ++i)
-        if (found.row(i).text(QStringLiteral("RevenueID")).compare(typed, Qt::CaseInsensitive) == 0)
-            chosen = std::make_pair(found.row(i).text(QStringLiteral("RevenueID")),
-                                    found.row(i).text(QStringLiteral("ItemDesc")));
-    if (!chosen && dialogs_.discountType)
-        chosen = dialogs_.discountType(typed);
-    if (chosen) {
+    if (const auto chosen = charges::pickDiscountType(connection_, txtDiscType_->text(), dialogs_.discountType)) {
         txtDiscType_->setText(chosen->first);
         txtDiscTypeDesc_->setText(chosen->second);
         cmdDiscSave_->setFocus();

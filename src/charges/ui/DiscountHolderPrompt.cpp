@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "db/Connection.h"
+#include "db/procs/BuildFile.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -10,6 +11,17 @@ namespace opd::charges {
 
 namespace {
 const QString caption = QStringLiteral("Discount");
+}
+
+std::optional<std::pair<QString, QString>> pickDiscountType(db::Connection& connection, const QString& typed,
+                                                            const DiscountTypeList& list) {
+    const QString code = typed.trimmed().toUpper();
+    const auto found = db::build_file::DiscountTypeCodes(connection, code);
+    for (int i = 0; i < found.size() && !code.isEmpty(); ++i)
+        if (found.row(i).text(QStringLiteral("RevenueID")).compare(code, Qt::CaseInsensitive) == 0)
+            return std::make_pair(found.row(i).text(QStringLiteral("RevenueID")),
+                                  found.row(i).text(QStringLiteral("ItemDesc")));
+    return list ? list(code) : std::nullopt;
 }
 
 std::optional<DiscountHolder> askDiscountHolder(app::Messages& messages, db::Connection& connection,

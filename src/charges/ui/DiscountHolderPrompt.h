@@ -2,8 +2,10 @@
 
 #include "charges/DiscountHolder.h"
 
+#include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -15,6 +17,13 @@ class Connection;
 }
 
 namespace opd::charges {
+
+// A discount type is a credit revenue code of the discount group: a code typed in full is taken,
+// anything else opens the list of discount types (list). The code and its description; nothing when
+// none was chosen.
+using DiscountTypeList = std::function<std::optional<std::pair<QString, QString>>(const QString& text)>;
+std::optional<std::pair<QString, QString>> pickDiscountType(db::Connection& connection, const QString& typed,
+                                                            const DiscountTypeList& list);
 
 // Asks a typed text: the prompt and the text offered; nothing when cancelled.
 using AskText = std::function<std::optional<QString>(const QString& prompt, const QString& offered)>;

@@ -677,18 +677,7 @@ void frmCharge::chkDiscount_Click() {
 }
 
 void frmCharge::cmdDiscSearch_Click() {
-    // A discount type is a credit revenue code of the discount group: a code typed in full is taken, anything
-    // else opens the list of discount types.
-    const QString typed = txtDiscType_->text().trimmed().toUpper();
-    const auto found = db::build_file::DiscountTypeCodes(connection_, typed);
-    std::optional<std::pair<QString, QString>> chosen;
-    for (int i = 0; i < found.size() && !typed.isEmpty(); ++i)
-        if (found.row(i).text(QStringLiteral("RevenueID")).compare(typed, Qt::CaseInsensitive) == 0)
-            chosen = std::make_pair(found.row(i).text(QStringLiteral("RevenueID")),
-                                    found.row(i).text(QStringLiteral("ItemDesc")));
-    if (!chosen && dialogs_.discountType)
-        chosen = dialogs_.discountType(typed);
-    if (chosen) {
+    if (const auto chosen = pickDiscountType(connection_, txtDiscType_->text(), dialogs_.discountType)) {
         txtDiscType_->setText(chosen->first);
         txtDiscTypeDesc_->setText(chosen->second);
     } else {
