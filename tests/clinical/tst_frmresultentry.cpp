@@ -127,6 +127,32 @@ class TestFrmResultEntry : public QObject {
             enabled ? 1 : 0);
     }
 
+    // "&Search" opens the master search on the names typed; the patient picked opens at his latest
+    // visit; one without a visit is told so and the window stays on its own.
+    void searchOpensThePickedPatientsLatestVisit() {
+        RegistryFixture fixture(db->connection());
+        fixture.patient(QStringLiteral("H2"), QStringLiteral("REYES"), QStringLiteral("ANA"), {});
+        fixture.visit(QStringLiteral("V2A"), QStringLiteral("H2"), at(2025, 1, 2, 8));
+        fixture.visit(QStringLiteral("V2B"), QStringLiteral("H2"), at(2025, 5, 6, 9));
+        fixture.patient(QStringLiteral("H3"), QStringLiteral("SANTOS"), QStringLiteral("LEA"), {});
+        auto w = open(true);
+        QStringList asked;
+        QString pick = QStringLiteral("H2");
+        w->openMasterSearch = [&](const QString& last, const QString& first, const QString& middle) {
+            asked << QStringList{last, first, middle}.join(QLatin1Char('|'));
+            return std::optional<QString>(pick);
+        };
+        w->Form_Load(); // as the installer does: the search is set before the window loads
+        find<QPushButton>(*w, QStringLiteral("cmdOK"))->click();
+        QCOMPARE(asked, QStringList{QStringLiteral("LIM|JOSE|")});
+        QCOMPARE(find(*w, QStringLiteral("txtOPDNum"))->text(), QStringLiteral("V2B"));
+        QCOMPARE(find(*w, QStringLiteral("txtLastName"))->text(), QStringLiteral("REYES"));
+        pick = QStringLiteral("H3");
+        find<QPushButton>(*w, QStringLiteral("cmdOK"))->click();
+        QCOMPARE(messages.last().text, frmResultEntry::noVisit.arg(QStringLiteral("H3")));
+        QCOMPARE(find(*w, QStringLiteral("txtOPDNum"))->text(), QStringLiteral("V2B"));
+    }
+
     // A service, a diagnosis found by words and the notes, entered by keys and saved.
     void entryByKeysIsSaved() {
         auto w = open(true);

@@ -56,9 +56,16 @@ void open(mainwindow::frmMain& main, app::AppContext& context, const registry::O
     };
     if (auto* search =
             qobject_cast<components::clsPatientSearch*>(context.module(QStringLiteral("MasterSearch"))))
-        window->openMasterSearch = [search, &context, &main] {
+        window->openMasterSearch = [search, &context, &main](const QString& last, const QString& first,
+                                                             const QString& middle) -> std::optional<QString> {
             components::frmMasterSearch dialog(*search, context.messages, &main);
-            dialog.exec();
+            dialog.LastName = last.trimmed();
+            dialog.FirstName = first.trimmed();
+            dialog.MiddleName = middle.trimmed();
+            dialog.ReturnColumn = components::frmMasterSearch::colHospNum;
+            if (dialog.exec() != QDialog::Accepted || dialog.ReturnedValue.trimmed().isEmpty())
+                return std::nullopt;
+            return dialog.ReturnedValue.trimmed();
         };
     window->onClosed = [&main] {
         if (QAction* list = main.action(QStringLiteral("mnuPatList")))

@@ -50,8 +50,11 @@ frmResultEntry::frmResultEntry(const Services& services, const Rights& rights, Q
     });
     for (QPushButton* search : {cmdOK_, cmdLastName_})
         connect(search, &QPushButton::clicked, this, [this] {
-            if (openMasterSearch)
-                openMasterSearch();
+            if (!openMasterSearch)
+                return;
+            if (const auto picked = openMasterSearch(txtLastName_->text(), txtFirstName_->text(),
+                                                     txtMiddleName_->text()))
+                openPicked(*picked);
         });
     for (int k = 0; k < VisitResult::lines; ++k) {
         connect(txtService_[2 * k], &QLineEdit::editingFinished, this, [this, k] { serviceLeft(k, false); });
@@ -72,6 +75,26 @@ frmResultEntry::frmResultEntry(const Services& services, const Rights& rights, Q
 }
 
 frmResultEntry::~frmResultEntry() = default;
+
+const QString frmResultEntry::noVisit =
+    QStringLiteral("Hosp. # (%1) has no consultation to enter results for.");
+
+void frmResultEntry::openPicked(const QString& hospNum) {
+    const QString number = hospNum.trimmed();
+    if (number.isEmpty())
+        return;
+    const db::ResultSet latest = s_.connection.query(
+        QStringLiteral("SELECT IDNum FROM patient_data.tbOutPatient WHERE HospNum = ? AND OPDStatus <> 'R' "
+                       "ORDER BY AdmDate DESC, IDNum DESC LIMIT 1"),
+        {number});
+    if (latest.isEmpty()) {
+        s_.messages.information(noVisit.arg(number));
+        return;
+    }
+    HospNum = number;
+    AdmissionNumber = latest.first().text(QStringLiteral("IDNum")).trimmed();
+    Form_Load();
+}
 
 void frmResultEntry::Form_Load() {
     cmdOK_->setEnabled(bool(openMasterSearch));

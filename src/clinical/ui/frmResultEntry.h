@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QDateEdit;
@@ -53,8 +54,14 @@ class frmResultEntry : public QWidget {
     QString AdmissionNumber;
     // The claim-form entry of the visit (set by the installer).
     std::function<void(const QString& idNum)> openClaimForm;
-    // The master patient search (set by the installer; without it "&Search" stays disabled).
-    std::function<void()> openMasterSearch;
+    // The master patient search opened on the three names typed (set by the installer; without it
+    // "&Search" stays disabled): the hospital number of the patient picked, or nothing.
+    std::function<std::optional<QString>(const QString& lastName, const QString& firstName,
+                                         const QString& middleName)>
+        openMasterSearch;
+    // The patient picked in the master search: the window opens that patient's latest visit.
+    void openPicked(const QString& hospNum);
+    static const QString noVisit; // %1: the hospital number
     // Shows the out-patient list again once the window has closed (set by the installer).
     std::function<void()> onClosed;
 
