@@ -30,7 +30,7 @@ MarkUpRates MarkUpRates::load(db::Connection& c) {
     if (rows.isEmpty())
         return r;
     const auto row = rows.first();
-    auto pct = [&](const char* column) { return row.value(QString::fromLatin1(column)).toDouble(); };
+    auto pct = [&](const char* column) { return app::Percent::fromDb(row.value(QString::fromLatin1(column))); };
     r.holiday = pct("HolidayRate");
     r.afterFive = pct("AfterFivePmRate");
     r.weekend = pct("WeekendRate");

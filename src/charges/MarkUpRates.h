@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Money.h"
+
 #include <QString>
 
 namespace opd::db {
@@ -8,19 +10,19 @@ class Connection;
 
 namespace opd::charges {
 
-// The module's mark-up percentages and weekend windows (tbOPD_Settings), read afresh for every
-// computation. An empty table gives every percentage 0, so prices stay as priced.
+// The module's mark-up percentages (exact) and weekend windows (tbOPD_Settings), read afresh for
+// every computation. An empty table gives every percentage 0, so prices stay as priced.
 struct MarkUpRates {
-    double holiday = 0;             // HolidayRate
-    double afterFive = 0;           // AfterFivePmRate
-    double weekend = 0;             // WeekendRate
-    double holidayAndWeekend = 0;   // HolidayAndWeekend
-    double holidayAndAfterFive = 0; // HolidayAndAfterFivePmRate
-    double weekendAfterFive = 0;    // WeekendAfterFive
-    double maximum = 0;             // MaxMarkupRate
-    double stat = 0;                // OPDStatRate
-    double statAndWeekend = 0;      // StatAndWeekendRate
-    double statAndAfterFive = 0;    // StatAndAfterFivePmRate
+    app::Percent holiday;             // HolidayRate
+    app::Percent afterFive;           // AfterFivePmRate
+    app::Percent weekend;             // WeekendRate
+    app::Percent holidayAndWeekend;   // HolidayAndWeekend
+    app::Percent holidayAndAfterFive; // HolidayAndAfterFivePmRate
+    app::Percent weekendAfterFive;    // WeekendAfterFive
+    app::Percent maximum;             // MaxMarkupRate
+    app::Percent stat;                // OPDStatRate
+    app::Percent statAndWeekend;      // StatAndWeekendRate
+    app::Percent statAndAfterFive;    // StatAndAfterFivePmRate
     // Times of day "HH:MM:SS"; an unset start is midnight and an unset end noon, as the settings
     // dialog shows them.
     QString saturdayStart = QStringLiteral("00:00:00");

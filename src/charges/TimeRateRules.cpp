@@ -149,10 +149,6 @@ QString TimeRateRules::GetMarkUpCategory(const Moment& at, const MarkUpLine& lin
 }
 
 app::Percent TimeRateRules::percentage(const QString& category, const MarkUpRates& r) {
-    return app::Percent::fromDb(QVariant(rawPercentage(category, r)));
-}
-
-double TimeRateRules::rawPercentage(const QString& category, const MarkUpRates& r) {
     const int c = category.toInt();
     switch (c) {
     case 1:
@@ -174,19 +170,19 @@ double TimeRateRules::rawPercentage(const QString& category, const MarkUpRates& 
     case 11:
         return r.maximum;
     default:
-        return 0;
+        return {};
     }
 }
 
 app::Percent TimeRateRules::statPercentage(const QString& category, const MarkUpRates& r) {
-    double pct = r.maximum;
+    app::Percent pct = r.maximum;
     if (category == QLatin1String("X"))
         pct = r.stat;
     else if (category == QLatin1String("2") || category == QLatin1String("8"))
         pct = r.statAndAfterFive;
     else if (category == QLatin1String("3"))
         pct = r.statAndWeekend;
-    return app::Percent::fromDb(QVariant(pct));
+    return pct;
 }
 
 app::Money TimeRateRules::ComputeMarkUpPrice(const app::Money& base, const Moment& at, const MarkUpLine& line) const {

@@ -81,7 +81,6 @@ class TimeRateRules {
     bool automaticStat(const QDateTime& now, const QStringList& fixedHolidays) const;
 
   private:
-    static double rawPercentage(const QString& category, const MarkUpRates& rates);
     bool laboratoryCondition(const MarkUpLine& line) const;
 
     const app::SiteSettings& settings_;

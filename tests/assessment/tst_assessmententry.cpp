@@ -38,11 +38,11 @@ class TestAssessmentEntry : public QObject {
 
     TimeRateRules rules() {
         MarkUpRates rates;
-        rates.holiday = 10;
-        rates.afterFive = 20;
-        rates.stat = 50;
-        rates.statAndAfterFive = 60;
-        rates.maximum = 70;
+        rates.holiday = opd::app::Percent::whole(10);
+        rates.afterFive = opd::app::Percent::whole(20);
+        rates.stat = opd::app::Percent::whole(50);
+        rates.statAndAfterFive = opd::app::Percent::whole(60);
+        rates.maximum = opd::app::Percent::whole(70);
         return TimeRateRules(settings,
                              {[this] { return now; }, [this] { return holiday; }, [rates] { return rates; }});
     }

@@ -34,7 +34,7 @@ class TestChargeEntry : public QObject {
 
     TimeRateRules rules() {
         MarkUpRates rates;
-        rates.holiday = 10;
+        rates.holiday = opd::app::Percent::whole(10);
         return TimeRateRules(settings, {[] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); },
                                         [this] { return holiday; }, [rates] { return rates; }});
     }

@@ -136,7 +136,7 @@ class TestItemPricing : public QObject {
         settings.IsAllowOPDAssessmentRateG = flags & RateG;
         settings.isAllowHomeService = flags & HomeService;
         MarkUpRates rates;
-        rates.holiday = 10;
+        rates.holiday = opd::app::Percent::whole(10);
         const bool holiday = flags & Holiday;
         TimeRateRules rules(settings, {[] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); },
                                        [holiday] { return holiday; }, [rates] { return rates; }});

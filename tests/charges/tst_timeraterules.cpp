@@ -27,16 +27,16 @@ QDateTime at(int day, const char* time) {
 
 MarkUpRates testRates() {
     MarkUpRates r;
-    r.holiday = 10;
-    r.afterFive = 20;
-    r.weekend = 30;
-    r.holidayAndWeekend = 40;
-    r.holidayAndAfterFive = 50;
-    r.weekendAfterFive = 60;
-    r.maximum = 70;
-    r.stat = 15;
-    r.statAndWeekend = 25;
-    r.statAndAfterFive = 35;
+    r.holiday = opd::app::Percent::whole(10);
+    r.afterFive = opd::app::Percent::whole(20);
+    r.weekend = opd::app::Percent::whole(30);
+    r.holidayAndWeekend = opd::app::Percent::whole(40);
+    r.holidayAndAfterFive = opd::app::Percent::whole(50);
+    r.weekendAfterFive = opd::app::Percent::whole(60);
+    r.maximum = opd::app::Percent::whole(70);
+    r.stat = opd::app::Percent::whole(15);
+    r.statAndWeekend = opd::app::Percent::whole(25);
+    r.statAndAfterFive = opd::app::Percent::whole(35);
     r.saturdayStart = QStringLiteral("13:00:00");
     r.saturdayEnd = QStringLiteral("20:00:00");
     r.sundayStart = QStringLiteral("20:00:00"); // across midnight
@@ -269,7 +269,7 @@ class TestTimeRateRules : public QObject {
         opd::test::TestDatabase db;
         auto& c = db.connection();
         const MarkUpRates empty = MarkUpRates::load(c);
-        QCOMPARE(empty.holiday, 0.0);
+        QCOMPARE(empty.holiday, opd::app::Percent());
         QCOMPARE(empty.saturdayEnd, QStringLiteral("12:00:00"));
         QCOMPARE(empty.afterSixAllRevenues, QStringLiteral("18:00:01"));
         c.execute(
@@ -278,8 +278,8 @@ class TestTimeRateRules : public QObject {
                 "dtWeekendStartMarkup, dtWeekendEndMarkup, dtAfterSixMarkup) VALUES (1, 12.5, 80, ?, ?, ?)"),
             {QStringLiteral("13:00"), QStringLiteral("25:99:00"), QStringLiteral("16:00:01")});
         const MarkUpRates loaded = MarkUpRates::load(c);
-        QCOMPARE(loaded.holiday, 12.5);
-        QCOMPARE(loaded.maximum, 80.0);
+        QCOMPARE(loaded.holiday.plain(), QStringLiteral("12.5"));
+        QCOMPARE(loaded.maximum, opd::app::Percent::whole(80));
         QCOMPARE(loaded.saturdayStart, QStringLiteral("13:00:00"));
         QCOMPARE(loaded.saturdayEnd, QStringLiteral("12:00:00"));
         // A site that wants the all-revenue "after six" earlier says so in its settings.
@@ -296,7 +296,7 @@ class TestTimeRateRules : public QObject {
         TimeRateRules live(settings, TimeRateRules::databaseSources(c));
         const auto m = live.moment();
         QVERIFY(qAbs(m.now.secsTo(QDateTime::currentDateTime())) < 60);
-        QCOMPARE(m.rates.holiday, 12.5);
+        QCOMPARE(m.rates.holiday.plain(), QStringLiteral("12.5"));
     }
 
     // A laboratory line brings its section and automatic mark-up from the examination; other
