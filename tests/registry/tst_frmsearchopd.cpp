@@ -538,6 +538,38 @@ class TestFrmSearchOPD : public QObject {
         QVERIFY(main.mdiArea()->subWindowList().first()->isMaximized());
     }
 
+    // Back from the result entry, the open list lists the active visits again with the visit the user
+    // had picked still picked, whatever it showed before; a closed list opens.
+    void backFromAPanelWindowListsActiveVisits() {
+        opd::mainwindow::frmMain main(*context);
+        RegistryHub& installed = opd::registry::installRegistry(main, *context);
+        main.show();
+        main.Form_Load();
+        auto* form = qobject_cast<frmSearchOPD*>(main.mdiArea()->subWindowList().first()->widget());
+        QVERIFY(form);
+        doubleClick(*form, 1);
+        QCOMPARE(form->AdmissionNumber, QStringLiteral("V2"));
+        child<QCheckBox>(*form, "chkDischarged")->click();
+        QTest::mouseClick(child<QPushButton>(*form, "Command2"), Qt::LeftButton);
+        QCOMPARE(listed(*form), QStringList{"V3"});
+        form->FormType = QStringLiteral("Result Entry");
+
+        QVERIFY(installed.showActiveList);
+        installed.showActiveList();
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(form->FormType, QStringLiteral("Edit"));
+        QCOMPARE(form->ReportType, QStringLiteral("A"));
+        QVERIFY(!child<QCheckBox>(*form, "chkDischarged")->isChecked());
+        QCOMPARE(listed(*form), (QStringList{"V1", "V2"}));
+        QCOMPARE(form->pickedVisit().idNum, QStringLiteral("V2"));
+        QVERIFY(!child<QWidget>(*form, "fraPatient")->isHidden());
+
+        QTest::mouseClick(child<QPushButton>(*form, "cmdClose"), Qt::LeftButton);
+        QTRY_COMPARE(main.mdiArea()->subWindowList().size(), 0);
+        installed.showActiveList();
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+    }
+
     // No registration starts while charges are being entered in a charge window.
     void noRegistrationWhileChargesAreEntered() {
         opd::mainwindow::frmMain main(*context);

@@ -13,7 +13,6 @@
 #include "main/frmMain.h"
 #include "registry/RegistryHub.h"
 
-#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -29,7 +28,8 @@ template <typename T> T* moduleAs(app::AppContext& context, const char* role) {
     return module;
 }
 
-void open(mainwindow::frmMain& main, app::AppContext& context, const registry::OutPatientVisit& visit) {
+void open(mainwindow::frmMain& main, app::AppContext& context, registry::RegistryHub& hub,
+          const registry::OutPatientVisit& visit) {
     db::Connection* connection = context.connection();
     if (!connection || !context.currentUser)
         return;
@@ -67,9 +67,9 @@ void open(mainwindow::frmMain& main, app::AppContext& context, const registry::O
                 return std::nullopt;
             return dialog.ReturnedValue.trimmed();
         };
-    window->onClosed = [&main] {
-        if (QAction* list = main.action(QStringLiteral("mnuPatList")))
-            list->trigger();
+    window->onClosed = [&hub] {
+        if (hub.showActiveList)
+            hub.showActiveList();
     };
     QMdiSubWindow* sub = main.mdiArea()->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -81,9 +81,9 @@ void open(mainwindow::frmMain& main, app::AppContext& context, const registry::O
 
 void installResultEntry(mainwindow::frmMain& main, app::AppContext& context, registry::RegistryHub& hub) {
     hub.commands.setOpener(
-        registry::PanelCommand::ResultEntry, [&main, &context](const registry::OutPatientVisit& visit) {
+        registry::PanelCommand::ResultEntry, [&main, &context, &hub](const registry::OutPatientVisit& visit) {
             app::runAction(context.messages, QStringLiteral("frmSearchOPD"),
-                           QStringLiteral("cmdCommand_Click"), [&] { open(main, context, visit); });
+                           QStringLiteral("cmdCommand_Click"), [&] { open(main, context, hub, visit); });
         });
 }
 

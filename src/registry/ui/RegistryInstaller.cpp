@@ -230,6 +230,12 @@ RegistryHub& installRegistry(mainwindow::frmMain& main, app::AppContext& context
     main.wire(QStringLiteral("mnuPatList"), [installation] { installation->openPatientList(); });
     main.wire(QStringLiteral("mnuEditName"), [installation] { installation->editNames(); });
     RegistryHub& hub = installation->hub;
+    hub.showActiveList = [installation] {
+        const bool wasOpen = installation->openList() != nullptr;
+        installation->openPatientList();
+        if (frmSearchOPD* list = installation->openList(); list && wasOpen)
+            list->showActiveVisits();
+    };
     PatientPrintouts::install(hub, context, &main);
     hub.commands.setNewRegistration([installation] { installation->newRegistration(); });
     hub.commands.setDischarge([installation, &context](const OutPatientVisit& visit) {

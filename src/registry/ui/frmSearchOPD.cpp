@@ -473,14 +473,7 @@ void frmSearchOPD::setRegisteredVisit(const QString& hospNum, const QString& adm
         cboService_->setCurrentIndex(0);
     }
     search();
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        if (model_->row(row).text[OutPatientListModel::AdmissionNumber] == admissionNumber) {
-            ListView1_->setCurrentIndex(model_->index(row, 0));
-            pickRow(row);
-            break;
-        }
-    }
-    ListView1_->setFocus();
+    pickListed(admissionNumber);
 }
 
 void frmSearchOPD::Load_Patient() {
@@ -694,6 +687,27 @@ void frmSearchOPD::dischargeSaved() {
     hidePatientPanel();
     picked_ = OutPatientVisit();
     search();
+}
+
+void frmSearchOPD::showActiveVisits() {
+    FormType = QStringLiteral("Edit");
+    ReportType = QStringLiteral("A");
+    const QString admissionNumber = AdmissionNumber;
+    chkDischarged_->setChecked(false);
+    chkView_->setChecked(false);
+    search();
+    pickListed(admissionNumber);
+}
+
+void frmSearchOPD::pickListed(const QString& admissionNumber) {
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (model_->row(row).text[OutPatientListModel::AdmissionNumber] == admissionNumber) {
+            ListView1_->setCurrentIndex(model_->index(row, 0));
+            pickRow(row);
+            break;
+        }
+    }
+    ListView1_->setFocus();
 }
 
 void frmSearchOPD::reportError(const QString& description, const QString& procedure, int line) {

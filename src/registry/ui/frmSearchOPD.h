@@ -61,6 +61,10 @@ class frmSearchOPD : public QWidget, public components::RegistrationOwner {
     void Load_Patient();
     // After a discharge was saved: the search emptied, the active visits listed again, the panel hidden.
     void dischargeSaved();
+    // Back from a window the panel opened (the result entry): the list is the main window's again,
+    // "Edit" listing the active visits, the search values kept and the visit the user had picked
+    // picked again when it is still listed.
+    void showActiveVisits();
     void PopulateAddresses();
     void PopulateService();
     void Load_DefaultListViewOrder();
@@ -97,6 +101,8 @@ class frmSearchOPD : public QWidget, public components::RegistrationOwner {
 
     // The patient panel.
     void pickRow(int row);
+    // Picks the listed row of the visit, when listed; the focus goes to the list.
+    void pickListed(const QString& admissionNumber);
     void showPhoto(const QString& hospNum);
     void hidePatientPanel();
     void cmdCommand_Click(PanelCommand command);
