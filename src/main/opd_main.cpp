@@ -2,6 +2,7 @@
 #include "DesktopStartupView.h"
 #include "app/SettingsStore.h"
 #include "app/Startup.h"
+#include "app/ui/AltKeys.h"
 #include "app/ui/EnterOnButtons.h"
 #include "app/ui/QtMessages.h"
 #include "clinical/ui/frmClinicalInfo.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("OPDRegistration"));
     QApplication::setApplicationVersion(QStringLiteral(OPD_VERSION));
     opd::app::pressFocusedButtonsOnEnter(&app);
+    opd::app::dropUnansweredAltKeys(&app);
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -1,4 +1,6 @@
+#include "AccessKeys.h"
 #include "ScriptedMessages.h"
+#include "app/ui/AltKeys.h"
 #include "TestDatabase.h"
 #include "components/mastersearch/clsPatientSearch.h"
 #include "components/mastersearch/frmMasterSearch.h"
@@ -115,6 +117,7 @@ class TestMasterSearchForm : public QObject {
     }
 
   private Q_SLOTS:
+    void initTestCase() { opd::app::dropUnansweredAltKeys(qApp); }
     void init() {
         db = std::make_unique<TestDatabase>();
         for (const Patient& p : patients())
@@ -341,6 +344,32 @@ class TestMasterSearchForm : public QObject {
         QCOMPARE(box(QStringLiteral("txtName_1"))->text(), QStringLiteral("JOSE"));
         QVERIFY(messages->shown.isEmpty());
         QVERIFY(control<QLabel>(QStringLiteral("lblSpellingDoubt"))->isVisible());
+    }
+
+    // Alt + a letter moves to the control that carries it and never types into the box with the focus,
+    // where the letter would have changed the name searched for.
+    void altKeysReachTheirControls_data() {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Alt+F first name") << (Qt::AltModifier | Qt::Key_F) << "txtName_1";
+        QTest::newRow("Alt+I middle name") << (Qt::AltModifier | Qt::Key_I) << "txtName_2";
+        QTest::newRow("Alt+M male") << (Qt::AltModifier | Qt::Key_M) << "Option1_0";
+        QTest::newRow("Alt+Q no control") << (Qt::AltModifier | Qt::Key_Q) << "txtName_0";
+        QTest::newRow("Alt+7 no control") << (Qt::AltModifier | Qt::Key_7) << "txtName_0";
+    }
+    void altKeysReachTheirControls() {
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, focused);
+        open();
+        QCOMPARE(opd::test::duplicateAccessKeys(form.get()), QStringList());
+        QLineEdit* last = box(QStringLiteral("txtName_0"));
+        last->setFocus();
+        QTest::keyClicks(last, QStringLiteral("DELA"));
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        QCOMPARE(last->text(), QStringLiteral("DELA"));
+        for (int i = 1; i < 3; ++i)
+            QCOMPARE(box(QStringLiteral("txtName_%1").arg(i))->text(), QString());
     }
 
     void leavingTheYearBoxChecksIt_data() {

@@ -1,5 +1,7 @@
 #include "GridEntry.h"
 
+#include "AltKeys.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -192,13 +194,7 @@ bool GridEntry::pressMnemonic(const QKeyEvent& key) {
     // Alt and a letter is a button of the window ("&Save / Print", "E&xit"), never text for the cell. The
     // window's shortcut map does not reach the buttons from a box inside a table's viewport, so the
     // button is pressed from here.
-    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-    for (QAbstractButton* button : window()->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == pressed) {
-            button->animateClick();
-            break;
-        }
-    }
+    pressButtonWithAccessKey(window(), key);
     return true;
 }
 

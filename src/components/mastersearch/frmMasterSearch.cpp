@@ -116,8 +116,8 @@ void frmMasterSearch::createSearchTabs() {
 
     for (int i = 0; i < 3; ++i)
         txtName_[i] = textBox(QStringLiteral("txtName_%1").arg(i), fraSearcher_[tabNames]);
-    Option1_[0] = option(QStringLiteral("Option1_0"), QStringLiteral("Male"), fraSearcher_[tabNames]);
-    Option1_[1] = option(QStringLiteral("Option1_1"), QStringLiteral("Female"), fraSearcher_[tabNames]);
+    Option1_[0] = option(QStringLiteral("Option1_0"), QStringLiteral("&Male"), fraSearcher_[tabNames]);
+    Option1_[1] = option(QStringLiteral("Option1_1"), QStringLiteral("F&emale"), fraSearcher_[tabNames]);
     auto* sex = new QButtonGroup(fraSearcher_[tabNames]);
     sex->setObjectName(QStringLiteral("Option1"));
     sex->addButton(Option1_[0]);
@@ -182,9 +182,12 @@ void frmMasterSearch::createButtonsAndGrid() {
 
 void frmMasterSearch::layOut() {
     auto* names = new QGridLayout(fraSearcher_[tabNames]);
-    const char* nameCaptions[] = {"Last Name", "First Name", "Middle Name"};
+    // Alt + the underlined letter puts the cursor in the box.
+    const char* nameCaptions[] = {"&Last Name", "&First Name", "M&iddle Name"};
     for (int i = 0; i < 3; ++i) {
-        names->addWidget(new QLabel(QString::fromLatin1(nameCaptions[i]), fraSearcher_[tabNames]), i, 0);
+        auto* caption = new QLabel(QString::fromLatin1(nameCaptions[i]), fraSearcher_[tabNames]);
+        caption->setBuddy(txtName_[i]);
+        names->addWidget(caption, i, 0);
         names->addWidget(txtName_[i], i, 1, 1, 3);
     }
     names->addWidget(Option1_[0], 3, 1);
