@@ -274,6 +274,8 @@ class TestFrmSearchOPD : public QObject {
         QCOMPARE(form->pickedVisit().idNum, QStringLiteral("V1"));
         QVERIFY(child<QWidget>(*form, "fraPatient")->isVisible());
         QCOMPARE(list(*form)->currentIndex().row(), 0);
+        // The keys go on at the list: Alt+N, the arrows, Enter.
+        QTRY_VERIFY(list(*form)->hasFocus());
     }
 
     // A hospital number typed without its leading zeros lists the patient's visits.
@@ -563,6 +565,7 @@ class TestFrmSearchOPD : public QObject {
         QCOMPARE(listed(*form), (QStringList{"V1", "V2"}));
         QCOMPARE(form->pickedVisit().idNum, QStringLiteral("V2"));
         QVERIFY(!child<QWidget>(*form, "fraPatient")->isHidden());
+        QTRY_VERIFY(list(*form)->hasFocus());
 
         QTest::mouseClick(child<QPushButton>(*form, "cmdClose"), Qt::LeftButton);
         QTRY_COMPARE(main.mdiArea()->subWindowList().size(), 0);
