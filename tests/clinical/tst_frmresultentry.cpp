@@ -127,6 +127,20 @@ class TestFrmResultEntry : public QObject {
             enabled ? 1 : 0);
     }
 
+    // The main window's work area at 1366x768 is about 1340x600: the window fits it and its buttons are
+    // all in sight; the entries scroll instead.
+    void fitsALowScreen() {
+        auto w = open(true);
+        w->resize(1340, 560);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->height(), 560);
+        for (const char* name : {"cmdCF4", "cmdOK", "cmdSave", "cmdCancel"}) {
+            auto* button = find<QPushButton>(*w, QLatin1String(name));
+            const QRect where(button->mapTo(w.get(), QPoint(0, 0)), button->size());
+            QVERIFY2(w->rect().contains(where), name);
+        }
+    }
+
     // "&Search" opens the master search on the names typed; the patient picked opens at his latest
     // visit; one without a visit is told so and the window stays on its own.
     void searchOpensThePickedPatientsLatestVisit() {

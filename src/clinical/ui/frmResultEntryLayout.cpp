@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace opd::clinical {
@@ -65,11 +66,22 @@ QPlainTextEdit* textBox(QWidget* parent, const QString& name) {
 } // namespace
 
 void frmResultEntry::buildLayout() {
+    // On a low screen the entries scroll and the buttons stay in sight below them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrEntries"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* entries = new QVBoxLayout(body);
+    entries->setContentsMargins(0, 0, 0, 0);
+    entries->addWidget(patientFrame());
+    entries->addWidget(linesFrame());
+    entries->addWidget(diagnosisFrame());
+    entries->addWidget(resultTabs(), 1);
+    scroll->setWidget(body);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(patientFrame());
-    layout->addWidget(linesFrame());
-    layout->addWidget(diagnosisFrame());
-    layout->addWidget(resultTabs(), 1);
+    layout->addWidget(scroll, 1);
     layout->addWidget(buttonRow());
 }
 
