@@ -10,6 +10,7 @@
 #include "app/EntryLines.h"
 #include "app/SettingsStore.h"
 #include "app/ui/GridEntry.h"
+#include "app/ui/MdiWindows.h"
 #include "charges/ui/frmCharge.h"
 #include "charges/ui/frmChargeSlipNo.h"
 #include "db/procs/BuildFile.h"
@@ -19,6 +20,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,6 +180,33 @@ class TestFrmChargeSave : public QObject {
         enter(*again, QStringLiteral("XR0001"));
         QCOMPARE(again->findChild<QLabel*>(QStringLiteral("lblTotalCharge"))->text(),
                  QStringLiteral("P 1,000.00"));
+    }
+
+    // In the main window's work area the saved slip's window leaves no empty frame behind, and the
+    // frame of an "E&xit" goes too.
+    void aClosedWindowLeavesNoFrame_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved and printed") << true;
+        QTest::newRow("exit") << false;
+    }
+    void aClosedWindowLeavesNoFrame() {
+        QFETCH(bool, save);
+        QMdiArea area;
+        area.show();
+        std::unique_ptr<frmCharge> form = open();
+        QVERIFY(form);
+        frmCharge* window = form.get();
+        opd::app::addToArea(area, form.release())->showMaximized();
+        keySlip(*window);
+        if (save) {
+            QTest::mouseClick(saveButton(*window), Qt::LeftButton);
+            QCOMPARE(viewed.size(), 1);
+        } else {
+            messages.answer(opd::app::Messages::Answer::Ok);
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Command12")), Qt::LeftButton);
+        }
+        QTRY_COMPARE(area.subWindowList().size(), 0);
+        QTRY_COMPARE(context->globals.chargeWindowsOpen, 0);
     }
 
     // A senior citizen's discount for a 30-year-old: the desk is asked first (No keeps no discount), then

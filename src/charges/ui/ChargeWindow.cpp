@@ -4,6 +4,7 @@
 #include "ChargePickers.h"
 #include "app/AppContext.h"
 #include "app/ui/GridEntry.h"
+#include "app/ui/MdiWindows.h"
 #include "app/ui/frmSearch.h"
 #include "components/codesearch/clsCodeSearch.h"
 #include "components/drugs/clsListDrugs.h"
@@ -74,8 +75,7 @@ frmCharge* openChargeWindow(QMdiArea& area, app::AppContext& context, const QStr
     }
     form->setWindowTitle(caption);
     QMdiSubWindow* sub =
-        area.addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+        app::addToArea(area, form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     sub->showMaximized();
     form->grid().setFocus();
     return form;

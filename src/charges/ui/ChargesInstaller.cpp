@@ -2,6 +2,7 @@
 
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
+#include "app/ui/MdiWindows.h"
 #include "db/DbError.h"
 #include "frmPreviousCharges.h"
 #include "main/frmMain.h"
@@ -28,8 +29,7 @@ void openPrevious(mainwindow::frmMain& main, app::AppContext& context, frmPrevio
         delete form;
         return;
     }
-    QMdiSubWindow* sub = main.mdiArea()->addSubWindow(form);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = app::addToArea(*main.mdiArea(), form);
     sub->showMaximized();
 }
 

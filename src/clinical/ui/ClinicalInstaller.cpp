@@ -5,6 +5,7 @@
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
 #include "app/Messages.h"
+#include "app/ui/MdiWindows.h"
 #include "assessment/ui/AssessmentWindows.h"
 #include "charges/ui/ChargeWindow.h"
 #include "clinical/RequestLog.h"
@@ -42,8 +43,7 @@ class ClinicalInstallation : public QObject {
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->setOpeners(openers(form));
         form->setOrderSection(orderSection(form));
-        QMdiSubWindow* frame = main_.mdiArea()->addSubWindow(form);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* frame = app::addToArea(*main_.mdiArea(), form);
         windows_.insert(key, frame);
         form->open(visit.idNum, visit.hospNum);
         frame->showMaximized();

@@ -3,6 +3,7 @@
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
 #include "app/Messages.h"
+#include "app/ui/MdiWindows.h"
 #include "components/cf4/Cf4Entry.h"
 #include "components/codesearch/clsCodeSearch.h"
 #include "components/icd/ICDCodeSearch.h"
@@ -56,8 +57,9 @@ void open(mainwindow::frmMain& main, app::AppContext& context, registry::Registr
     };
     if (auto* search =
             qobject_cast<components::clsPatientSearch*>(context.module(QStringLiteral("MasterSearch"))))
-        window->openMasterSearch = [search, &context, &main](const QString& last, const QString& first,
-                                                             const QString& middle) -> std::optional<QString> {
+        window->openMasterSearch = [search, &context,
+                                    &main](const QString& last, const QString& first,
+                                           const QString& middle) -> std::optional<QString> {
             components::frmMasterSearch dialog(*search, context.messages, &main);
             dialog.LastName = last.trimmed();
             dialog.FirstName = first.trimmed();
@@ -71,8 +73,7 @@ void open(mainwindow::frmMain& main, app::AppContext& context, registry::Registr
         if (hub.showActiveList)
             hub.showActiveList();
     };
-    QMdiSubWindow* sub = main.mdiArea()->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = app::addToArea(*main.mdiArea(), window);
     sub->showMaximized();
     window->Form_Load();
 }

@@ -3,6 +3,7 @@
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
 #include "app/Messages.h"
+#include "app/ui/MdiWindows.h"
 #include "clinical/VitalSigns.h"
 #include "components/icd/ICDCodeSearch.h"
 #include "db/DbError.h"
@@ -78,9 +79,7 @@ class VitalSignsInstallation : public QObject {
     }
 
     void show(const QString& key, QWidget* form) {
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow* frame = main_.mdiArea()->addSubWindow(form);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* frame = app::addToArea(*main_.mdiArea(), form);
         windows_.insert(key, frame);
         frame->showMaximized();
     }

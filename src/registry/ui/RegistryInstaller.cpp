@@ -4,6 +4,7 @@
 #include "app/ActionGuard.h"
 #include "app/Messages.h"
 #include "app/ServerClock.h"
+#include "app/ui/MdiWindows.h"
 #include "components/cf4/Cf4Entry.h"
 #include "components/codesearch/clsCodeSearch.h"
 #include "components/mastersearch/clsOutPatient.h"
@@ -52,8 +53,7 @@ class RegistryInstallation : public QObject {
         auto* list = new frmSearchOPD(context_, hub, main_.userSettings(), &main_);
         list->FormType = QStringLiteral("Edit");
         list->ReportType = QStringLiteral("A");
-        window_ = main_.mdiArea()->addSubWindow(list);
-        window_->setAttribute(Qt::WA_DeleteOnClose);
+        window_ = app::addToArea(*main_.mdiArea(), list);
         window_->showMaximized();
         list->Form_Load();
     }
