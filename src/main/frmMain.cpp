@@ -146,6 +146,9 @@ frmMain::frmMain(app::AppContext& context, QWidget* parent) : QMainWindow(parent
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setBackground(QColor(0x5b, 0x7a, 0x99));
+    // A window that closes gives the work area back to the one used before it (the charge window to
+    // the clinical procedures window it was opened from), not to the oldest.
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
 
     buildMenus();
     reachMenuBarByKeys(menuBar());

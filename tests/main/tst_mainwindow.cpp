@@ -5,6 +5,7 @@
 #include "app/CredentialVerifier.h"
 #include "app/SettingsStore.h"
 #include "components/registration/clsRegistration.h"
+#include "app/ui/MdiWindows.h"
 #include "main/frmMain.h"
 
 #include <QAction>
@@ -12,6 +13,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -375,6 +379,26 @@ class TestMainWindow : public QObject {
                         {QStringLiteral("NURSE")})
                 .toInt(),
             5);
+    }
+
+    // A window that closes gives the work area back to the window it was opened from (the charge
+    // window to the clinical procedures window), and takes its frame with it.
+    void closingGoesBackToThePreviousWindow() {
+        frmMain window(*context);
+        window.show();
+        QMdiArea& area = *window.mdiArea();
+        QList<QPointer<QWidget>> opened;
+        for (const char* title : {"list", "clinical", "charges"}) {
+            auto* w = new QWidget;
+            w->setWindowTitle(QLatin1String(title));
+            opd::app::addToArea(area, w)->showMaximized();
+            opened << w;
+        }
+        QCOMPARE(area.activeSubWindow()->widget(), opened[2].data());
+        opened[2]->close();
+        QTRY_COMPARE(area.subWindowList().size(), 2);
+        QVERIFY(area.activeSubWindow());
+        QCOMPARE(area.activeSubWindow()->widget(), opened[1].data());
     }
 
     // The status panel keeps its text when a menu shows its tip.
