@@ -3,6 +3,7 @@
 // one, its slip and the assessment slip rendered to PDF and read back.
 #include "../reports/OutputReaders.h"
 #include "../reports/ReportFixture.h"
+#include "AccessKeys.h"
 #include "FakeCurrentUser.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
@@ -168,6 +169,7 @@ class TestFrmAssessStatus : public QObject {
         QCOMPARE(messages.texts(), QStringList{AssessmentStatus::cannotRevoke});
         QCOMPARE(form->shown().first().state, QStringLiteral("OR-55"));
         QVERIFY(form->findChild<QPushButton*>(QStringLiteral("cmdCreditMemo"))->isVisibleTo(form.get()));
+        QCOMPARE(opd::test::duplicateAccessKeys(form.get()), QStringList());
     }
 
     // A paid assessment with a doctor's fee: nothing chosen is refused before a number is taken; Space

@@ -1,5 +1,6 @@
 // The vital-signs window driven by keys: a reading typed box by box and saved, bad readings refused
 // with the box to mend, a correction, and deletes that succeed, fail or find the reading gone.
+#include "AccessKeys.h"
 #include "ClinicalFixture.h"
 #include "RefusedWrites.h"
 #include "ScriptedMessages.h"
@@ -92,6 +93,7 @@ class TestFrmVitalSigns : public QObject {
         QCOMPARE(box("txtAction")->text(), QStringLiteral("New"));
         QCOMPARE(box("txtHeight")->text(), QStringLiteral("165"));
         QCOMPARE(child<QLabel>("lblIdNum")->text(), QStringLiteral("V1"));
+        QCOMPARE(opd::test::duplicateAccessKeys(form.get()), QStringList());
     }
 
     // Escape from any box closes the window, as "Cancel" does.

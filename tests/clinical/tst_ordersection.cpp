@@ -1,5 +1,6 @@
 // The order section driven by keys and clicks: ticking examinations, removing a line, saving with the
 // requesting doctor after the nurse confirmed who she is, and a failed save that keeps the lines.
+#include "AccessKeys.h"
 #include "FakeCurrentUser.h"
 #include "OrderFixture.h"
 #include "ScriptedMessages.h"
@@ -67,6 +68,7 @@ class TestOrderSection : public QObject {
         auto* id = find<QLineEdit>("txtDoctorID");
         QVERIFY(find<QFrame>("pctRequestingDoctor")->isVisible());
         QCOMPARE(QApplication::focusWidget(), id);
+        QCOMPARE(opd::test::duplicateAccessKeys(section.get()), QStringList()); // "&Delete" stays in sight
         QTest::keyClicks(id, doctor);
         QTest::keyClick(id, Qt::Key_Return);
     }

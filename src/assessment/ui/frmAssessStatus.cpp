@@ -114,7 +114,7 @@ frmAssessStatus::frmAssessStatus(app::AppContext& context, db::Connection& conne
     cmdCreditMemo_ = button(this, "cmdCreditMemo", QStringLiteral("&Cash Credit Memo"));
     cmdReprint_ = button(this, "cmdReprint", QStringLiteral("Re&Print"));
     cmdRefresh_ = button(this, "cmdRefresh", QStringLiteral("Re&fresh"));
-    cmdClose_ = button(this, "cmdClose", QStringLiteral("&Close"));
+    cmdClose_ = button(this, "cmdClose", QStringLiteral("Cl&ose"));
     const auto guarded = [this](const char* name, void (frmAssessStatus::*slot)()) {
         return [this, name, slot] {
             try {

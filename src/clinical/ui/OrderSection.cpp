@@ -215,7 +215,7 @@ void OrderSection::buildLayout() {
     auto* doctorLayout = new QHBoxLayout(pctRequestingDoctor_);
     auto* doctorTitle = new QLabel(QStringLiteral("   Requesting Doctor"));
     doctorTitle->setStyleSheet(QStringLiteral("font-weight: bold"));
-    auto* doctorLabel = new QLabel(QStringLiteral("Req. &Doctor"));
+    auto* doctorLabel = new QLabel(QStringLiteral("Re&q. Doctor"));
     doctorLabel->setBuddy(txtDoctorID_);
     doctorLayout->addWidget(doctorTitle);
     doctorLayout->addWidget(doctorLabel);

@@ -167,7 +167,7 @@ void frmVitalSigns::createControls() {
     grid->addWidget(txtRespRate_, 2, 3);
     grid->addWidget(caption(QStringLiteral("O&2 Sat"), txtO2Sat_), 3, 0);
     grid->addWidget(txtO2Sat_, 3, 1);
-    grid->addWidget(caption(QStringLiteral("Time St&art"), dtpStart_), 4, 0);
+    grid->addWidget(caption(QStringLiteral("T&ime Start"), dtpStart_), 4, 0);
     grid->addWidget(dtpStart_, 4, 1);
     grid->addWidget(caption(QStringLiteral("Time E&nd"), dtpEnd_), 4, 2);
     grid->addWidget(dtpEnd_, 4, 3);
