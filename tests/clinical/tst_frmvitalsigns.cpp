@@ -96,11 +96,31 @@ class TestFrmVitalSigns : public QObject {
         QCOMPARE(opd::test::duplicateAccessKeys(form.get()), QStringList());
     }
 
-    // Escape from any box closes the window, as "Cancel" does.
+    // Escape from any box closes the window, as "Cancel" does; a reading typed and not saved is asked
+    // about first, and No (Enter) keeps it.
+    void escapeCloses_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer"); // -1: no question
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("nothing typed") << "" << -1 << true;
+        QTest::newRow("typed, kept") << "12" << int(opd::app::Messages::Answer::No) << false;
+        QTest::newRow("typed, thrown away") << "12" << int(opd::app::Messages::Answer::Yes) << true;
+    }
     void escapeCloses() {
-        QTest::keyClicks(box("txtBP_0"), QStringLiteral("12"));
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        if (answer >= 0)
+            messages.answer(opd::app::Messages::Answer(answer));
+        QTest::keyClicks(box("txtBP_0"), typed);
         QTest::keyClick(box("txtBP_0"), Qt::Key_Escape);
-        QVERIFY(!form->isVisible());
+        QCOMPARE(!form->isVisible(), closed);
+        QCOMPARE(messages.shown.size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            QVERIFY(messages.last().text.contains(QStringLiteral("the vital signs being entered")));
+            QCOMPARE(messages.last().defaultAnswer, opd::app::Messages::Answer::No);
+        }
+        QCOMPARE(box("txtBP_0")->text(), typed);
     }
 
     // "120/80" typed as written: the slash moves on to the diastolic box.

@@ -84,7 +84,8 @@ frmFinal::frmFinal(app::AppContext& context, const mainwindow::clsUserSetting& r
     tabSSTab1_->addTab(requestStatus_, QStringLiteral("Request Status"));
     tabSSTab1_->addTab(createResultsTab(), QStringLiteral("&View  Results"));
     addNursingTabs(*this, *tabSSTab1_,
-                   {context_, [this] { exitAsked(); }, [this](const ReportRequest& r) {
+                   {context_, [this] { exitAsked(); },
+                    [this](const ReportRequest& r) {
                         if (openers_.report)
                             openers_.report(r);
                     }});
@@ -487,16 +488,7 @@ QStringList frmFinal::unsavedWork() const {
 }
 
 bool frmFinal::mayClose(bool asked) {
-    const QStringList unsaved = unsavedWork();
-    if (unsaved.isEmpty())
-        return true;
-    // Typing not yet saved is named, and No is the answer Enter gives.
-    return context_.messages.question(
-               (asked ? QStringLiteral("Do you want to Exit?\n\n") : QString()) +
-                   QStringLiteral("Not saved: %1. It will be lost if the window closes. Close it anyway?")
-                       .arg(unsaved.join(QStringLiteral(", "))),
-               messageTitle, app::Messages::Icon::Question, app::Messages::Answer::No) ==
-           app::Messages::Answer::Yes;
+    return mayDiscard(context_.messages, unsavedWork(), messageTitle, asked);
 }
 
 void frmFinal::exitAsked() {

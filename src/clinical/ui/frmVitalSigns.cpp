@@ -1,5 +1,7 @@
 #include "frmVitalSigns.h"
 
+#include "UnsavedWork.h"
+
 #include "PressureBoxes.h"
 #include "app/ActionGuard.h"
 #include "app/KeyFilters.h"
@@ -9,6 +11,7 @@
 #include "db/DbError.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -236,6 +239,24 @@ void frmVitalSigns::Form_Load() {
     lblPxName_->setText(PxName);
     lblHospNum_->setText(HospNumber);
     lblIdNum_->setText(IdNumber);
+    settled_ = entryText();
+}
+
+QString frmVitalSigns::entryText() const {
+    QStringList texts;
+    for (const QLineEdit* box :
+         {txtBP_[0], txtBP_[1], txtTemperature_, txtPR_, txtRespRate_, txtO2Sat_, txtHeight_, txtWeight_})
+        texts << box->text().trimmed();
+    return texts.join(QLatin1Char('|'));
+}
+
+void frmVitalSigns::closeEvent(QCloseEvent* event) {
+    if (entryText() != settled_ && !mayDiscard(messages_, {QStringLiteral("the vital signs being entered")},
+                                               QStringLiteral("Message"))) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void frmVitalSigns::showEvent(QShowEvent* event) {
@@ -273,6 +294,7 @@ void frmVitalSigns::LoadVitalSigns() {
         mshflexVitalSigns_->setCurrentCell(0, TimeStart);
     clearEntries();
     updateButtons();
+    settled_ = entryText();
 }
 
 void frmVitalSigns::clearEntries() {
@@ -362,6 +384,7 @@ void frmVitalSigns::editReading() {
         txtO2Sat_->setText(r->o2Sat);
         dtpStart_->setDateTime(r->start);
         dtpEnd_->setDateTime(r->end);
+        settled_ = entryText();
         txtBP_[0]->setFocus();
     });
 }

@@ -42,8 +42,13 @@ class frmVitalSigns : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // A reading typed and not saved is not lost without a question.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The entry boxes as they stand, and as they stood when last loaded or saved.
+    QString entryText() const;
+    QString settled_;
     void createControls();
     void clearEntries();
     void editReading();
