@@ -173,13 +173,15 @@ class TestFrmDischargeEntry : public QObject {
             "UPDATE patient_data.tbOutPatient SET DoctorID1 = 'D7', ServiceID1 = 'IM' WHERE IDNum = 'V1'"));
         c.execute(change);
         auto form = open();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         auto* code = child<QLineEdit>(*form, box.toLatin1().constData());
         QCOMPARE(code->text(), box.startsWith(QLatin1String("txtDoctor")) ? QStringLiteral("D7")
                                                                           : QStringLiteral("IM"));
         code->setFocus();
         QTest::keyClick(code, Qt::Key_Return);
         QVERIFY(messages.shown.isEmpty());
-        QVERIFY(!code->hasFocus());
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != code); // moved on
         child<QRadioButton>(*form, "OptERClass_1")->click();
         child<QPushButton>(*form, "cmdSave")->click();
         QCOMPARE(messages.texts(), QStringList{"OPD Record was successfully discharged!"});
@@ -194,9 +196,11 @@ class TestFrmDischargeEntry : public QObject {
         context->connection()->execute(
             QStringLiteral("UPDATE build_file.tbCoDoctor SET Status = 'I' WHERE DoctorID = 'D7'"));
         auto form = open();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         type(child<QLineEdit>(*form, "txtDoctor_1"), QStringLiteral("D7"));
         QCOMPARE(messages.texts(), QStringList{"Doctor Code Not Exist!!"});
-        QVERIFY(child<QLineEdit>(*form, "txtDoctor_1")->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*form, "txtDoctor_1"));
     }
 
     // Someone else at the desk, or an incomplete claim form: nothing is saved.
