@@ -67,6 +67,8 @@ class ClinicalVisit {
     QString company;
     QString membership;
     QString admissionType;
+    QString chiefComplaint;
+    QString mannerOfAdmission; // how the patient came: the visit's registration type
     AttendingDoctor doctor;
     QString diet;
     OrderVisit order;

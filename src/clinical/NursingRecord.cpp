@@ -4,11 +4,9 @@
 #include "db/DbError.h"
 
 #include <QVariantMap>
+#include <algorithm>
 
 namespace opd::clinical {
-
-const QStringList NursingRecord::shifts = {QStringLiteral("7AM - 3PM"), QStringLiteral("3PM - 11PM"),
-                                           QStringLiteral("11PM - 7AM")};
 
 namespace {
 
@@ -78,13 +76,36 @@ QString NursingRecord::textColumn(NurseProfile::Text text) {
     return QLatin1String(textColumns[text]);
 }
 
-QString NursingRecord::shiftAt(const QTime& time) {
-    const int hour = time.hour();
-    if (hour >= 7 && hour < 15)
-        return shifts[0];
-    if (hour >= 15 && hour < 23)
-        return shifts[1];
-    return shifts[2];
+QList<NurseShift> NursingRecord::shifts() {
+    QList<NurseShift> out;
+    for (const auto& r : c_.query(QStringLiteral("SELECT COALESCE(Shift, '') AS Shift,"
+                                                 " COALESCE(StartTime, '') AS StartTime"
+                                                 " FROM station.tbNurseShifts WHERE Status = '1'"
+                                                 " ORDER BY ShiftID"))) {
+        const QString name = r.text(QStringLiteral("Shift")).trimmed();
+        if (!name.isEmpty())
+            out << NurseShift{name, QTime::fromString(r.text(QStringLiteral("StartTime")).trimmed(),
+                                                      QStringLiteral("H:mm"))};
+    }
+    // Those that say when they start in the order of the day; the others after them as listed.
+    std::stable_sort(out.begin(), out.end(), [](const NurseShift& a, const NurseShift& b) {
+        if (a.starts.isValid() != b.starts.isValid())
+            return a.starts.isValid();
+        return a.starts.isValid() && a.starts < b.starts;
+    });
+    return out;
+}
+
+QString NursingRecord::shiftAt(const QList<NurseShift>& shifts, const QTime& time) {
+    QString started, latest;
+    for (const NurseShift& s : shifts) {
+        if (!s.starts.isValid())
+            continue;
+        latest = s.name; // shifts come in the order of their start: the last is the day's last
+        if (s.starts <= time)
+            started = s.name;
+    }
+    return started.isEmpty() ? latest : started;
 }
 
 // ---- notes ------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <optional>
 #include <vector>
 
@@ -53,11 +54,16 @@ struct NurseProfile {
     QString texts[TextCount];
 };
 
+// A shift of the station's nurses, and the time of day it starts (not valid: not said).
+struct NurseShift {
+    QString name;
+    QTime starts;
+};
+
 // The nurses' notes and the nursing profile of a visit, as the nurse's window keeps them.
 class NursingRecord {
   public:
     static constexpr int maxNoteLength = 30000;
-    static const QStringList shifts;
 
     explicit NursingRecord(db::Connection& connection) : c_(connection) {}
 
@@ -66,8 +72,11 @@ class NursingRecord {
     // The caption of each text of NurseProfile::Text and the column that keeps it.
     static QString textCaption(NurseProfile::Text text);
     static QString textColumn(NurseProfile::Text text);
-    // The shift of a time of day: 7 AM to 3 PM, 3 PM to 11 PM, 11 PM to 7 AM.
-    static QString shiftAt(const QTime& time);
+    // The shifts the station works (the table of shifts, those in use), in the order of their start.
+    QList<NurseShift> shifts();
+    // The shift a time of day falls in: the last one started by then, else the last one of the day
+    // before (a night shift). Empty when no shift says when it starts.
+    static QString shiftAt(const QList<NurseShift>& shifts, const QTime& time);
 
     // Newest first.
     QList<NurseNote> notes(const QString& idNum);

@@ -81,12 +81,13 @@ VitalCheck VitalSignRules::checkValue(VitalField field, const QString& text, dou
 
 VitalCheck VitalSignRules::checkPressure(const QString& systolic, const QString& diastolic) {
     const QString s = systolic.trimmed(), d = diastolic.trimmed();
-    if (s.isEmpty() != d.isEmpty())
-        return {
-            VitalCheck::Kind::Refuse, s.isEmpty() ? VitalField::Systolic : VitalField::Diastolic,
-            QStringLiteral("A blood pressure needs both its values, as 120 / 80; fill in the other one or "
-                           "empty both.")};
-    if (!s.isEmpty() && s.toInt() < d.toInt())
+    // A pressure felt at the pulse has no diastolic value; one heard without its systolic value is no
+    // pressure at all.
+    if (s.isEmpty() && !d.isEmpty())
+        return {VitalCheck::Kind::Refuse, VitalField::Systolic,
+                QStringLiteral("A blood pressure needs its systolic value, as 120 / 80 or 120 / alone when "
+                               "it is felt at the pulse; fill it in or empty the diastolic box.")};
+    if (!d.isEmpty() && s.toInt() < d.toInt())
         return {VitalCheck::Kind::Refuse, VitalField::Systolic, invalidEntryText};
     return {VitalCheck::Kind::Accept, VitalField::Systolic, {}};
 }

@@ -38,8 +38,9 @@ struct VitalEntry {
 
 // The rules of a reading. Every box takes a plain number (the temperature in degrees Celsius); a value
 // that no patient can have in that unit is refused, a value outside the usual range is taken once the
-// nurse confirms it ("Is this Entry Correct ?"). A blood pressure has both its values or none, and the
-// systolic value is not below the diastolic one.
+// nurse confirms it ("Is this Entry Correct ?"). A blood pressure is both its values, the systolic one
+// alone (a pressure taken by palpation, stored "120/"), or none; the systolic value is not below the
+// diastolic one.
 class VitalSignRules {
   public:
     static const QString confirmText;      // "Is this Entry Correct ?"

@@ -33,6 +33,8 @@ std::vector<Migration> departmentResultMigrations();       // migrations/Departm
 std::vector<Migration> examineeRecordMigrations();         // migrations/ExamineeRecords.cpp
 std::vector<Migration> reportIndexMigrations();            // migrations/ReportIndexes.cpp
 std::vector<Migration> discountHolderMigrations();         // migrations/DiscountHolders.cpp
+std::vector<Migration> nurseShiftMigrations();             // migrations/NurseShifts.cpp
+std::vector<Migration> birthPlaceMigrations();             // migrations/BirthPlace.cpp
 
 const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
@@ -67,6 +69,8 @@ const std::vector<Migration>& Schema::migrations() {
                  &examineeRecordMigrations,
                  &reportIndexMigrations,
                  &discountHolderMigrations,
+                 &nurseShiftMigrations,
+                 &birthPlaceMigrations,
              })
             // clang-format on
             for (auto& m : source())

@@ -76,6 +76,8 @@ std::optional<DischargeRecord> DischargeService::load(const QString& idNum, cons
         r.serviceIds[size_t(i)] = row.text(QStringLiteral("ServiceID") + n);
         r.serviceNames[size_t(i)] = row.text(QStringLiteral("Service") + n);
     }
+    r.recordedDoctorIds = r.doctorIds;
+    r.recordedServiceIds = r.serviceIds;
     // A visit not yet discharged has no category of its own: the entry starts at "Consultation".
     const bool isDischarged = r.storedDischarge.isValid();
     if (isDischarged) {
@@ -146,11 +148,13 @@ bool DischargeService::refuses(const DischargeRecord& r) {
         messages_.plain(QStringLiteral("Can't Save Incomplete Data!!!"));
         return true;
     }
-    for (const auto& [ids, table, column, message] :
-         {std::tuple{&r.doctorIds, "build_file.tbCoDoctor", "DoctorID", "Doctor Code Not Exist!!"},
-          std::tuple{&r.serviceIds, "build_file.tbCoService", "ServiceID", "Service Code Not Exist!!"}}) {
+    // A code typed here must be on the list; one the visit already carries stays, whatever became of
+    // the doctor or the service since.
+    for (const auto& [ids, doctor, table, column, message] :
+         {std::tuple{&r.doctorIds, true, "build_file.tbCoDoctor", "DoctorID", "Doctor Code Not Exist!!"},
+          std::tuple{&r.serviceIds, false, "build_file.tbCoService", "ServiceID", "Service Code Not Exist!!"}}) {
         for (const QString& id : *ids) {
-            if (id.trimmed().isEmpty())
+            if (id.trimmed().isEmpty() || (doctor ? r.isRecordedDoctor(id) : r.isRecordedService(id)))
                 continue;
             if (connection_
                     .query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
@@ -187,7 +191,6 @@ bool DischargeService::refuses(const DischargeRecord& r) {
 }
 
 void DischargeService::write(const DischargeRecord& r, const QString& employeeCode) {
-    const bool classified = r.classification == DischargeRecord::referredClassification;
     QVariantList values{DischargeRecord::categoryCode(r.category)};
     for (const QString& s : r.serviceIds)
         values << (s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()));
@@ -196,18 +199,15 @@ void DischargeService::write(const DischargeRecord& r, const QString& employeeCo
     values << r.findings << r.medications << r.chiefComplaints << r.admitted
            << (r.discharged.isValid() ? QVariant(r.discharged) : QVariant())
            << QString::number(r.classification);
-    // The referral texts belong to the "Reffered" classification; otherwise what registration recorded stays.
-    if (classified)
-        values << r.reasonOfReferral << r.referredFrom;
-    values << r.idNum;
+    // The referral texts are written as the entry holds them: a visit classified otherwise keeps no
+    // referral the screen no longer shows.
+    values << r.reasonOfReferral << r.referredFrom << r.idNum;
     QString sql = QStringLiteral(
         "UPDATE patient_data.tbOutPatient SET OPDStatus = ?, ServiceID1 = ?, ServiceID2 = ?, ServiceID3 = ?,"
         " ServiceID4 = ?, ServiceID5 = ?, DoctorID1 = ?, DoctorID2 = ?, DoctorID3 = ?, DoctorID4 = ?, "
         "DoctorID5 = ?,"
-        " Findings = ?, Medications = ?, ChiefComplaint = ?, AdmDate = ?, DcrDate = ?, OPClassification = ?");
-    if (classified)
-        sql += QStringLiteral(", ReasonOfReferral = ?, ReferredFrom = ?");
-    sql += QStringLiteral(" WHERE IDNum = ? AND OPDStatus <> 'R'");
+        " Findings = ?, Medications = ?, ChiefComplaint = ?, AdmDate = ?, DcrDate = ?, OPClassification = ?,"
+        " ReasonOfReferral = ?, ReferredFrom = ? WHERE IDNum = ? AND OPDStatus <> 'R'");
     if (r.storedDischarge.isValid()) {
         sql += QStringLiteral(" AND DcrDate = ?");
         values << r.storedDischarge;

@@ -43,10 +43,27 @@ struct DischargeRecord {
     // The visit's discharge as it stood when the record was read: a save refuses a visit another desk has
     // discharged (or re-discharged) since.
     QDateTime storedDischarge;
+    // The doctors and services the visit carried when it was read. They stay good for this visit even
+    // after a doctor leaves or a service is closed (or its code is removed from the list).
+    std::array<QString, 5> recordedDoctorIds;
+    std::array<QString, 5> recordedServiceIds;
+    bool isRecordedDoctor(const QString& id) const { return isRecorded(recordedDoctorIds, id); }
+    bool isRecordedService(const QString& id) const { return isRecorded(recordedServiceIds, id); }
 
     static constexpr int referredClassification = 7;
     // The code the visit keeps for a category: "E", "D", "A", "M" (DAMA/HAMA and For ER alike).
     static QString categoryCode(int category);
+
+  private:
+    static bool isRecorded(const std::array<QString, 5>& ids, const QString& id) {
+        const QString code = id.trimmed();
+        if (code.isEmpty())
+            return false;
+        for (const QString& recorded : ids)
+            if (recorded.trimmed().compare(code, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
 };
 
 // Closing an out-patient visit: the record read for the discharge entry, the discharge date's test, the

@@ -191,6 +191,21 @@ class TestFrmFinal : public QObject {
         QCOMPARE(form->orderVisit().attendingDoctorId, QStringLiteral("D1"));
     }
 
+    // The profile tab shows what the visit came for and how the patient came (the registration type).
+    void chiefComplaintAndMannerOfAdmission() {
+        db->connection().execute(
+            QStringLiteral("UPDATE patient_data.tbOutPatient SET ChiefComplaint = 'FEVER FOR 3 DAYS',"
+                           " RegistrationType = 4 WHERE IDNum = ?"),
+            {cashVisit});
+        auto form = open(cashVisit);
+        QCOMPARE(child<QLineEdit>(*form, QStringLiteral("txtChiefComplaints"))->text(),
+                 QStringLiteral("FEVER FOR 3 DAYS"));
+        QCOMPARE(child<QLineEdit>(*form, QStringLiteral("txtMannerOfAdmission"))->text(),
+                 QStringLiteral("Walk-in"));
+        auto* tabs = child<QTabWidget>(*form, QStringLiteral("tabSSTab1"));
+        QVERIFY(tabs->widget(5)->isAncestorOf(child<QLineEdit>(*form, QStringLiteral("txtChiefComplaints"))));
+    }
+
     // A visit without requests shows three disabled lists with the short heading.
     void noRequests() {
         auto form = open(quietVisit);

@@ -163,8 +163,8 @@ class TestFrmVitalSigns : public QObject {
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("systolic alone") << QStringList{"120", "", "37"} << "A blood pressure needs both"
-                                        << "txtBP_1";
+        QTest::newRow("diastolic alone") << QStringList{"", "80", "37"} << "A blood pressure needs its systolic"
+                                         << "txtBP_0";
         QTest::newRow("abc") << QStringList{"abc", "80"} << "The systolic pressure must be"
                              << "txtBP_0";
         QTest::newRow("fever of 60") << QStringList{"", "", "60"} << "The temperature of 60"
@@ -214,6 +214,21 @@ class TestFrmVitalSigns : public QObject {
         QCOMPARE(count(QStringLiteral("station.tbNurseVitalSigns")), saved);
         if (!saved)
             QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtBP_0"));
+    }
+
+    // A pressure felt at the pulse has its systolic value only: it is kept as "120/" and comes back
+    // for correction with an empty diastolic box.
+    void palpatedPressureTaken() {
+        typeReading({QStringLiteral("120"), QString(), QStringLiteral("37")});
+        pressSave();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Vital signs successfully saved.")});
+        QCOMPARE(db->connection().scalar(QStringLiteral("SELECT BP FROM station.tbNurseVitalSigns")).toString(),
+                 QStringLiteral("120/"));
+        QCOMPARE(grid()->item(0, 2)->text(), QStringLiteral("120/"));
+        grid()->setCurrentCell(0, 0);
+        QTest::keyClick(child<QPushButton>("cmdVSbtn_1"), Qt::Key_Space);
+        QCOMPARE(box("txtBP_0")->text(), QStringLiteral("120"));
+        QCOMPARE(box("txtBP_1")->text(), QString());
     }
 
     void correctAReading() {

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 using opd::clinical::NurseProfile;
+using opd::clinical::NurseShift;
 using opd::clinical::NursingRecord;
 using opd::test::at;
 using opd::test::ClinicalFixture;
@@ -47,23 +48,23 @@ class TestNursingRecord : public QObject {
     }
     void notes() {
         QFETCH(QString, text);
-        const qint64 id = record->saveNote(QStringLiteral("V1"), text, NursingRecord::shifts[1],
+        const qint64 id = record->saveNote(QStringLiteral("V1"), text, QStringLiteral("3PM - 11PM"),
                                            QStringLiteral("N1"), QStringLiteral("OPD"));
         const auto note = record->note(QStringLiteral("V1"), id);
         QVERIFY(note);
         QCOMPARE(note->text, text);
         QCOMPARE(note->text.size(), text.size());
-        QCOMPARE(note->shift, NursingRecord::shifts[1]);
+        QCOMPARE(note->shift, QStringLiteral("3PM - 11PM"));
         QCOMPARE(note->userId, QStringLiteral("N1"));
         QVERIFY(!record->note(QStringLiteral("V2"), id)); // another visit's note is not shown here
     }
 
     void clickedNoteIsTheOneShown() {
         const qint64 first =
-            record->saveNote(QStringLiteral("V1"), QStringLiteral("first note"), NursingRecord::shifts[0],
+            record->saveNote(QStringLiteral("V1"), QStringLiteral("first note"), QStringLiteral("7AM - 3PM"),
                              QStringLiteral("N1"), QStringLiteral("OPD"));
         const qint64 second =
-            record->saveNote(QStringLiteral("V1"), QStringLiteral("second note"), NursingRecord::shifts[2],
+            record->saveNote(QStringLiteral("V1"), QStringLiteral("second note"), QStringLiteral("11PM - 7AM"),
                              QStringLiteral("N2"), QStringLiteral("OPD"));
         const auto list = record->notes(QStringLiteral("V1"));
         QCOMPARE(list.size(), 2);
@@ -84,7 +85,7 @@ class TestNursingRecord : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, message);
         try {
-            record->saveNote(QStringLiteral("V1"), text, NursingRecord::shifts[0], QStringLiteral("N1"),
+            record->saveNote(QStringLiteral("V1"), text, QStringLiteral("7AM - 3PM"), QStringLiteral("N1"),
                              QStringLiteral("OPD"));
             QFAIL("the note was saved");
         } catch (const opd::db::DbError& e) {
@@ -93,19 +94,49 @@ class TestNursingRecord : public QObject {
         QVERIFY(record->notes(QStringLiteral("V1")).isEmpty());
     }
 
-    void shifts_data() {
+    // The station's own shifts: two of twelve hours, a retired one not offered, one that does not say
+    // when it starts offered last.
+    void shiftsOfTheStation_data() {
         QTest::addColumn<QTime>("time");
-        QTest::addColumn<int>("shift");
-        QTest::newRow("7 AM") << QTime(7, 0) << 0;
-        QTest::newRow("2:59 PM") << QTime(14, 59) << 0;
-        QTest::newRow("3 PM") << QTime(15, 0) << 1;
-        QTest::newRow("11 PM") << QTime(23, 0) << 2;
-        QTest::newRow("6:59 AM") << QTime(6, 59) << 2;
+        QTest::addColumn<QString>("shift");
+        QTest::newRow("6 AM") << QTime(6, 0) << "DAY 6A-6P";
+        QTest::newRow("5:59 PM") << QTime(17, 59) << "DAY 6A-6P";
+        QTest::newRow("6 PM") << QTime(18, 0) << "NIGHT 6P-6A";
+        QTest::newRow("5:59 AM, the night before") << QTime(5, 59) << "NIGHT 6P-6A";
     }
-    void shifts() {
+    void shiftsOfTheStation() {
         QFETCH(QTime, time);
-        QFETCH(int, shift);
-        QCOMPARE(NursingRecord::shiftAt(time), NursingRecord::shifts[shift]);
+        QFETCH(QString, shift);
+        auto& c = db->connection();
+        c.execute(QStringLiteral("UPDATE station.tbNurseShifts SET Status = '0'"));
+        const QString insert = QStringLiteral(
+            "INSERT INTO station.tbNurseShifts (Shift, StartTime, Status) VALUES (?, ?, ?)");
+        c.execute(insert, {QStringLiteral("ON CALL"), QVariant(), QStringLiteral("1")});
+        c.execute(insert, {QStringLiteral("NIGHT 6P-6A"), QStringLiteral("18:00"), QStringLiteral("1")});
+        c.execute(insert, {QStringLiteral("DAY 6A-6P"), QStringLiteral("6:00"), QStringLiteral("1")});
+        const QList<NurseShift> shifts = record->shifts();
+        QStringList names;
+        for (const NurseShift& s : shifts)
+            names << s.name;
+        QCOMPARE(names, (QStringList{QStringLiteral("DAY 6A-6P"), QStringLiteral("NIGHT 6P-6A"),
+                                     QStringLiteral("ON CALL")}));
+        QCOMPARE(NursingRecord::shiftAt(shifts, time), shift);
+    }
+
+    // A new station starts with the usual three shifts of eight hours.
+    void usualShifts_data() {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("shift");
+        QTest::newRow("7 AM") << QTime(7, 0) << "7AM - 3PM";
+        QTest::newRow("2:59 PM") << QTime(14, 59) << "7AM - 3PM";
+        QTest::newRow("3 PM") << QTime(15, 0) << "3PM - 11PM";
+        QTest::newRow("11 PM") << QTime(23, 0) << "11PM - 7AM";
+        QTest::newRow("6:59 AM") << QTime(6, 59) << "11PM - 7AM";
+    }
+    void usualShifts() {
+        QFETCH(QTime, time);
+        QFETCH(QString, shift);
+        QCOMPARE(NursingRecord::shiftAt(record->shifts(), time), shift);
     }
 
     void profileKeepsPlacesInOrder() {

@@ -10,17 +10,18 @@
 #include "app/SettingsStore.h"
 #include "clinical/ui/frmFinal.h"
 #include "main/clsUserSetting.h"
+#include "reports/ui/PageView.h"
 
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QtTest>
 
 using opd::app::AppContext;
@@ -308,6 +309,25 @@ class TestNursingTabs : public QObject {
                  QStringLiteral("Second note"));
     }
 
+    // The shift box offers the station's shifts in use, and a note is saved under the one picked.
+    void shiftsOfTheStation() {
+        auto& c = db->connection();
+        c.execute(QStringLiteral("UPDATE station.tbNurseShifts SET Status = '0' WHERE Shift <> '7AM - 3PM'"));
+        c.execute(QStringLiteral("INSERT INTO station.tbNurseShifts (Shift, StartTime, Status)"
+                                 " VALUES ('NIGHT 3P-7A', '15:00', '1')"));
+        showTab(NotesTab);
+        auto* shift = child<QComboBox>(QStringLiteral("cboShift"));
+        QStringList offered;
+        for (int i = 0; i < shift->count(); ++i)
+            offered << shift->itemText(i);
+        QCOMPARE(offered, (QStringList{QStringLiteral("7AM - 3PM"), QStringLiteral("NIGHT 3P-7A")}));
+        shift->setCurrentIndex(1);
+        child<QPlainTextEdit>(QStringLiteral("txtNotesEntry"))->setPlainText(QStringLiteral("Slept well."));
+        click(QStringLiteral("cmdSaveNotes"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Dayshift FROM station.tbNurseNotes")).toString(),
+                 QStringLiteral("NIGHT 3P-7A"));
+    }
+
     void profileLimitAndSave() {
         showTab(ProfileTab);
         QVERIFY(!child<QPushButton>(QStringLiteral("cmdSaveprofile"))->isEnabled());
@@ -335,17 +355,71 @@ class TestNursingTabs : public QObject {
                  QStringLiteral("Warm, dry"));
     }
 
+    // The summary of a stay is the printed document: the patient, the stay with its doctors and
+    // diagnoses, the medicines given and each X-ray, ultrasound and CT examination with its reading;
+    // beside the list, the patient's birth place.
     void summaryShownAndPrinted() {
+        auto& c = db->connection();
+        ClinicalFixture f(c);
+        f.doctor(QStringLiteral("D1"), QStringLiteral("CRUZ"), QStringLiteral("JOSE"), QStringLiteral("LIM"));
+        c.execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET DoctorID1 = 'D1' WHERE IDNum = ?"),
+                  {visitNumber});
+        c.insertRow(QStringLiteral("patient_data.tbMaster2"),
+                    {{QStringLiteral("HospNum"), patient}, {QStringLiteral("BirthPlace"), QStringLiteral("ILOILO CITY")}});
+        c.insertRow(QStringLiteral("patient_data.tbOutPatientHistory"),
+                    {{QStringLiteral("IDNum"), visitNumber},
+                     {QStringLiteral("HospNum"), patient},
+                     {QStringLiteral("AdmDiagnosis"), QStringLiteral("R/O DENGUE")},
+                     {QStringLiteral("Findings"), QStringLiteral("DENGUE FEVER")}});
+        c.insertRow(QStringLiteral("station.tbNurseCommunicationFile"),
+                    {{QStringLiteral("IDNum"), visitNumber},
+                     {QStringLiteral("HospNum"), patient},
+                     {QStringLiteral("RevenueID"), QStringLiteral("PH")},
+                     {QStringLiteral("ItemID"), QStringLiteral("M001")},
+                     {QStringLiteral("Description"), QStringLiteral("BIOGESIC 500MG TAB")},
+                     {QStringLiteral("Dosage"), QStringLiteral("1 TAB")},
+                     {QStringLiteral("Quantity"), 6},
+                     {QStringLiteral("IsMedicine"), QStringLiteral("Y")},
+                     {QStringLiteral("TransDate"), c.serverNow()}});
+        const struct {
+            const char* type;
+            const char* exam;
+            const char* findings;
+        } readings[] = {{"2", "CHEST PA", "CLEAR LUNG FIELDS"},
+                        {"3", "WHOLE ABDOMEN", "HEPATOMEGALY"},
+                        {"1", "CRANIAL CT PLAIN", "NO BLEED"}};
+        int n = 0;
+        for (const auto& r : readings)
+            c.insertRow(QStringLiteral("radiology.tbRadioResult"),
+                        {{QStringLiteral("RadioType"), QString::fromLatin1(r.type)},
+                         {QStringLiteral("TransNum"), QStringLiteral("T%1").arg(++n)},
+                         {QStringLiteral("IDNum"), visitNumber},
+                         {QStringLiteral("HospNum"), patient},
+                         {QStringLiteral("ExamName"), QString::fromLatin1(r.exam)},
+                         {QStringLiteral("TransDate"), c.serverNow()},
+                         {QStringLiteral("Findings"), QString::fromLatin1(r.findings)},
+                         {QStringLiteral("Impression"), QStringLiteral("READ")}});
+
         showTab(SummaryTab);
+        QCOMPARE(child<QLabel>(QStringLiteral("lblClinHEad_12"))->text(), QStringLiteral("ILOILO CITY"));
         auto* stays = child<QTableWidget>(QStringLiteral("mshflexClin"));
         QCOMPARE(stays->rowCount(), 1);
         QCOMPARE(stays->item(0, 3)->text(), QStringLiteral("ER/OPD"));
         click(QStringLiteral("cmdClinical_0"));
-        const QString text = child<QTextBrowser>(QStringLiteral("rtbClinical"))->toPlainText();
+        const auto* document = child<opd::reports::PageView>(QStringLiteral("rtbClinical"))->document();
+        QVERIFY(document);
+        const QString text = document->allTexts().join(QLatin1Char('|'));
         for (const QString& part :
              {QStringLiteral("ST. LUKE GENERAL HOSPITAL"), QStringLiteral("Clinical Summary"),
-              QStringLiteral("REYES"), QStringLiteral("Female"), QStringLiteral("FEVER FOR 3 DAYS")})
-            QVERIFY2(text.contains(part), qPrintable(part));
+              QStringLiteral("REYES"), QStringLiteral("Female"), QStringLiteral("ER/OPD"),
+              QStringLiteral("FEVER FOR 3 DAYS"), QStringLiteral("Admitting Doctor"),
+              QStringLiteral("DR. CRUZ, JOSE LIM"), QStringLiteral("R/O DENGUE"), QStringLiteral("DENGUE FEVER"),
+              QStringLiteral("Medications :"), QStringLiteral("Rx Date"), QStringLiteral("Brand Name"),
+              QStringLiteral("BIOGESIC 500MG TAB"), QStringLiteral("1 TAB"), QStringLiteral("Xray Examinations :"),
+              QStringLiteral("CHEST PA"), QStringLiteral("CLEAR LUNG FIELDS"),
+              QStringLiteral("Ultrasound Examinations :"), QStringLiteral("HEPATOMEGALY"),
+              QStringLiteral("CT-Scan Examinations :"), QStringLiteral("NO BLEED")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in ") + text));
         click(QStringLiteral("cmdClinical_2"));
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports[0].templateName, QStringLiteral("ClinicalSummary"));

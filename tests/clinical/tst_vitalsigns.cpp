@@ -115,8 +115,9 @@ class TestVitalSigns : public QObject {
         QTest::newRow("oxygen alone refused")
             << reading("", "", "", "", "", "98") << VitalSignRules::emptyEntryText;
         QTest::newRow("nothing refused") << reading("", "", "") << VitalSignRules::emptyEntryText;
-        QTest::newRow("systolic alone refused") << reading("120", "", "") << "A blood pressure needs both";
-        QTest::newRow("diastolic alone refused") << reading("", "80", "") << "A blood pressure needs both";
+        QTest::newRow("systolic alone, felt at the pulse") << reading("120", "", "") << "";
+        QTest::newRow("diastolic alone refused")
+            << reading("", "80", "") << "A blood pressure needs its systolic value";
         QTest::newRow("systolic below diastolic")
             << reading("80", "90", "") << VitalSignRules::invalidEntryText;
         QTest::newRow("abc refused") << reading("abc", "80", "") << "The systolic pressure must be";

@@ -186,7 +186,7 @@ class TestDischarge : public QObject {
         QCOMPARE(row.text(QStringLiteral("OPDStatus")), QStringLiteral("A"));
         QCOMPARE(row.text(QStringLiteral("OPClassification")), QStringLiteral("1"));
         QCOMPARE(row.text(QStringLiteral("DoctorID2")), QStringLiteral("D7"));
-        // Not referred: what registration recorded of the referral stays.
+        // The referral texts are written as the entry holds them (here as they were read).
         QCOMPARE(
             count(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE ReasonOfReferral = "
                                  "'FOR CO-MANAGEMENT'")),

@@ -128,6 +128,81 @@ class TestFrmDischargeEntry : public QObject {
         QCOMPARE(user->validateCalls, 1);
     }
 
+    // A visit registered as referred, classified otherwise at discharge: the referral the screen empties
+    // is not left behind in the record.
+    void reclassifiedReferralLeavesNothingBehind() {
+        context->connection()->execute(
+            QStringLiteral("UPDATE patient_data.tbOutPatient SET OPClassification = '7',"
+                           " ReasonOfReferral = 'FOR CT', ReferredFrom = 'RHU BALIUAG' WHERE IDNum = 'V1'"));
+        auto form = open();
+        QVERIFY(child<QRadioButton>(*form, "OptERClass_7")->isChecked());
+        QCOMPARE(child<QLineEdit>(*form, "txtReasonofRefferal")->text(), QStringLiteral("FOR CT"));
+        child<QRadioButton>(*form, "OptERClass_8")->click();
+        QCOMPARE(child<QLineEdit>(*form, "txtReasonofRefferal")->text(), QString());
+        QCOMPARE(child<QLineEdit>(*form, "txtRefferedFrom")->text(), QString());
+        child<QPushButton>(*form, "cmdSave")->click();
+        QCOMPARE(messages.texts(), QStringList{"OPD Record was successfully discharged!"});
+        const auto row = context->connection()->query(
+            QStringLiteral("SELECT OPClassification, COALESCE(ReasonOfReferral, '') AS Reason,"
+                           " COALESCE(ReferredFrom, '') AS ReferredFrom FROM patient_data.tbOutPatient"
+                           " WHERE IDNum = 'V1'"));
+        QCOMPARE(row.first().text(QStringLiteral("OPClassification")), QStringLiteral("8"));
+        QCOMPARE(row.first().text(QStringLiteral("Reason")), QString());
+        QCOMPARE(row.first().text(QStringLiteral("ReferredFrom")), QString());
+    }
+
+    // The doctor and service the visit was registered with stay good for its discharge after the doctor
+    // has left or the service was closed: Enter in their boxes moves on, and the save goes through. A
+    // retired code typed anew is still refused.
+    void retiredCodesOfTheVisit_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("doctor retired") << "UPDATE build_file.tbCoDoctor SET Status = 'I' WHERE DoctorID = 'D7'"
+                                        << "txtDoctor_0";
+        QTest::newRow("service closed") << "UPDATE build_file.tbCoService SET Status = 'I' WHERE ServiceID = 'IM'"
+                                        << "txtService_0";
+        QTest::newRow("doctor removed from the list")
+            << "DELETE FROM build_file.tbCoDoctor WHERE DoctorID = 'D7'"
+            << "txtDoctor_0";
+    }
+    void retiredCodesOfTheVisit() {
+        QFETCH(QString, change);
+        QFETCH(QString, box);
+        auto& c = *context->connection();
+        c.execute(QStringLiteral(
+            "UPDATE patient_data.tbOutPatient SET DoctorID1 = 'D7', ServiceID1 = 'IM' WHERE IDNum = 'V1'"));
+        c.execute(change);
+        auto form = open();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto* code = child<QLineEdit>(*form, box.toLatin1().constData());
+        QCOMPARE(code->text(), box.startsWith(QLatin1String("txtDoctor")) ? QStringLiteral("D7")
+                                                                          : QStringLiteral("IM"));
+        code->setFocus();
+        QTest::keyClick(code, Qt::Key_Return);
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != code); // moved on
+        child<QRadioButton>(*form, "OptERClass_1")->click();
+        child<QPushButton>(*form, "cmdSave")->click();
+        QCOMPARE(messages.texts(), QStringList{"OPD Record was successfully discharged!"});
+        QCOMPARE(discharged(), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT DoctorID1 || ServiceID1 FROM patient_data.tbOutPatient"
+                                         " WHERE IDNum = 'V1'"))
+                     .toString(),
+                 QStringLiteral("D7IM"));
+    }
+
+    void retiredCodeTypedAnewRefused() {
+        context->connection()->execute(
+            QStringLiteral("UPDATE build_file.tbCoDoctor SET Status = 'I' WHERE DoctorID = 'D7'"));
+        auto form = open();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        type(child<QLineEdit>(*form, "txtDoctor_1"), QStringLiteral("D7"));
+        QCOMPARE(messages.texts(), QStringList{"Doctor Code Not Exist!!"});
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*form, "txtDoctor_1"));
+    }
+
     // Someone else at the desk, or an incomplete claim form: nothing is saved.
     void saveStopsBeforeWriting() {
         auto form = open();

@@ -168,17 +168,17 @@ class TestRegistrationHistory : public QObject {
         const auto lines = history().consultations(ana);
         QCOMPARE(lines.headers, RegistrationHistory::headers(List::Consultations));
         QCOMPARE(lines.headers.value(2), QStringLiteral("Consultation Date"));
-        // The revoked registration is not a consultation; the others newest first, once each.
-        QCOMPARE(column(lines, 1),
-                 (QStringList{QStringLiteral("A-3"), QStringLiteral("A-2"), QStringLiteral("A-1")}));
-        QCOMPARE(column(lines, 0), QStringList(3, ana));
-        QCOMPARE(lines.rows[1][2], QStringLiteral("05/10/2024 09:00 AM"));
-        QCOMPARE(lines.rows[0][3], QStringLiteral("06/01/2024 04:00 PM"));
-        QCOMPARE(lines.rows[1][3], QString()); // not discharged
+        // Every registration of the patient, the revoked one too, newest first, once each.
+        QCOMPARE(column(lines, 1), (QStringList{QStringLiteral("A-R"), QStringLiteral("A-3"),
+                                                QStringLiteral("A-2"), QStringLiteral("A-1")}));
+        QCOMPARE(column(lines, 0), QStringList(4, ana));
+        QCOMPARE(lines.rows[2][2], QStringLiteral("05/10/2024 09:00 AM"));
+        QCOMPARE(lines.rows[1][3], QStringLiteral("06/01/2024 04:00 PM"));
+        QCOMPARE(lines.rows[2][3], QString()); // not discharged
         // The first initial diagnosis and the last findings written stand for the visit.
-        QCOMPARE(lines.rows[1][5], QStringLiteral("URTI"));
-        QCOMPARE(lines.rows[1][6], QStringLiteral("PNEUMONIA"));
-        QCOMPARE(lines.rows[0][5], QString());
+        QCOMPARE(lines.rows[2][5], QStringLiteral("URTI"));
+        QCOMPARE(lines.rows[2][6], QStringLiteral("PNEUMONIA"));
+        QCOMPARE(lines.rows[1][5], QString());
     }
 
     // Only confinements with discharge instructions or medicines are listed, once each, newest first.
@@ -271,13 +271,15 @@ class TestRegistrationHistory : public QObject {
         QCOMPARE(text("txtAge"), QStringLiteral("34"));
         QVERIFY(control<QRadioButton>(QStringLiteral("optSex_1"))->isChecked());
         QTableWidget* consultations = grid("grdPreviousConsultations");
-        QCOMPARE(consultations->rowCount(), 3);
+        QCOMPARE(consultations->rowCount(), 4);
         QVERIFY(consultations->isColumnHidden(0));
         QCOMPARE(consultations->horizontalHeaderItem(3)->text(), QStringLiteral("Consultation Date"));
-        QCOMPARE(consultations->item(0, 2)->text(), QStringLiteral("A-3"));
+        // The revoked registration is listed with the others, newest first.
+        QCOMPARE(consultations->item(0, 2)->text(), QStringLiteral("A-R"));
+        QCOMPARE(consultations->item(1, 2)->text(), QStringLiteral("A-3"));
         // The picked visit is the highlighted one.
-        QCOMPARE(consultations->currentRow(), 1);
-        QCOMPARE(consultations->item(1, 2)->text(), QStringLiteral("A-2"));
+        QCOMPARE(consultations->currentRow(), 2);
+        QCOMPARE(consultations->item(2, 2)->text(), QStringLiteral("A-2"));
         QTableWidget* confinements = grid("grdConfinementDI");
         QCOMPARE(confinements->rowCount(), 2);
         QCOMPARE(confinements->horizontalHeaderItem(3)->text(), QStringLiteral("Admission Date"));
@@ -300,7 +302,7 @@ class TestRegistrationHistory : public QObject {
         QTableWidget* consultations = grid("grdPreviousConsultations");
         QCOMPARE(QApplication::focusWidget(), consultations);
         QTest::keyClick(consultations, Qt::Key_Down);
-        QCOMPARE(consultations->currentRow(), 2);
+        QCOMPARE(consultations->currentRow(), 3);
         QTest::keyClick(consultations, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdPrint"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -316,7 +318,7 @@ class TestRegistrationHistory : public QObject {
         const QString pdf = opd::test::pdfPageText(file, 1);
         QVERIFY2(pdf.contains(QStringLiteral("SANTOS, ANA CRUZ")), qPrintable(pdf));
         QVERIFY(pdf.contains(QStringLiteral("A-3")) && pdf.contains(QStringLiteral("A-1")));
-        QVERIFY(!pdf.contains(QStringLiteral("A-R")));
+        QVERIFY(pdf.contains(QStringLiteral("A-R"))); // the revoked registration too
     }
 
     void printConfinementSheet() {
@@ -357,7 +359,7 @@ class TestRegistrationHistory : public QObject {
         QCOMPARE(messages.last().caption, QStringLiteral("Application Error"));
         QVERIFY(messages.last().text.contains(QLatin1String("LoadConfinements")));
         QCOMPARE(text("txtLastName"), QStringLiteral("SANTOS"));
-        QCOMPARE(grid("grdPreviousConsultations")->rowCount(), 3);
+        QCOMPARE(grid("grdPreviousConsultations")->rowCount(), 4);
         QCOMPARE(grid("grdConfinementDI")->rowCount(), 0);
     }
 

@@ -345,13 +345,21 @@ class TestIndexReports : public QObject {
         };
         for (const Coded& c : {Coded{"DiagnosisID1", "J189", false}, Coded{"DiagnosisID3", "J18.9", false},
                                Coded{"DiagnosisID2", " j189", false}, Coded{"DiagnosisID1", "J181", false},
-                               Coded{"DiagnosisID1", "J189", true}}) {
+                               Coded{"DiagnosisID1", "J189", true}, Coded{"DiagnosisID4", "j18.9", false}}) {
             const auto v = hospital->addVisit(a, at(4 + static_cast<int>(hospital->all.size())),
                                               QStringLiteral("01"), {}, c.revoked);
-            db->connection().execute(
-                QStringLiteral("UPDATE patient_data.tbOutPatient SET %1 = ? WHERE IDNum = ?")
-                    .arg(QLatin1String(c.column)),
-                {QString::fromLatin1(c.code), v.idNum});
+            // The fourth diagnosis is written with the visit's history, not on the visit.
+            if (QLatin1String(c.column) == QLatin1String("DiagnosisID4"))
+                db->connection().insertRow(QStringLiteral("patient_data.tbOutPatientHistory"),
+                                           {{QStringLiteral("IDNum"), v.idNum},
+                                            {QStringLiteral("HospNum"), a},
+                                            {QStringLiteral("DiagnosisID4"), QString::fromLatin1(c.code)},
+                                            {QStringLiteral("Transdate"), at(20)}});
+            else
+                db->connection().execute(
+                    QStringLiteral("UPDATE patient_data.tbOutPatient SET %1 = ? WHERE IDNum = ?")
+                        .arg(QLatin1String(c.column)),
+                    {QString::fromLatin1(c.code), v.idNum});
         }
         frmIndexReport dialog(IndexKind::Disease, *context, session(),
                               frmIndexReport::standardLookup(IndexKind::Disease, *context));
@@ -367,7 +375,7 @@ class TestIndexReports : public QObject {
         for (int i = 0; i < rows.size(); ++i)
             listed << rows.row(i).text(QStringLiteral("IDNum"));
         QCOMPARE(listed, (QStringList{QStringLiteral("V000001"), QStringLiteral("V000002"),
-                                      QStringLiteral("V000003")}));
+                                      QStringLiteral("V000003"), QStringLiteral("V000006")}));
     }
 
     // An end before the start is refused with the period message, and the dialog stays.

@@ -149,7 +149,7 @@ void Generator::writePatients() {
                          QStringLiteral("FatherName"), QStringLiteral("MotherName"),
                          QStringLiteral("SpouseName"), QStringLiteral("EmergencyContact"),
                          QStringLiteral("EmergencyContactNumber"), QStringLiteral("PhilHealthNum"),
-                         QStringLiteral("SeniorCitizenID")});
+                         QStringLiteral("SeniorCitizenID"), QStringLiteral("BirthPlace")});
     master2.follows(master);
     BatchInsert card(c_, QStringLiteral("billing.tbCardHeader"),
                      {QStringLiteral("CardNumber"), QStringLiteral("HospNum"), QStringLiteral("Points"),
@@ -251,7 +251,8 @@ void Generator::writePatients() {
                  QString(random.pick(p.female ? male : female).toString() + QLatin1Char(' ') +
                          lastName.toString()),
                  phone(), random.chance(0.6) ? philHealthNumber() : null,
-                 ageNow >= 60 ? QVariant(QStringLiteral("SC-") + padded(random.below(100000000), 8)) : null});
+                 ageNow >= 60 ? QVariant(QStringLiteral("SC-") + padded(random.below(100000000), 8)) : null,
+                 town[0]}); // born where they live
         }
         if ((i + 1) % 50000 == 0)
             say(QStringLiteral("Patients: %1 of %2").arg(i + 1).arg(n));

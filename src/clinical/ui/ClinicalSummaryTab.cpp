@@ -4,6 +4,8 @@
 #include "app/AppContext.h"
 #include "app/Messages.h"
 #include "db/Connection.h"
+#include "reports/ReportSession.h"
+#include "reports/ui/PageView.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace opd::clinical {
@@ -22,8 +23,8 @@ namespace {
 const QString tabName = QStringLiteral("frmFinal");
 const QString dateTimeFormat = QStringLiteral("MM/dd/yyyy hh:mm AP");
 // The personal facts beside the list, and the names of their labels.
-const char* const captions[8] = {"ADDRESS :",      "BIRTH DATE :", "NATIONALITY :", "RELIGION :",
-                                 "CIVIL STATUS :", "SPOUSE :",     "FATHER :",      "MOTHER :"};
+const char* const captions[8] = {"ADDRESS :",      "BIRTH PLACE :", "NATIONALITY :", "RELIGION :",
+                                 "CIVIL STATUS :", "SPOUSE :",      "FATHER :",      "MOTHER :"};
 const int labelIndexes[8] = {9, 12, 13, 14, 15, 16, 17, 18};
 
 } // namespace
@@ -58,7 +59,7 @@ ClinicalSummaryTab::ClinicalSummaryTab(NursingServices services, QWidget* parent
     top->addWidget(info, 2);
     layout->addLayout(top, 1);
 
-    rtbClinical_ = new QTextBrowser(this);
+    rtbClinical_ = new reports::PageView(this);
     rtbClinical_->setObjectName(QStringLiteral("rtbClinical"));
     layout->addWidget(rtbClinical_, 2);
 
@@ -81,7 +82,8 @@ void ClinicalSummaryTab::load(bool stale) {
     if (!stale)
         return;
     app::runAction(services_.context.messages, tabName, QStringLiteral("LoadConfinements"), [this] {
-        rtbClinical_->clear();
+        rtbClinical_->setDocument(nullptr);
+        summary_.reset();
         ClinicalSummary summary(connection());
         stays_ = summary.confinements(hospNum());
         mshflexClin_->setRowCount(static_cast<int>(stays_.size()));
@@ -105,37 +107,38 @@ void ClinicalSummaryTab::load(bool stale) {
         if (any)
             mshflexClin_->setCurrentCell(current, 0);
         const PersonalInfo p = summary.personalInfo(hospNum());
-        const QString values[8] = {p.address,     p.birthDate, p.nationality, p.religion,
-                                   p.civilStatus, p.spouse,    p.father,      p.mother};
+        const QString values[8] = {p.address,     p.birthPlace, p.nationality, p.religion,
+                                   p.civilStatus, p.spouse,     p.father,      p.mother};
         for (int i = 0; i < 8; ++i)
             personal_[i]->setText(values[i]);
     });
 }
 
+// The summary is the printed document itself, made by the report engine from its one template.
 void ClinicalSummaryTab::view() {
     const int row = mshflexClin_->currentRow();
     if (row < 0 || row >= stays_.size())
         return;
     app::runAction(services_.context.messages, tabName, QStringLiteral("cmdClinical_Click"), [this, row] {
-        const auto summary = ClinicalSummary(connection()).summary(hospNum(), stays_[row]);
-        if (!summary) {
-            rtbClinical_->setPlainText(
-                QStringLiteral("The stay %1 could not be opened.").arg(stays_[row].number));
-            return;
-        }
-        rtbClinical_->setHtml(ClinicalSummary::html(*summary, services_.context.globals.HospitalName,
-                                                    services_.context.globals.HospitalAddress));
+        auto& session = reports::ReportSession::of(services_.context);
+        session.PrepareReport(session.templatePath(ClinicalSummary::templateName), values(stays_[row]));
+        std::shared_ptr<reports::Report> report = session.CurrentReport();
+        session.ReleaseReport();
+        rtbClinical_->setDocument(&report->pages());
+        summary_ = std::move(report);
     });
+}
+
+QVariantList ClinicalSummaryTab::values(const Confinement& stay) const {
+    return {stay.number, hospNum(), services_.context.globals.HospitalName,
+            services_.context.globals.HospitalAddress};
 }
 
 void ClinicalSummaryTab::print() {
     const int row = mshflexClin_->currentRow();
     if (row < 0 || row >= stays_.size() || !services_.report)
         return;
-    services_.report({ClinicalSummary::templateName,
-                      {stays_[row].number, hospNum(), services_.context.globals.HospitalName,
-                       services_.context.globals.HospitalAddress},
-                      QStringLiteral("Clinical Summary"),
+    services_.report({ClinicalSummary::templateName, values(stays_[row]), QStringLiteral("Clinical Summary"),
                       false});
 }
 

@@ -46,7 +46,6 @@ NursesNotesTab::NursesNotesTab(NursingServices services, QWidget* parent)
     txtDateNotes_ = shownBox(entry, QStringLiteral("txtDateNotes"));
     cboShift_ = new QComboBox(entry);
     cboShift_->setObjectName(QStringLiteral("cboShift"));
-    cboShift_->addItems(NursingRecord::shifts);
     txtNotesEntry_ = new QPlainTextEdit(entry);
     txtNotesEntry_->setObjectName(QStringLiteral("txtNotesEntry"));
     txtNotesEntry_->setTabChangesFocus(true);
@@ -109,8 +108,16 @@ void NursesNotesTab::load(bool) {
     app::runAction(services_.context.messages, tabName, QStringLiteral("LoadNotes"), [this] {
         const QDateTime now = connection().serverNow();
         txtDateNotes_->setText(now.toString(QStringLiteral("MM/dd/yyyy")));
+        // The station's shifts are read once for the window (LoadShifts).
+        if (!shiftsLoaded_) {
+            shifts_ = NursingRecord(connection()).shifts();
+            cboShift_->clear();
+            for (const NurseShift& shift : shifts_)
+                cboShift_->addItem(shift.name);
+            shiftsLoaded_ = true;
+        }
         if (txtNotesEntry_->toPlainText().isEmpty())
-            cboShift_->setCurrentText(NursingRecord::shiftAt(now.time()));
+            cboShift_->setCurrentText(NursingRecord::shiftAt(shifts_, now.time()));
         loadNotes();
     });
 }

@@ -63,6 +63,10 @@ void addNursingTabs(frmFinal& window, QTabWidget& tabs, const NursingServices& s
             &window, &frmFinal::visitLoaded, pages[i],
             [page = pages[i]](const OrderVisit& visit) { page->setVisit(visit.idNum, visit.hospNum); });
     }
+    auto* profile = static_cast<PatientProfileTab*>(pages[2]);
+    QObject::connect(&window, &frmFinal::visitLoaded, profile, [&window, profile] {
+        profile->showAdmission(window.visit().chiefComplaint, window.visit().mannerOfAdmission);
+    });
 }
 
 } // namespace opd::clinical

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -20,12 +21,16 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
-class QTextBrowser;
 class QChartView;
 
 namespace opd::app {
 struct AppContext;
 }
+
+namespace opd::reports {
+class PageView;
+class Report;
+} // namespace opd::reports
 
 namespace opd::clinical {
 
@@ -112,6 +117,8 @@ class NursesNotesTab : public NursingTab {
     QTabWidget* inner_ = nullptr;
     QLineEdit* txtDateNotes_ = nullptr;
     QComboBox* cboShift_ = nullptr;
+    QList<NurseShift> shifts_;
+    bool shiftsLoaded_ = false;
     QPlainTextEdit* txtNotesEntry_ = nullptr;
     QPushButton* cmdSaveNotes_ = nullptr;
     QTableWidget* mshflexPrevNotes_ = nullptr;
@@ -126,6 +133,8 @@ class PatientProfileTab : public NursingTab {
   public:
     PatientProfileTab(NursingServices services, QWidget* parent);
     void LoadProfile();
+    // What the visit came for and how the patient came, as the window's header loaded them.
+    void showAdmission(const QString& chiefComplaint, const QString& mannerOfAdmission);
 
   protected:
     void load(bool stale) override;
@@ -139,6 +148,8 @@ class PatientProfileTab : public NursingTab {
     QPlainTextEdit* texts_[NurseProfile::TextCount] = {};
     QPushButton* cmdUpdate_ = nullptr;
     QPushButton* cmdSaveprofile_ = nullptr;
+    QLineEdit* txtChiefComplaints_ = nullptr;
+    QLineEdit* txtMannerOfAdmission_ = nullptr;
 };
 
 // "&Clinical Summary": the patient's stays, personal facts, and the summary of the chosen stay, shown
@@ -154,11 +165,15 @@ class ClinicalSummaryTab : public NursingTab {
   private:
     void view();
     void print();
+    // The summary template's values for a stay of the patient.
+    QVariantList values(const Confinement& stay) const;
 
     QList<Confinement> stays_;
     QTableWidget* mshflexClin_ = nullptr;
     QLabel* personal_[8] = {};
-    QTextBrowser* rtbClinical_ = nullptr;
+    // The summary of the chosen stay: the printed document, shown page by page.
+    reports::PageView* rtbClinical_ = nullptr;
+    std::shared_ptr<reports::Report> summary_;
     QPushButton* cmdView_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;
 };

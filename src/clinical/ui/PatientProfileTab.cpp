@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -32,6 +33,24 @@ PatientProfileTab::PatientProfileTab(NursingServices services, QWidget* parent)
     : NursingTab(std::move(services), parent) {
     setObjectName(QStringLiteral("tabPatientProfile"));
     auto* outer = new QVBoxLayout(this);
+    // The visit's chief complaint and how the patient came, read with the window's header.
+    auto* admission = new QGridLayout;
+    const auto shown = [this](const char* name) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QLatin1String(name));
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus);
+        return box;
+    };
+    txtChiefComplaints_ = shown("txtChiefComplaints");
+    txtMannerOfAdmission_ = shown("txtMannerOfAdmission");
+    admission->addWidget(new QLabel(QStringLiteral("Chief Complaints"), this), 0, 0);
+    admission->addWidget(txtChiefComplaints_, 0, 1);
+    admission->addWidget(new QLabel(QStringLiteral("Manner of Admission"), this), 0, 2);
+    admission->addWidget(txtMannerOfAdmission_, 0, 3);
+    admission->setColumnStretch(1, 3);
+    admission->setColumnStretch(3, 1);
+    outer->addLayout(admission);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     auto* page = new QWidget(scroll);
@@ -94,6 +113,12 @@ PatientProfileTab::PatientProfileTab(NursingServices services, QWidget* parent)
     });
     connect(cmdExit, &QPushButton::clicked, this, [this] { services_.exit(); });
     lock(true);
+}
+
+void PatientProfileTab::showAdmission(const QString& chiefComplaint, const QString& mannerOfAdmission) {
+    txtChiefComplaints_->setText(chiefComplaint);
+    txtChiefComplaints_->setCursorPosition(0);
+    txtMannerOfAdmission_->setText(mannerOfAdmission);
 }
 
 void PatientProfileTab::load(bool) {

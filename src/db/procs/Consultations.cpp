@@ -24,7 +24,8 @@ ResultSet named(const ResultSet& rows, const QStringList& columns) {
 
 ResultSet sp_AOPD_LoadConsultation(Connection& c, const QString& hospNum) {
     // The diagnoses are written more than once during a visit: the first initial diagnosis and the
-    // last findings stand for it, so that each visit is one line.
+    // last findings stand for it, so that each visit is one line. A revoked registration is part of the
+    // patient's history and is listed with the others.
     const ResultSet rows = c.query(
         QStringLiteral("SELECT o.HospNum, o.IDNum, o.AdmDate, o.DcrDate, o.BillingDate,"
                        " COALESCE((SELECT h.AdmDiagnosis FROM patient_data.tbOutPatientHistory h"
@@ -34,7 +35,7 @@ ResultSet sp_AOPD_LoadConsultation(Connection& c, const QString& hospNum) {
                        "   WHERE h.IDNum = o.IDNum AND COALESCE(h.Findings, '') <> ''"
                        "   ORDER BY h.Transdate DESC, h.HistoryID DESC LIMIT 1), '') AS FinalDiagnosis"
                        " FROM patient_data.tbOutPatient o"
-                       " WHERE o.HospNum = ? AND o.OPDStatus <> 'R'"
+                       " WHERE o.HospNum = ?"
                        " ORDER BY o.AdmDate DESC, o.IDNum DESC"),
         {hospNum.trimmed()});
     return named(rows,

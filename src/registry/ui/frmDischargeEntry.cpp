@@ -321,6 +321,21 @@ bool frmDischargeEntry::lookUp(int row, bool doctor) {
                        found = codeSearch_.SearchListing(code->text().trimmed(), doctor ? 1 : 9);
                    });
     if (!found) {
+        // The search lists the doctors and services in use; one the visit already carries stays with its
+        // name as read, though the doctor has left or the service is closed since.
+        const QString typed = code->text().trimmed();
+        if (doctor ? record_.isRecordedDoctor(typed) : record_.isRecordedService(typed)) {
+            const auto& ids = doctor ? record_.recordedDoctorIds : record_.recordedServiceIds;
+            const auto& names = doctor ? record_.doctorNames : record_.serviceNames;
+            for (size_t i = 0; i < ids.size(); ++i)
+                if (ids[i].trimmed().compare(typed, Qt::CaseInsensitive) == 0) {
+                    code->setText(ids[i].trimmed());
+                    name->setText(names[i]);
+                    break;
+                }
+            focusNextChild();
+            return true;
+        }
         context_.messages.plain(doctor ? QStringLiteral("Doctor Code Not Exist!!")
                                        : QStringLiteral("Service Code Not Exist!!"));
         code->setFocus();

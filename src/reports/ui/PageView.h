@@ -16,6 +16,7 @@ class PageView : public QScrollArea {
     explicit PageView(QWidget* parent = nullptr);
 
     void setDocument(const PageDocument* document);
+    const PageDocument* document() const { return document_; }
     int page() const { return page_; }
     int pageCount() const { return document_ ? document_->pageCount() : 0; }
     void setPage(int page);
