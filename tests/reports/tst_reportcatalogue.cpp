@@ -528,8 +528,8 @@ class TestReportCatalogue : public QObject, protected opd::test::ReportDesk {
         QTest::newRow("logbook")
             << "mnuMonthlyOPDLogbook"
             << list("2024-03-04=1;2024-03-05=1;2024-03-07=1;2024-03-10=1;2024-03-31=1")
-            << list("Sub-total, 2024-03-04: 1;Sub-total, 2024-03-05: 1;Sub-total, 2024-03-07: 1;"
-                    "Sub-total, 2024-03-10: 1;Sub-total, 2024-03-31: 1");
+            << list("Sub-total, 03/04/2024: 1;Sub-total, 03/05/2024: 1;Sub-total, 03/07/2024: 1;"
+                    "Sub-total, 03/10/2024: 1;Sub-total, 03/31/2024: 1");
         // Only the revoked registration, under the service it was made to.
         QTest::newRow("HMO/LOA monitoring")
             << "mnuHMOLOAMonitoring" << list("MEDICARD HMO=1") << QStringList();
