@@ -85,6 +85,16 @@ BoundStatement BoundStatement::compile(const QString& sql, const db::Dialect& di
                 out += QLatin1Char('?');
             } else if (word == QLatin1String("dateText") && !rest.isEmpty()) {
                 out += dialect.dateText(rest);
+            } else if (word == QLatin1String("icdCode") && !rest.isEmpty()) {
+                // An ICD-10 code as people read it, whichever way it was stored: blanks and dots
+                // dropped, upper case, and a dot after the three-character category ("J189",
+                // "j18.9 " -> "J18.9"; "J18" stays).
+                const QString code =
+                    QStringLiteral("REPLACE(REPLACE(UPPER(TRIM(%1)), '.', ''), ' ', '')").arg(rest);
+                out +=
+                    QStringLiteral("(CASE WHEN LENGTH(%1) > 3 THEN SUBSTR(%1, 1, 3) || '.' || SUBSTR(%1, 4) "
+                                   "ELSE %1 END)")
+                        .arg(code);
             } else if (word == QLatin1String("now") && rest.isEmpty()) {
                 out += dialect.now();
             } else if (word == QLatin1String("today") && rest.isEmpty()) {

@@ -14,6 +14,7 @@ namespace opd::reports {
 // placeholders whose values are bound; the engine's hooks become this backend's SQL:
 //   {nextDay :Name}   the date parameter plus one day, bound as a value (the end of a day's range)
 //   {dateText expr}   the date part of a timestamp as text YYYY-MM-DD
+//   {icdCode expr}    an ICD-10 code column printed one way, with its dot ("J18.9"); columns only
 //   {now} {today}     the server's clock
 // Quoted texts, quoted names, comments and PostgreSQL's :: casts are left alone.
 class BoundStatement {

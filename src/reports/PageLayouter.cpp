@@ -62,7 +62,7 @@ PageDocument PageLayouter::layout() {
 
     const db::ResultSet* headerSet =
         t.header.dataset.isEmpty() ? nullptr : &report_.data.set(t.header.dataset);
-    document_.title = resolver_.resolve(t.header.title.isEmpty() ? t.name : t.header.title, headerSet, 0);
+    document_.title = resolver_.title(t.header.title.isEmpty() ? t.name : t.header.title, headerSet);
 
     newPage();
     body(Scope{report_, resolver_}, t.body);
@@ -113,9 +113,9 @@ void PageLayouter::headerOnPage() {
         y += measure_.lineHeight(fittedAddress) + 4;
         y = std::max(y, logoBottom + 2);
     }
-    if (!h.title.isEmpty()) {
-        text(QRectF(x, y, w, measure_.lineHeight(titleStyle)), resolver_.resolve(h.title, headerSet, 0),
-             titleStyle, Align::Center);
+    const QString title = resolver_.title(h.title, headerSet);
+    if (!title.isEmpty()) {
+        text(QRectF(x, y, w, measure_.lineHeight(titleStyle)), title, titleStyle, Align::Center);
         y += measure_.lineHeight(titleStyle) + 1;
     }
     for (const QString& subtitle : h.subtitles) {
@@ -123,7 +123,7 @@ void PageLayouter::headerOnPage() {
              subtitleStyle, Align::Center);
         y += measure_.lineHeight(subtitleStyle);
     }
-    if (h.hospital || !h.title.isEmpty()) {
+    if (h.hospital || !title.isEmpty()) {
         y += 3;
         line(x, y, x + w, y, 0.8);
         y += 8;

@@ -25,6 +25,10 @@ struct CatalogueEntry {
     ReportDialog dialog = ReportDialog::None;
     QString reportType;
     QString menu; // the main window's menu entry
+    // The report's own title, as its menu entry names it (with the menu above it where the entry
+    // alone does not say which report it is): the dialog's heading and the printed report's title.
+    // The viewer's caption is `caption`, which may differ.
+    QString title;
     QString templateName;
     QStringList parameters;
     QString caption;

@@ -56,6 +56,9 @@ void ReportLauncher::prepare(const CatalogueEntry& entry, const ReportInputs& in
     }
     session_.PrepareReport(session_.templatePath(entry.templateName), parameters(entry.parameters, inputs),
                            {}, entry.caption);
+    // The report is printed under its menu entry's title, whichever entry shares its template.
+    if (!entry.title.isEmpty())
+        session_.CurrentReport()->setInformation(QStringLiteral("ReportTitle"), entry.title.toUpper());
     for (const SubreportRequest& sub : entry.subreports)
         session_.PrepareSubreport(sub.name, parameters(sub.parameters, inputs));
 }

@@ -67,8 +67,8 @@ SheetDocument SheetBuilder::build() {
         textRow(resolver_.resolve(QStringLiteral("{HospitalName}")), SheetCell::Style::Title);
         textRow(resolver_.resolve(QStringLiteral("{HospitalAddress}")), SheetCell::Style::Normal);
     }
-    if (!t.header.title.isEmpty())
-        textRow(resolver_.resolve(t.header.title, headerSet, 0), SheetCell::Style::Title);
+    if (const QString title = resolver_.title(t.header.title, headerSet); !title.isEmpty())
+        textRow(title, SheetCell::Style::Title);
     for (const QString& subtitle : t.header.subtitles)
         textRow(resolver_.resolve(subtitle, headerSet, 0), SheetCell::Style::Normal);
     sheet_.rows.emplace_back();

@@ -22,6 +22,11 @@ QVariant TextResolver::lookup(const QString& name, const db::ResultSet* set, int
     return {};
 }
 
+QString TextResolver::title(const QString& templateTitle, const db::ResultSet* set) const {
+    const QString given = information_.value(QStringLiteral("ReportTitle")).toString();
+    return given.isEmpty() ? resolve(templateTitle, set, 0) : given;
+}
+
 QString TextResolver::resolve(const QString& text, const db::ResultSet* set, int row,
                               const QHash<QString, QVariant>& extra) const {
     if (!text.contains(QLatin1Char('{')))

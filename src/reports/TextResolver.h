@@ -20,6 +20,9 @@ class TextResolver {
 
     QString resolve(const QString& text, const db::ResultSet* set = nullptr, int row = -1,
                     const QHash<QString, QVariant>& extra = {}) const;
+    // The report's title: the information text ReportTitle when the report was opened under one (a
+    // menu entry's title), else the template's own title with its placeholders filled.
+    QString title(const QString& templateTitle, const db::ResultSet* set = nullptr) const;
     // The value a name stands for, and whether it is known.
     QVariant lookup(const QString& name, const db::ResultSet* set, int row,
                     const QHash<QString, QVariant>& extra, bool* known) const;

@@ -230,7 +230,7 @@ class TestFrmResults : public QObject {
     }
 
     // The laboratory list by result time, coloured by section; a chosen result opens the viewer on its
-    // request (printed at once) or on its charge slip.
+    // request (its printout in the report viewer) or on its charge slip.
     void laboratoryViewer() {
         auto form = open(visit);
         showTab(*form, 3);
@@ -248,7 +248,8 @@ class TestFrmResults : public QObject {
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports[0].templateName, QStringLiteral("LaboratoryResult"));
         QCOMPARE(reports[0].values, (QVariantList{visit, QStringLiteral("CS-1"), QStringLiteral("R-1")}));
-        QVERIFY(reports[0].directPrint);
+        // Shown in the report viewer, never printed straight to a printer or a file.
+        QVERIFY(!reports[0].directPrint);
         QWidget* viewer = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmLabResultViewer") && w->isVisible())

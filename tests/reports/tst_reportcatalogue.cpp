@@ -7,16 +7,22 @@
 #include "TestDatabase.h"
 #include "app/AppContext.h"
 #include "app/SettingsStore.h"
+#include "main/frmMain.h"
 #include "reports/PieChart.h"
 #include "reports/Report.h"
 #include "reports/ReportCatalogue.h"
+#include "reports/ReportLauncher.h"
 #include "reports/ReportSession.h"
+#include "reports/ui/InstallReports.h"
 #include "reports/ui/frmReportDateold.h"
 #include "reports/ui/frmReportMonth.h"
 #include "reports/ui/frmReportPeriod.h"
 #include "reports/ui/frmReportWithRevenue.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -342,6 +348,133 @@ class TestReportCatalogue : public QObject, protected opd::test::ReportDesk {
     }
     void cleanup() { closeDesk(); }
 
+    // Every report of the Reports menu, from the catalogue: the dialog's heading is the menu entry's
+    // own title and the printed report carries it, while the viewer keeps the caption its menu gives
+    // it (the Monthly DOH Report's viewer says "QUARTERLY DOH REPORT"). An ICD-10 code is printed
+    // with its dot however it was stored, and a report writes all its dates one way.
+    void everyMenuEntryCarriesItsTitle_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < ReportCatalogue::entries().size(); ++i)
+            QTest::newRow(qPrintable(ReportCatalogue::entries()[i].menu)) << i;
+    }
+    void everyMenuEntryCarriesItsTitle() {
+        QFETCH(int, index);
+        const CatalogueEntry& entry = ReportCatalogue::entries()[index];
+        // One visit's diagnosis stored without its dot, as a code list without dots keeps it.
+        execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET DiagnosisID1 = 'J189' "
+                               "WHERE DiagnosisID1 = 'J18.9' AND IDNum = (SELECT MIN(IDNum) FROM "
+                               "patient_data.tbOutPatient WHERE DiagnosisID1 = 'J18.9')"),
+                {});
+        const auto words = [](QString text) {
+            text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+            text.replace(QChar(1), QLatin1Char('&'));
+            QStringList list;
+            for (const QString& w :
+                 text.toUpper().split(QRegularExpression(QStringLiteral("[^A-Z0-9]+")), Qt::SkipEmptyParts)) {
+                QString single; // letters written twice count once ("Sumary" is "Summary")
+                for (const QChar c : w)
+                    if (single.isEmpty() || single.back() != c)
+                        single += c;
+                list << single;
+            }
+            return list;
+        };
+        opd::mainwindow::frmMain main(*context);
+        QAction* action = main.action(entry.menu);
+        QVERIFY2(action, qPrintable(entry.menu));
+        const QStringList titleWords = words(entry.title);
+        for (const QString& w : words(action->text()))
+            QVERIFY2(titleWords.contains(w),
+                     qPrintable(entry.title + QStringLiteral(" / ") + action->text()));
+
+        const QDate start(2024, 3, 1);
+        const QDate end(2024, 3, 31);
+        std::shared_ptr<Report> report;
+        switch (entry.dialog) {
+        case ReportDialog::Date:
+        case ReportDialog::Period:
+        case ReportDialog::Month:
+        case ReportDialog::WithRevenue: {
+            // The heading, then the report through the dialog's own OK.
+            std::unique_ptr<QDialog> dialog;
+            if (entry.dialog == ReportDialog::Date) {
+                auto* d = new frmReportDateold(*context, session());
+                d->setReportType(entry.reportType);
+                dialog.reset(d);
+            } else if (entry.dialog == ReportDialog::Period) {
+                auto* d = new frmReportPeriod(*context, session());
+                d->setReportType(entry.reportType);
+                dialog.reset(d);
+            } else if (entry.dialog == ReportDialog::Month) {
+                auto* d = new frmReportMonth(*context, session());
+                d->setReportType(entry.reportType);
+                dialog.reset(d);
+            } else {
+                auto* d = new frmReportWithRevenue(*context, session());
+                d->setReportType(entry.reportType);
+                dialog.reset(d);
+            }
+            auto* heading = dialog->findChild<QLabel*>(QStringLiteral("lblReportTitle"));
+            QVERIFY(heading);
+            QCOMPARE(heading->text(), entry.title);
+            dialog.reset();
+            report = open(entry, entry.dialog == ReportDialog::Date ? QDate(2024, 3, 4) : start, end,
+                          QStringLiteral("LABORATORY"));
+            break;
+        }
+        default: {
+            ReportInputs inputs;
+            inputs.start = start;
+            inputs.end = end;
+            inputs.service = QStringLiteral("01 - INTERNAL MEDICINE");
+            inputs.code = QStringLiteral("J18.9");
+            inputs.description = QStringLiteral("J18.9-PNEUMONIA, UNSPECIFIED");
+            if (entry.reportType == QLatin1String("Service")) {
+                inputs.code = QStringLiteral("01");
+                inputs.description = QStringLiteral("01-INTERNAL MEDICINE");
+            } else if (entry.reportType == QLatin1String("Physician")) {
+                inputs.code = QStringLiteral("D1");
+                inputs.description = QStringLiteral("DOCTOR1, JOSE");
+            }
+            shown.clear();
+            ReportLauncher launcher(session(), *context);
+            launcher.prepare(entry, inputs);
+            launcher.show(entry);
+            QCOMPARE(shown.size(), 1);
+            report = shown.last().report;
+            break;
+        }
+        }
+        QVERIFY2(report, qPrintable(entry.menu));
+        QCOMPARE(shown.last().caption, entry.caption);
+        const PageDocument& pages = report->pages();
+        QCOMPARE(pages.title, entry.title.toUpper());
+        QVERIFY2(pages.texts(0).contains(entry.title.toUpper()),
+                 qPrintable(pages.texts(0).join(QLatin1Char('|'))));
+
+        const QString text = pages.allTexts().join(QLatin1Char('\n'));
+        QVERIFY2(!text.contains(QStringLiteral("J189")), qPrintable(entry.menu));
+        static const QStringList diagnosed = {
+            QStringLiteral("ReportDiagnosis"), QStringLiteral("rptTop10CausesofConsultation"),
+            QStringLiteral("OPDMonthlyDOHRepor"), QStringLiteral("DiseaseIndex")};
+        if (diagnosed.contains(entry.templateName))
+            QVERIFY2(text.contains(QStringLiteral("J18.9")), qPrintable(text));
+
+        static const QList<std::pair<QString, QRegularExpression>> styles = {
+            {QStringLiteral("MM/dd/yyyy"), QRegularExpression(QStringLiteral("\\b\\d{2}/\\d{2}/\\d{4}\\b"))},
+            {QStringLiteral("Month d, yyyy"),
+             QRegularExpression(QStringLiteral("\\b(January|February|March|April|May|June|July|August|"
+                                               "September|October|November|December) \\d{1,2}, \\d{4}\\b"))},
+            {QStringLiteral("yyyy-MM-dd"), QRegularExpression(QStringLiteral("\\b\\d{4}-\\d{2}-\\d{2}\\b"))},
+            {QStringLiteral("yyyy/MM/dd"), QRegularExpression(QStringLiteral("\\b\\d{4}/\\d{2}/\\d{2}\\b"))},
+            {QStringLiteral("d/M/yy"), QRegularExpression(QStringLiteral("\\b\\d{1,2}/\\d{1,2}/\\d{2}\\b"))}};
+        QStringList used;
+        for (const auto& [name, pattern] : styles)
+            if (pattern.match(text).hasMatch())
+                used << name;
+        QVERIFY2(used.size() <= 1, qPrintable(used.join(QStringLiteral(", "))));
+    }
+
     void groupsAndTotals_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("groups");
@@ -395,8 +528,8 @@ class TestReportCatalogue : public QObject, protected opd::test::ReportDesk {
         QTest::newRow("logbook")
             << "mnuMonthlyOPDLogbook"
             << list("2024-03-04=1;2024-03-05=1;2024-03-07=1;2024-03-10=1;2024-03-31=1")
-            << list("Sub-total, 2024-03-04: 1;Sub-total, 2024-03-05: 1;Sub-total, 2024-03-07: 1;"
-                    "Sub-total, 2024-03-10: 1;Sub-total, 2024-03-31: 1");
+            << list("Sub-total, 03/04/2024: 1;Sub-total, 03/05/2024: 1;Sub-total, 03/07/2024: 1;"
+                    "Sub-total, 03/10/2024: 1;Sub-total, 03/31/2024: 1");
         // Only the revoked registration, under the service it was made to.
         QTest::newRow("HMO/LOA monitoring")
             << "mnuHMOLOAMonitoring" << list("MEDICARD HMO=1") << QStringList();

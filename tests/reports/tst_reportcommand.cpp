@@ -159,8 +159,8 @@ class TestReportCommand : public QObject {
         }
     }
 
-    // A menu report gets what its dialog would give it: the audit knows it is the OFW one, and the
-    // employee named prepared it.
+    // A menu report gets what its dialog would give it: the audit knows it is the OFW one (and is
+    // printed under its menu entry's title), and the employee named prepared it.
     void menuReportAsItsDialogPreparesIt() {
         const QString file = out->filePath(QStringLiteral("ofw.pdf"));
         QCOMPARE(run({QStringLiteral("mnuOFWTrans"), QStringLiteral("--database"), QStringLiteral("$DB"),
@@ -169,9 +169,9 @@ class TestReportCommand : public QObject {
                       QStringLiteral("--pdf"), file}),
                  0);
         const QString text = opd::test::pdfPageText(file, 1);
-        QVERIFY2(text.contains(QStringLiteral("OFW TRANSACTIONS")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("OFW TRANSACTION")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Prepared by: %1").arg(ReportFixture::employeeName)));
-        QVERIFY(text.contains(QStringLiteral("February 1, 2024 to February 29, 2024")));
+        QVERIFY(text.contains(QStringLiteral("02/01/2024 to 02/29/2024")));
     }
 
     // A template that is missing or broken is named; nothing is written.

@@ -383,6 +383,41 @@ class TestReportDialogs : public QObject {
         QCOMPARE(viewer.view()->fit(), PageView::Fit::WholePage);
     }
 
+    // The viewer opens with the keys on its pages: PgDn scrolls a tall page and then turns it, PgUp
+    // comes back, End and Home go to the last and the first page, all without a click first.
+    void viewerPagesByKeysAsSoonAsItOpens() {
+        const QDate day(2024, 2, 29);
+        for (int i = 0; i < 90; ++i)
+            hospital->addVisit(hospital->addPatient(QStringLiteral("P%1").arg(i), QStringLiteral("X")),
+                               QDateTime(day, QTime(8, 0).addSecs(i * 60)),
+                               QStringLiteral("0%1").arg(i % 3 + 1));
+        session().PrepareReport(session().templatePath(QStringLiteral("DailyOPDLogbook")),
+                                {ReportDates::text(day)});
+        frmReportViewer viewer(session(), messages);
+        QVERIFY(viewer.Form_Load());
+        viewer.resize(900, 600);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        const int pages = viewer.view()->pageCount();
+        QVERIFY(pages >= 3);
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        press(Qt::Key_End);
+        QCOMPARE(viewer.view()->page(), pages - 1);
+        press(Qt::Key_Home);
+        QCOMPARE(viewer.view()->page(), 0);
+        // A page as wide as the view is taller than it: PgDn reads it down before turning it.
+        int presses = 0;
+        while (viewer.view()->page() == 0 && presses < 20) {
+            press(Qt::Key_PageDown);
+            ++presses;
+        }
+        QCOMPARE(viewer.view()->page(), 1);
+        QVERIFY2(presses > 1, "the first page was turned before it was read to its foot");
+        press(Qt::Key_PageUp);
+        QCOMPARE(viewer.view()->page(), 0);
+        QCOMPARE(child<QLabel>(viewer, "lblPage")->text(), QStringLiteral("Page 1 of %1").arg(pages));
+    }
+
     void viewerGroupTree_data() {
         QTest::addColumn<bool>("showGroupTree");
         QTest::newRow("shown") << true;
@@ -418,6 +453,71 @@ class TestReportDialogs : public QObject {
         QCOMPARE(toggle->text(), QStringLiteral("<<"));
         QCOMPARE(child<QToolButton>(viewer, "imgExport")->toolTip(), QStringLiteral("Export to Excel"));
         QCOMPARE(child<QPushButton>(viewer, "cmdPrint")->text(), QStringLiteral("PRINT"));
+        // The two save buttons say what each writes, on screen and to a screen reader.
+        auto* excel = child<QToolButton>(viewer, "imgExport");
+        auto* pdf = child<QToolButton>(viewer, "cmdSavePdf");
+        QCOMPARE(excel->accessibleName(), QStringLiteral("Save as Excel workbook"));
+        QCOMPARE(pdf->accessibleName(), QStringLiteral("Save as PDF"));
+        QCOMPARE(pdf->toolTip(), QStringLiteral("Save as PDF"));
+        QCOMPARE(excel->text(), QStringLiteral("Excel"));
+        QCOMPARE(pdf->text(), QStringLiteral("PDF"));
+        QCOMPARE(excel->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(pdf->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    }
+
+    // Both save dialogs propose the report's caption and its date: the day it is for, its period, or
+    // for a report of no date the day it was printed; a character a file name cannot hold is replaced.
+    void viewerProposesTheReportsDate_data() {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("proposed");
+        const QString today = QDate::currentDate().toString(QStringLiteral("MMddyyyy"));
+        QTest::newRow("no date") << "ListDoctors" << QStringList{} << "List OF Active Doctors"
+                                 << "List OF Active Doctors " + today;
+        QTest::newRow("one date") << "DailyOPDLogbook" << QStringList{"02/29/2024"} << "Daily OPD LogBook"
+                                  << "Daily OPD LogBook 02292024";
+        QTest::newRow("a slash in the caption")
+            << "DailyMonitorOPDLOATransaction" << QStringList{"03/01/2024", "E100"}
+            << "Daily OPD/LOA Monitoring of Transactions"
+            << "Daily OPD-LOA Monitoring of Transactions 03012024";
+        QTest::newRow("a period") << "MonthlyOPDLogbook" << QStringList{"02/01/2024", "02/29/2024"}
+                                  << "Monthly OPD Logbook"
+                                  << "Monthly OPD Logbook 02012024-02292024";
+        QTest::newRow("a period given twice")
+            << "ReportOfActivities" << QStringList{"01/01/2024", "03/31/2024", "01/01/2024", "03/31/2024"}
+            << "Report Of Activities"
+            << "Report Of Activities 01012024-03312024";
+        QTest::newRow("a period of one day")
+            << "MonthlyOPDLogbook" << QStringList{"02/01/2024", "02/01/2024"} << "Monthly OPD Logbook"
+            << "Monthly OPD Logbook 02012024";
+    }
+    void viewerProposesTheReportsDate() {
+        QFETCH(QString, templateName);
+        QFETCH(QStringList, values);
+        QFETCH(QString, caption);
+        QFETCH(QString, proposed);
+        QVariantList parameters;
+        for (const QString& v : values)
+            parameters << v;
+        session().PrepareReport(session().templatePath(templateName), parameters);
+        frmReportViewer viewer(session(), messages);
+        viewer.ExportReportCaption = caption;
+        QVERIFY(viewer.Form_Load());
+        QStringList names;
+        viewer.chooseSaveFile = [&](QWidget*, const QString&, const QString& name, const QString&) {
+            names << name;
+            return QString();
+        };
+        child<QToolButton>(viewer, "imgExport")->click();
+        child<QToolButton>(viewer, "cmdSavePdf")->click();
+        QCOMPARE(names.size(), 2);
+        for (const QString& name : names) {
+            QCOMPARE(QFileInfo(name).fileName(), proposed);
+            QCOMPARE(QFileInfo(name).absolutePath(),
+                     QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                         .absoluteFilePath());
+        }
     }
 
     // Cancelled: nothing written, nothing said. Named without the extension: the spreadsheet gets it,
@@ -457,7 +557,9 @@ class TestReportDialogs : public QObject {
             return chosen.isEmpty() ? QString() : QDir(out.path()).filePath(chosen);
         };
         child<QToolButton>(viewer, "imgExport")->click();
-        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("List OF Active Doctors"));
+        QCOMPARE(QFileInfo(proposed).fileName(),
+                 QStringLiteral("List OF Active Doctors ") +
+                     QDate::currentDate().toString(QStringLiteral("MMddyyyy")));
         QCOMPARE(QFileInfo(proposed).absolutePath(),
                  QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                      .absoluteFilePath());

@@ -290,12 +290,12 @@ class TestStatisticalReports : public QObject, protected opd::test::ReportDesk {
         QTest::newRow("service census, list")
             << "mnuService_Report"
             << "OPD #"
-            << list("2024-03-04;@0|03/04/2024 09:00|PEÑA, MA. \"LOURDES\"|43|F|NEW|INTERNAL MEDICINE|"
-                    "DOCTOR1, JOSE|PERSONAL;Sub-total, 2024-03-04: 1;"
-                    "2024-03-05;@2|03/05/2024 08:00|O'BRIEN, JOSÉ|43|M|NEW|INTERNAL MEDICINE|DOCTOR1, JOSE|"
-                    "MEDICARD HMO;Sub-total, 2024-03-05: 1;"
-                    "2024-03-07;@3|03/07/2024 08:00|SANTOS, PEDRO|43|M|NEW|INTERNAL MEDICINE|DOCTOR1, JOSE|"
-                    "PERSONAL;Sub-total, 2024-03-07: 1;TOTAL VISITS: 3");
+            << list("03/04/2024;@0|03/04/2024 09:00|PEÑA, MA. \"LOURDES\"|43|F|NEW|INTERNAL MEDICINE|"
+                    "DOCTOR1, JOSE|PERSONAL;Sub-total, 03/04/2024: 1;"
+                    "03/05/2024;@2|03/05/2024 08:00|O'BRIEN, JOSÉ|43|M|NEW|INTERNAL MEDICINE|DOCTOR1, JOSE|"
+                    "MEDICARD HMO;Sub-total, 03/05/2024: 1;"
+                    "03/07/2024;@3|03/07/2024 08:00|SANTOS, PEDRO|43|M|NEW|INTERNAL MEDICINE|DOCTOR1, JOSE|"
+                    "PERSONAL;Sub-total, 03/07/2024: 1;TOTAL VISITS: 3");
         QTest::newRow("service census, summary")
             << "mnuService_Report"
             << "DAY" << list("2024-03-04|1|33.33;2024-03-05|1|33.33;2024-03-07|1|33.33;TOTAL|3");

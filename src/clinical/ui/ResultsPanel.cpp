@@ -131,10 +131,12 @@ void ResultsPanel::viewLab(int index, const QString& reference, const QString& r
         viewer->Status = QString();
         viewer->UserId = context_.globals.EmployeeCode;
         viewer->StationID = QStringLiteral("ER");
-        viewer->setPrinter([this](const QString& name, const QVariantList& values, bool directPrint) {
+        // The request's printout opens in the report viewer, as the other results do, and the nurse
+        // prints it from there: printing at once would, on a desk without a printer, ask for a PDF
+        // file that nobody wanted.
+        viewer->setPrinter([this](const QString& name, const QVariantList& values, bool) {
             if (reporter_)
-                reporter_(
-                    ReportRequest{name, values, QStringLiteral("Laboratory Results"), false, directPrint});
+                reporter_(ReportRequest{name, values, QStringLiteral("Laboratory Results"), false, false});
         });
         viewer->Show_Results(window());
     });

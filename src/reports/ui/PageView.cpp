@@ -2,6 +2,7 @@
 
 #include "reports/PagePainter.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <cmath>
@@ -39,6 +40,7 @@ PageView::PageView(QWidget* parent) : QScrollArea(parent), canvas_(new Canvas(th
     setWidget(canvas_);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setBackgroundRole(QPalette::Dark);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PageView::setDocument(const PageDocument* document) {
@@ -93,6 +95,36 @@ void PageView::relayout() {
         size += (document_->pageSize * scale()).toSize();
     canvas_->resize(size);
     canvas_->update();
+}
+
+void PageView::keyPressEvent(QKeyEvent* event) {
+    QScrollBar* bar = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        if (bar->value() < bar->maximum())
+            bar->setValue(bar->value() + bar->pageStep());
+        else
+            setPage(page_ + 1);
+        break;
+    case Qt::Key_PageUp:
+        if (bar->value() > bar->minimum()) {
+            bar->setValue(bar->value() - bar->pageStep());
+        } else if (page_ > 0) {
+            setPage(page_ - 1);
+            bar->setValue(bar->maximum()); // the previous page from its foot
+        }
+        break;
+    case Qt::Key_Home:
+        setPage(0);
+        break;
+    case Qt::Key_End:
+        setPage(pageCount() - 1);
+        break;
+    default:
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void PageView::resizeEvent(QResizeEvent* event) {

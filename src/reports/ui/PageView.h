@@ -20,6 +20,8 @@ class PageView : public QScrollArea {
     int page() const { return page_; }
     int pageCount() const { return document_ ? document_->pageCount() : 0; }
     void setPage(int page);
+    // PgDn and PgUp scroll through a page taller than the view and then turn to the next or the
+    // previous one; Home and End go to the first and the last page (with or without Ctrl).
     void setZoom(Fit fit, int percent = 100);
     Fit fit() const { return fit_; }
     // The size of the shown page relative to its printed size, in percent.
@@ -30,6 +32,7 @@ class PageView : public QScrollArea {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     class Canvas;

@@ -10,6 +10,7 @@
 
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 
 namespace opd::reports {
 
@@ -45,6 +46,26 @@ QDateEdit* reportDateEdit(QWidget* parent, const char* name, const QString& form
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(format);
     return edit;
+}
+
+QLabel* reportTitleLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("lblReportTitle"));
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() + 1);
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+void showReportTitle(QWidget& dialog, ReportDialog kind, const QString& reportType) {
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblReportTitle"));
+    if (!label)
+        return;
+    const CatalogueEntry* entry = ReportCatalogue::find(kind, reportType);
+    label->setText(entry ? entry->title : QString());
+    label->setAccessibleName(label->text());
 }
 
 QHBoxLayout* okCancelButtons(QDialog& dialog, const std::function<void()>& onOk) {

@@ -38,6 +38,7 @@ frmReportDateold::frmReportDateold(app::AppContext& context, ReportSession& sess
     buttons->addWidget(cmdOptions_[0]);
     buttons->addWidget(cmdOptions_[1]);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(reportTitleLabel(this));
     layout->addLayout(form);
     layout->addLayout(buttons);
 }
@@ -46,6 +47,7 @@ void frmReportDateold::setReportType(const QString& type) {
     ReportType = type;
     setWindowTitle(type == QLatin1String("A") ? QStringLiteral("Daily OPD LogBook")
                                               : QStringLiteral("Report Date Entry"));
+    showReportTitle(*this, ReportDialog::Date, type);
 }
 
 void frmReportDateold::cmdOptions_Click(int) {

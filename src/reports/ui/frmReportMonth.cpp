@@ -28,6 +28,7 @@ frmReportMonth::frmReportMonth(app::AppContext& context, ReportSession& session,
     row->addWidget(dtpReportMonth_);
     QHBoxLayout* buttons = okCancelButtons(*this, [this] { cmdOK_Click(); });
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(reportTitleLabel(this));
     layout->addLayout(row);
     layout->addLayout(buttons);
 }
@@ -35,6 +36,7 @@ frmReportMonth::frmReportMonth(app::AppContext& context, ReportSession& session,
 void frmReportMonth::setReportType(const QString& type) {
     ReportType = type;
     setWindowTitle(type);
+    showReportTitle(*this, ReportDialog::Month, type);
 }
 
 void frmReportMonth::cmdOK_Click() {

@@ -31,8 +31,14 @@ frmReportPeriod::frmReportPeriod(app::AppContext& context, ReportSession& sessio
     }
     QHBoxLayout* buttons = okCancelButtons(*this, [this] { cmdOK_Click(); });
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(reportTitleLabel(this));
     layout->addLayout(period);
     layout->addLayout(buttons);
+}
+
+void frmReportPeriod::setReportType(const QString& type) {
+    ReportType = type;
+    showReportTitle(*this, ReportDialog::Period, type);
 }
 
 void frmReportPeriod::cmdOK_Click() {

@@ -22,7 +22,7 @@ class frmReportPeriod : public QDialog {
     frmReportPeriod(app::AppContext& context, ReportSession& session, QWidget* parent = nullptr);
 
     QString ReportType;
-    void setReportType(const QString& type) { ReportType = type; }
+    void setReportType(const QString& type);
 
     void cmdOK_Click();
 

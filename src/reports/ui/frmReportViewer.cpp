@@ -4,6 +4,7 @@
 #include "ReportPrinting.h"
 #include "app/Messages.h"
 #include "db/DbError.h"
+#include "reports/OutputFile.h"
 #include "reports/ReportError.h"
 
 #include <QComboBox>
@@ -25,11 +26,13 @@ namespace opd::reports {
 
 namespace {
 
-QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& tip) {
+QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& tip,
+                        const QString& accessibleName = {}) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setIcon(parent->style()->standardIcon(icon));
     b->setToolTip(tip);
+    b->setAccessibleName(accessibleName.isEmpty() ? tip : accessibleName);
     b->setIconSize(QSize(24, 24));
     b->setAutoRaise(true);
     return b;
@@ -67,10 +70,16 @@ frmReportViewer::frmReportViewer(ReportSession& session, app::Messages& messages
     toolbar_->setObjectName(QStringLiteral("Toolbar"));
     auto* tools = new QHBoxLayout(toolbar_);
     tools->setContentsMargins(0, 0, 0, 0);
-    imgExport_ =
-        toolButton(toolbar_, "imgExport", QStyle::SP_DialogSaveButton, QStringLiteral("Export to Excel"));
+    // The two save buttons look alike: each names what it writes, beside its picture and to a
+    // screen reader.
+    imgExport_ = toolButton(toolbar_, "imgExport", QStyle::SP_DialogSaveButton,
+                            QStringLiteral("Export to Excel"), QStringLiteral("Save as Excel workbook"));
+    imgExport_->setText(QStringLiteral("Excel"));
+    imgExport_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(imgExport_, &QToolButton::clicked, this, &frmReportViewer::exportToExcel);
     auto* pdf = toolButton(toolbar_, "cmdSavePdf", QStyle::SP_FileIcon, QStringLiteral("Save as PDF"));
+    pdf->setText(QStringLiteral("PDF"));
+    pdf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(pdf, &QToolButton::clicked, this, &frmReportViewer::saveAsPdf);
     auto* first =
         toolButton(toolbar_, "cmdFirstPage", QStyle::SP_MediaSkipBackward, QStringLiteral("First Page"));
@@ -84,13 +93,15 @@ frmReportViewer::frmReportViewer(ReportSession& session, app::Messages& messages
     lblPage_->setObjectName(QStringLiteral("lblPage"));
     lblPage_->setAlignment(Qt::AlignCenter);
     // Wide enough for long reports, so that the buttons beside it do not move while paging.
-    lblPage_->setMinimumWidth(lblPage_->fontMetrics().horizontalAdvance(QStringLiteral("Page 9999 of 9999")) + 8);
+    lblPage_->setMinimumWidth(lblPage_->fontMetrics().horizontalAdvance(QStringLiteral("Page 9999 of 9999")) +
+                              8);
     cboZoom_ = new QComboBox(toolbar_);
     cboZoom_->setObjectName(QStringLiteral("cboZoom"));
     cboZoom_->addItems({QStringLiteral("Page Width"), QStringLiteral("Whole Page"), QStringLiteral("50%"),
                         QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"),
                         QStringLiteral("200%")});
     cboZoom_->setToolTip(QStringLiteral("Zoom"));
+    cboZoom_->setAccessibleName(QStringLiteral("Zoom"));
     cmdPrint_ = new QPushButton(QStringLiteral("PRINT"), toolbar_);
     cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
     QFont big = cmdPrint_->font();
@@ -193,6 +204,20 @@ bool frmReportViewer::Form_Load() {
     return true;
 }
 
+void frmReportViewer::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The keys page through the report from the start: PgUp, PgDn, Home and End.
+    view_->setFocus(Qt::OtherFocusReason);
+}
+
+QString frmReportViewer::proposedFile() const {
+    QDate printed = report_->information().value(QStringLiteral("PrintDate")).toDateTime().date();
+    if (!printed.isValid())
+        printed = QDate::currentDate();
+    return QDir(startFolder())
+        .filePath(OutputFile::proposedName(ExportReportCaption, report_->parameters(), printed));
+}
+
 void frmReportViewer::showPageNumber() {
     lblPage_->setText(QStringLiteral("Page %1 of %2").arg(view_->page() + 1).arg(view_->pageCount()));
 }
@@ -231,9 +256,8 @@ QString frmReportViewer::savedMessage(const QString& file) {
 void frmReportViewer::exportToExcel() {
     if (!report_)
         return;
-    QString file =
-        chooseSaveFile(this, QStringLiteral("Export to Excel"),
-                       QDir(startFolder()).filePath(ExportReportCaption), QStringLiteral("Excel (*.xlsx)"));
+    QString file = chooseSaveFile(this, QStringLiteral("Export to Excel"), proposedFile(),
+                                  QStringLiteral("Excel (*.xlsx)"));
     if (file.isEmpty())
         return;
     if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
@@ -254,8 +278,7 @@ void frmReportViewer::saveAsPdf() {
     if (!report_)
         return;
     QString file =
-        chooseSaveFile(this, QStringLiteral("Save as PDF"), QDir(startFolder()).filePath(ExportReportCaption),
-                       QStringLiteral("PDF (*.pdf)"));
+        chooseSaveFile(this, QStringLiteral("Save as PDF"), proposedFile(), QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty())
         return;
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

@@ -55,10 +55,13 @@ class frmReportViewer : public QDialog {
 
   protected:
     void done(int result) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void showPageNumber();
     QString startFolder() const;
+    // The save dialogs' proposed file: the export caption and the report's date, in startFolder().
+    QString proposedFile() const;
     // What the user is told after an export: where the file is.
     static QString savedMessage(const QString& file);
 

@@ -41,6 +41,7 @@ frmReportWithRevenue::frmReportWithRevenue(app::AppContext& context, ReportSessi
     grid->addWidget(cboRevenue_, 1, 1, 1, 3);
     QHBoxLayout* buttons = okCancelButtons(*this, [this] { cmdOK_Click(); });
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(reportTitleLabel(this));
     layout->addLayout(grid);
     layout->addLayout(buttons);
     loadRevenues();
@@ -65,6 +66,11 @@ void frmReportWithRevenue::loadRevenues() {
         }
     }
     cboRevenue_->setCurrentIndex(0);
+}
+
+void frmReportWithRevenue::setReportType(const QString& type) {
+    ReportType = type;
+    showReportTitle(*this, ReportDialog::WithRevenue, type);
 }
 
 void frmReportWithRevenue::cmdOK_Click() {
