@@ -290,7 +290,7 @@ class TestReportEngine : public QObject {
         }
         QVERIFY(texts.contains(QStringLiteral("TOTAL CONSULTATIONS: %1").arg(expected.size())));
         QVERIFY(texts.contains(QStringLiteral("DAILY OPD LOGBOOK")));
-        QVERIFY(texts.contains(reportDay.toString(QStringLiteral("dddd, MMMM d, yyyy"))));
+        QVERIFY(texts.contains(reportDay.toString(QStringLiteral("dddd, MM/dd/yyyy"))));
     }
 
     // A table that runs over several pages repeats its headings and its group on each, and every
@@ -519,7 +519,7 @@ class TestReportEngine : public QObject {
     }
 
     // Each visit once, whatever the number of its history rows, with its first diagnosis and its last
-    // findings; revoked visits are left out.
+    // findings; a revoked registration is listed too, marked as such.
     void previousConsultationsListEachVisitOnce() {
         const QString ana = hospital->addPatient(QStringLiteral("ANA"), QStringLiteral("LOU"));
         const auto first = hospital->addVisit(ana, at(reportDay.addDays(-5), 9), QStringLiteral("01"));
@@ -536,11 +536,14 @@ class TestReportEngine : public QObject {
         const auto& set = r->filled()
                               .subreports.value(QStringLiteral("Consultations"))
                               ->data.set(QStringLiteral("consultations"));
-        QCOMPARE(set.size(), 1);
-        QCOMPARE(set.row(0).text(QStringLiteral("IDNum")), first.idNum);
-        QCOMPARE(set.row(0).text(QStringLiteral("InitialDiagnosis")), QStringLiteral("COUGH"));
-        QCOMPARE(set.row(0).text(QStringLiteral("FinalDiagnosis")), QStringLiteral("PNEUMONIA"));
-        QVERIFY(!r->pages().allTexts().contains(revoked.idNum));
+        QCOMPARE(set.size(), 2);
+        QCOMPARE(set.row(0).text(QStringLiteral("IDNum")), revoked.idNum); // newest first
+        QCOMPARE(set.row(0).text(QStringLiteral("Status")), QStringLiteral("REVOKED"));
+        QCOMPARE(set.row(1).text(QStringLiteral("IDNum")), first.idNum);
+        QCOMPARE(set.row(1).text(QStringLiteral("Status")), QString());
+        QCOMPARE(set.row(1).text(QStringLiteral("InitialDiagnosis")), QStringLiteral("COUGH"));
+        QCOMPARE(set.row(1).text(QStringLiteral("FinalDiagnosis")), QStringLiteral("PNEUMONIA"));
+        QVERIFY(r->pages().allTexts().contains(QStringLiteral("REVOKED")));
     }
 
     // A chart that a page can hold is never split from its title, wherever the page ends.
