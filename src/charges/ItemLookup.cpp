@@ -13,6 +13,7 @@ namespace opd::charges {
 
 const QString ItemLookup::duplicateItem = QStringLiteral("Can't charge the same item.");
 const QString ItemLookup::duplicateStock = QStringLiteral("Can't charge the same Medicine/Supply.");
+const QString ItemLookup::noDepartment = QStringLiteral("You Must input Department Code First");
 
 namespace {
 
@@ -48,6 +49,14 @@ LookupOutcome ItemLookup::lookUp(QList<ChargeLine>& lines, int current, const QS
     LookupOutcome unchanged;
     unchanged.box = typed;
 
+    // An item typed on a line without a department is said to be one, and the box goes back to it.
+    if (revenue.trimmed().isEmpty()) {
+        messages_.exclamation(noDepartment, QStringLiteral("MESSAGE"));
+        LookupOutcome refused = unchanged;
+        refused.result = LookupOutcome::Result::Refused;
+        refused.backToDepartment = true;
+        return refused;
+    }
     if (isDuplicate(lines, current, revenue, text)) {
         messages_.critical(duplicateItem);
         return unchanged;
@@ -218,8 +227,8 @@ LookupOutcome ItemLookup::lookUpStock(QList<ChargeLine>& lines, int current, con
     const bool sellsIn = fromList && isClient(settings_, "VEK");
     const PriceQuote priced =
         pricing_.stockQuote(item->code, sellsIn ? item->sellingPriceIn : item->sellingPriceOut,
-                            sellsIn ? QStringLiteral("SellingPriceIn") : QStringLiteral("SellingPriceOut"), visit,
-                            item->location);
+                            sellsIn ? QStringLiteral("SellingPriceIn") : QStringLiteral("SellingPriceOut"),
+                            visit, item->location);
     line[UnitPriceColumn] = ChargeEntry::money(priced.unitPrice());
     line[BasePriceColumn] = ChargeEntry::money(priced.chain.base);
     line[PriceChainColumn] = priced.chain.encode();

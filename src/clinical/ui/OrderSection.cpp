@@ -1,5 +1,6 @@
 #include "OrderSection.h"
 
+#include "app/ActionGuard.h"
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
 #include "app/RevalidateUser.h"
@@ -458,9 +459,8 @@ void OrderSection::cmdOK_Click() {
             approval = services_.askApprovalNumber
                            ? services_.askApprovalNumber(saving_->currentApprovalNumber(visit.idNum))
                            : std::nullopt;
-        } catch (const std::exception& e) {
-            m.applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmFinal"),
-                               QStringLiteral("EnterApprovalNumber"), 0);
+        } catch (...) {
+            app::reportCurrentException(m, app::approvalNumberModule, app::approvalNumberProcedure);
             return;
         }
         if (!approval || approval->trimmed().isEmpty()) {
