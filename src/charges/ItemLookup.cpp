@@ -1,6 +1,7 @@
 #include "ItemLookup.h"
 
 #include "ChargeEntry.h"
+#include "app/DoctorName.h"
 #include "app/EntryLines.h"
 #include "app/Messages.h"
 #include "app/SiteSettings.h"
@@ -14,14 +15,6 @@ namespace opd::charges {
 const QString ItemLookup::duplicateItem = QStringLiteral("Can't charge the same item.");
 const QString ItemLookup::duplicateStock = QStringLiteral("Can't charge the same Medicine/Supply.");
 const QString ItemLookup::noDepartment = QStringLiteral("You Must input Department Code First");
-
-namespace {
-
-bool isClient(const app::SiteSettings& settings, const char* client) {
-    return settings.ClientName.trimmed().compare(QLatin1String(client), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 ItemLookup::ItemLookup(db::Connection& connection, const app::SiteSettings& settings,
                        const TimeRateRules& rules, app::Messages& messages, LookupPickers& pickers, PricePath path)
@@ -155,14 +148,14 @@ LookupOutcome ItemLookup::lookUpDoctor(ChargeLine& line, const QString& typed) {
     if (!doctor)
         return outcome;
     const QString name =
-        QStringLiteral("DR. ") + doctor->firstName.trimmed() + QLatin1Char(' ') + doctor->lastName.trimmed();
+        app::doctorName(app::DoctorNameOrder::FirstLast, doctor->lastName, doctor->firstName);
     line[ItemColumn] = doctor->code;
     line[DescriptionColumn] = name.left(35);
     line[CardOrSectionColumn] = QStringLiteral("0");
     line[OpenRateColumn].clear();
     outcome.box = doctor->code;
     outcome.result = LookupOutcome::Result::Filled;
-    if (!isClient(settings_, "VEK"))
+    if (!settings_.isClient("VEK"))
         return outcome;
 
     // This site charges a doctor by the fees of its fee table.
@@ -224,7 +217,7 @@ LookupOutcome ItemLookup::lookUpStock(QList<ChargeLine>& lines, int current, con
     line[ItemColumn] = item->code;
     line[DescriptionColumn] = item->name.left(35);
     line[LocationColumn] = item->location;
-    const bool sellsIn = fromList && isClient(settings_, "VEK");
+    const bool sellsIn = fromList && settings_.isClient("VEK");
     const PriceQuote priced =
         pricing_.stockQuote(item->code, sellsIn ? item->sellingPriceIn : item->sellingPriceOut,
                             sellsIn ? QStringLiteral("SellingPriceIn") : QStringLiteral("SellingPriceOut"),

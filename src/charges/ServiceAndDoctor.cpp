@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/procs/BuildFile.h"
 
 #include <QRegularExpression>
 
@@ -43,9 +44,7 @@ void clsDoctor::setCode(const QString& code) {
     if (wanted.isEmpty())
         return;
     try {
-        const auto rows = connection_.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM "
-                                                           "build_file.tbCoDoctor WHERE DoctorID = ?"),
-                                            {wanted});
+        const auto rows = db::build_file::Doctor(connection_, wanted);
         if (rows.isEmpty())
             return;
         code_ = wanted;

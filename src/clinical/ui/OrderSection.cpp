@@ -1,6 +1,7 @@
 #include "OrderSection.h"
 
 #include "app/ActionGuard.h"
+#include "app/DoctorName.h"
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
 #include "app/RevalidateUser.h"
@@ -429,8 +430,8 @@ void OrderSection::txtDoctorID_Enter() {
         return;
     }
     txtDoctor_->setEnabled(false);
-    txtDoctor_->setText(QStringLiteral("DR. ") + doctor->firstName.trimmed() + QLatin1Char(' ') +
-                        doctor->lastName.trimmed());
+    txtDoctor_->setText(
+        app::doctorName(app::DoctorNameOrder::FirstLast, doctor->lastName, doctor->firstName));
     txtDoctorID_->setText(doctor->code);
     cmdOK_->setFocus();
 }
