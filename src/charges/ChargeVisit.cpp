@@ -45,9 +45,6 @@ std::optional<ChargeVisit> ChargeVisit::header(db::Connection& connection, const
     v.company = visit.Account.Company;
     v.consultationDate = dateText(visit.AdmissionDate.date());
     v.dischargeDate = visit.dischargeDate.isValid() ? dateText(visit.dischargeDate.date()) : QString();
-    v.daysSinceConsultation = visit.AdmissionDate.isValid()
-                                  ? int(visit.AdmissionDate.date().daysTo(connection.serverNow().date()))
-                                  : 0;
     v.admittingDoctor = doctorName(connection, visit.Admission.AdmittingDoctor);
     v.attendingDoctor = doctorName(connection, visit.Admission.AttendingDoctor1);
     v.pricing.idNum = v.idNum;

@@ -8,27 +8,6 @@
 
 namespace opd::charges {
 
-void clsService::setCode(const QString& code) {
-    const QString wanted = code.trimmed();
-    if (wanted == code_ && !wanted.isEmpty())
-        return;
-    code_.clear();
-    Service.clear();
-    if (wanted.isEmpty())
-        return;
-    try {
-        const auto rows = connection_.query(
-            QStringLiteral("SELECT Service FROM build_file.tbCoService WHERE ServiceID = ?"), {wanted});
-        if (rows.isEmpty())
-            return;
-        code_ = wanted;
-        Service = rows.first().text(QStringLiteral("Service")).trimmed();
-    } catch (const db::DbError& e) {
-        if (error_)
-            error_(e.message());
-    }
-}
-
 void clsDoctor::clear() {
     code_.clear();
     LastName.clear();

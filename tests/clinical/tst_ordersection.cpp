@@ -284,9 +284,29 @@ class TestOrderSection : public QObject {
     void otherDepartmentsWaitForTheirWindows() {
         auto* others = find<QListWidget>("lstListOthers");
         QVERIFY(!others->isEnabled());
-        QVERIFY(others->toolTip().contains(QStringLiteral("later version")));
         QVERIFY(!find<QPushButton>("cmdSearchLaboratory")->isEnabled());
         QCOMPARE(others->count(), 3);
+    }
+
+    // The cytology and surgical pathology command opens the laboratory's request entry on these orders,
+    // under its own caption; the laboratory's search button opens the same entry under the laboratory's.
+    void pathologyOrdersThroughTheLaboratoryRequestEntry() {
+        QStringList entries;
+        OrderSectionServices s;
+        s.connection = &c();
+        s.settings = &settings;
+        s.messages = &messages;
+        s.user = user.get();
+        s.cleared = [](const QString&, const QString&) { return false; };
+        s.openRequestEntry = [&](OrderDesk&, const QString& dept, const QString& caption) {
+            entries << dept + QLatin1Char('|') + caption;
+        };
+        OrderSection withEntry(s);
+        withEntry.setVisit(opd::test::orderVisit());
+        withEntry.openPathologyRequest();
+        withEntry.findChild<QPushButton*>(QStringLiteral("cmdSearchLaboratory"))->click();
+        QCOMPARE(entries,
+                 (QStringList{QStringLiteral("LB|Cytology & Surg. Pathology Exam."), QStringLiteral("LB|")}));
     }
 
     void remarksDialogAsksForTheProcedureReason() {
