@@ -5,13 +5,17 @@
 namespace opd::app {
 
 bool RevalidateUser(bool revalidationFlag, components::CurrentUser& user) {
-    if (!revalidationFlag)
-        return true;
+    return !revalidationFlag || !ConfirmedEmployee(user).isEmpty();
+}
+
+QString ConfirmedEmployee(components::CurrentUser& user) {
+    const QString current = user.EmployeeCode.trimmed();
     try {
-        const QString confirmed = user.ValidateUserID(user.EmployeeCode, false);
-        return !confirmed.isEmpty() && confirmed.compare(user.EmployeeCode, Qt::CaseInsensitive) == 0;
+        const QString confirmed = user.ValidateUserID(user.EmployeeCode, false).trimmed();
+        return !confirmed.isEmpty() && confirmed.compare(current, Qt::CaseInsensitive) == 0 ? confirmed
+                                                                                            : QString();
     } catch (...) {
-        return false;
+        return {};
     }
 }
 

@@ -13,6 +13,10 @@ namespace opd::app {
 struct SiteSettings {
     // Site switches (tbHospitalInfo).
     QString ClientName;
+    // Whether this site is the named client: the stored name with the blanks around it, in any case.
+    bool isClient(const char* client) const {
+        return ClientName.trimmed().compare(QLatin1String(client), Qt::CaseInsensitive) == 0;
+    }
     bool isHMORate = false;
     bool IsOPDstatRate = false;
     bool IsAllowOPDShowLabSpecimen = false;

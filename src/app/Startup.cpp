@@ -241,7 +241,7 @@ Startup::Outcome Startup::run() {
             loader.loadRateSwitches(context_.settings);
         });
         step(22, [&] {
-            if (g.ClientName == QLatin1String("QEB"))
+            if (context_.settings.isClient("QEB"))
                 loader.loadStatTimeWindows(context_.settings);
         });
         if (stopped_) {

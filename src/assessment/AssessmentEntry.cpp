@@ -70,9 +70,7 @@ app::Money AssessmentEntry::amountOf(AssessmentLine& line, bool stat, const app:
     if (!stat)
         return chargedAt(line, chain, {}, false, quantity);
     // The mark-up typed in the box ("Mark Up"), half the price at the site that always adds half.
-    app::Percent rate =
-        settings_.ClientName.trimmed().compare(QLatin1String("VEK"), Qt::CaseInsensitive) == 0 ? app::Percent::whole(50)
-                                                                                                : markUp;
+    app::Percent rate = settings_.isClient("VEK") ? app::Percent::whole(50) : markUp;
     if (line.isLaboratory()) {
         const QString section = line[LabSectionColumn].trimmed();
         const bool sectionMarksUp = section == QLatin1String("H") || section == QLatin1String("2") ||

@@ -3,6 +3,7 @@
 #include "TimeRateRules.h"
 #include "db/Connection.h"
 #include "db/procs/Billing.h"
+#include "db/procs/BuildFile.h"
 #include "db/procs/Inventory.h"
 #include "db/procs/OutCharge.h"
 #include "db/procs/Station.h"
@@ -284,11 +285,6 @@ ChargeCancellation::Outcome ChargeCancellation::CancelCharge(const PostedCharge&
                      "that location, then cancel again.")
                      .arg(line.description.trimmed(), line.itemId, location),
                  title});
-        const db::ResultSet code = connection_.query(
-            QStringLiteral(
-                "SELECT COALESCE(LocationID, '') AS LocationID, COALESCE(StockCardRevenueID, '') AS "
-                "StockCardRevenueID FROM build_file.tbCoRevenueCode WHERE RevenueID = ?"),
-            {line.revenueId});
         db::inventory::StockIssue back;
         back.hospNum = line.hospNum;
         back.idNum = line.idNum;
@@ -301,10 +297,7 @@ ChargeCancellation::Outcome ChargeCancellation::CancelCharge(const PostedCharge&
         back.locationId = location;
         back.roomId = desk.roomId;
         back.revenueId = line.revenueId;
-        back.stockRevenueId =
-            !code.isEmpty() && !code.first().text(QStringLiteral("LocationID")).trimmed().isEmpty()
-                ? code.first().text(QStringLiteral("StockCardRevenueID")).trimmed()
-                : QString();
+        back.stockRevenueId = db::build_file::StockCardRevenueID(connection_, line.revenueId);
         back.patientType = QStringLiteral("O");
         back.description = line.description;
         back.packageId = line.packageId;

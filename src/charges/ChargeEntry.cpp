@@ -13,10 +13,6 @@ const QString ChargeEntry::quantityNotPositive = QStringLiteral("Quantity should
 
 namespace {
 
-bool isClient(const app::SiteSettings& settings, const char* client) {
-    return settings.ClientName.trimmed().compare(QLatin1String(client), Qt::CaseInsensitive) == 0;
-}
-
 // A typed amount above 0, or the refusal naming the field.
 app::Parsed<Money> positive(const QString& typed, const QString& field) {
     auto parsed = Money::parse(typed, field);
@@ -38,7 +34,7 @@ bool ChargeEntry::isLocked(const ChargeLine& line, int currentColumn, int column
 }
 
 int ChargeEntry::lastColumn(const ChargeLine& line, bool openRate) const {
-    if (isClient(settings_, "NOVRA") || line.isDoctor())
+    if (settings_.isClient("NOVRA") || line.isDoctor())
         return AmountColumn;
     return openRate ? UnitPriceColumn : QuantityColumn;
 }

@@ -6,6 +6,7 @@
 #include "app/SiteSettings.h"
 #include "db/Connection.h"
 #include "db/procs/Billing.h"
+#include "db/procs/BuildFile.h"
 #include "db/procs/ClinicalArea.h"
 #include "db/procs/Inventory.h"
 #include "db/procs/Laboratory.h"
@@ -159,8 +160,7 @@ bool ChargePosting::priceListed(const ChargeLine& line, const VisitPricing& visi
 
 bool ChargePosting::requestingDoctorKnown(const QString& doctorId) const {
     const QString code = doctorId.trimmed();
-    if (code == QLatin1String("0") ||
-        settings_.ClientName.trimmed().compare(QLatin1String("TASKEN"), Qt::CaseInsensitive) == 0)
+    if (code == QLatin1String("0") || settings_.isClient("TASKEN"))
         return true;
     return !code.isEmpty() &&
            !connection_
@@ -279,11 +279,6 @@ void ChargePosting::postLine(const PostingInput& in, const ChargeLine& line, con
 
     if (!line[LocationColumn].trimmed().isEmpty()) {
         // A medicine or supply: the stock card instead of a billing line.
-        const db::ResultSet code = connection_.query(
-            QStringLiteral(
-                "SELECT COALESCE(LocationID, '') AS LocationID, COALESCE(StockCardRevenueID, '') AS "
-                "StockCardRevenueID FROM build_file.tbCoRevenueCode WHERE RevenueID = ?"),
-            {d});
         db::inventory::StockIssue issue;
         issue.hospNum = in.header.hospNum;
         issue.idNum = in.header.idNum;
@@ -296,10 +291,7 @@ void ChargePosting::postLine(const PostingInput& in, const ChargeLine& line, con
         issue.locationId = line[LocationColumn];
         issue.roomId = in.header.roomId;
         issue.revenueId = d;
-        issue.stockRevenueId =
-            !code.isEmpty() && !code.first().text(QStringLiteral("LocationID")).trimmed().isEmpty()
-                ? code.first().text(QStringLiteral("StockCardRevenueID")).trimmed()
-                : QString();
+        issue.stockRevenueId = db::build_file::StockCardRevenueID(connection_, d);
         issue.patientType = in.header.patientType;
         issue.description = line[DescriptionColumn];
         issue.packageId = line[PackageIdColumn];

@@ -1,10 +1,12 @@
 #include "ChargeVisit.h"
 
 #include "app/AccountChecks.h"
+#include "app/DoctorName.h"
 #include "app/SiteSettings.h"
 #include "components/mastersearch/clsOutPatient.h"
 #include "db/Connection.h"
 #include "db/procs/BuildFile.h"
+#include "db/procs/PatientData.h"
 
 namespace opd::charges {
 
@@ -15,16 +17,11 @@ QString dateText(const QDate& date) {
 }
 
 QString doctorName(db::Connection& c, const QString& doctorId) {
-    if (doctorId.trimmed().isEmpty())
-        return {};
-    const auto rows =
-        c.query(QStringLiteral("SELECT COALESCE(LastName, '') AS LastName, COALESCE(FirstName, '') AS "
-                               "FirstName FROM build_file.tbCoDoctor WHERE DoctorID = ?"),
-                {doctorId.trimmed()});
+    const auto rows = db::build_file::Doctor(c, doctorId);
     if (rows.isEmpty())
         return {};
-    return QStringLiteral("DR. ") + rows.first().text(QStringLiteral("FirstName")).trimmed() +
-           QLatin1Char(' ') + rows.first().text(QStringLiteral("LastName")).trimmed();
+    return app::doctorName(app::DoctorNameOrder::FirstLast, rows.first().text(QStringLiteral("LastName")),
+                           rows.first().text(QStringLiteral("FirstName")));
 }
 
 } // namespace
@@ -48,29 +45,19 @@ std::optional<ChargeVisit> ChargeVisit::header(db::Connection& connection, const
     v.company = visit.Account.Company;
     v.consultationDate = dateText(visit.AdmissionDate.date());
     v.dischargeDate = visit.dischargeDate.isValid() ? dateText(visit.dischargeDate.date()) : QString();
-    v.daysSinceConsultation = visit.AdmissionDate.isValid()
-                                  ? int(visit.AdmissionDate.date().daysTo(connection.serverNow().date()))
-                                  : 0;
     v.admittingDoctor = doctorName(connection, visit.Admission.AdmittingDoctor);
     v.attendingDoctor = doctorName(connection, visit.Admission.AttendingDoctor1);
     v.pricing.idNum = v.idNum;
     v.pricing.hospNum = v.hospNum;
     v.pricing.accountNumber = visit.Account.AccountNumber.trimmed();
-    const auto doctor = connection.query(
-        QStringLiteral(
-            "SELECT COALESCE(d.DoctorID, '') AS DoctorID, COALESCE(d.LastName, '') AS LastName,"
-            " COALESCE(d.FirstName, '') AS FirstName, COALESCE(d.MiddleName, '') AS MiddleName,"
-            " COALESCE(p.Tamblor, 0) AS Tamblor"
-            " FROM patient_data.tbOutPatient p LEFT JOIN build_file.tbCoDoctor d ON p.DoctorID1 = d.DoctorID"
-            " WHERE p.IDNum = ?"),
-        {v.idNum});
+    const auto doctor = db::patient_data::VisitDoctor(connection, v.idNum);
     if (!doctor.isEmpty()) {
         const auto row = doctor.first();
         v.requestingDoctorId = row.text(QStringLiteral("DoctorID"));
         if (!v.requestingDoctorId.isEmpty())
-            v.requestingDoctor = QStringLiteral("DR. ") + row.text(QStringLiteral("LastName")) +
-                                 QStringLiteral(", ") + row.text(QStringLiteral("FirstName")) +
-                                 QLatin1Char(' ') + row.text(QStringLiteral("MiddleName"));
+            v.requestingDoctor = app::doctorName(
+                app::DoctorNameOrder::LastFirstMiddle, row.text(QStringLiteral("LastName")),
+                row.text(QStringLiteral("FirstName")), row.text(QStringLiteral("MiddleName")));
         v.pricing.tamblor = row.flag(QStringLiteral("Tamblor")); // as the visit says; the site decides
     }
     return v;

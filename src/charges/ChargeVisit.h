@@ -40,7 +40,6 @@ struct ChargeVisit {
     QString attendingDoctor;
     QString requestingDoctorId;
     QString requestingDoctor; // "DR. LAST, FIRST MIDDLE", blank when the visit has none
-    int daysSinceConsultation = 0;
     VisitPricing pricing;
 
     // Opens the visit; nothing when it does not exist. An account check that fails throws AccountCheckFailed:

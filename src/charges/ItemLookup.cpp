@@ -1,6 +1,7 @@
 #include "ItemLookup.h"
 
 #include "ChargeEntry.h"
+#include "app/DoctorName.h"
 #include "app/EntryLines.h"
 #include "app/Messages.h"
 #include "app/SiteSettings.h"
@@ -13,14 +14,7 @@ namespace opd::charges {
 
 const QString ItemLookup::duplicateItem = QStringLiteral("Can't charge the same item.");
 const QString ItemLookup::duplicateStock = QStringLiteral("Can't charge the same Medicine/Supply.");
-
-namespace {
-
-bool isClient(const app::SiteSettings& settings, const char* client) {
-    return settings.ClientName.trimmed().compare(QLatin1String(client), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
+const QString ItemLookup::noDepartment = QStringLiteral("You Must input Department Code First");
 
 ItemLookup::ItemLookup(db::Connection& connection, const app::SiteSettings& settings,
                        const TimeRateRules& rules, app::Messages& messages, LookupPickers& pickers, PricePath path)
@@ -48,6 +42,14 @@ LookupOutcome ItemLookup::lookUp(QList<ChargeLine>& lines, int current, const QS
     LookupOutcome unchanged;
     unchanged.box = typed;
 
+    // An item typed on a line without a department is said to be one, and the box goes back to it.
+    if (revenue.trimmed().isEmpty()) {
+        messages_.exclamation(noDepartment, QStringLiteral("MESSAGE"));
+        LookupOutcome refused = unchanged;
+        refused.result = LookupOutcome::Result::Refused;
+        refused.backToDepartment = true;
+        return refused;
+    }
     if (isDuplicate(lines, current, revenue, text)) {
         messages_.critical(duplicateItem);
         return unchanged;
@@ -146,14 +148,14 @@ LookupOutcome ItemLookup::lookUpDoctor(ChargeLine& line, const QString& typed) {
     if (!doctor)
         return outcome;
     const QString name =
-        QStringLiteral("DR. ") + doctor->firstName.trimmed() + QLatin1Char(' ') + doctor->lastName.trimmed();
+        app::doctorName(app::DoctorNameOrder::FirstLast, doctor->lastName, doctor->firstName);
     line[ItemColumn] = doctor->code;
     line[DescriptionColumn] = name.left(35);
     line[CardOrSectionColumn] = QStringLiteral("0");
     line[OpenRateColumn].clear();
     outcome.box = doctor->code;
     outcome.result = LookupOutcome::Result::Filled;
-    if (!isClient(settings_, "VEK"))
+    if (!settings_.isClient("VEK"))
         return outcome;
 
     // This site charges a doctor by the fees of its fee table.
@@ -215,11 +217,11 @@ LookupOutcome ItemLookup::lookUpStock(QList<ChargeLine>& lines, int current, con
     line[ItemColumn] = item->code;
     line[DescriptionColumn] = item->name.left(35);
     line[LocationColumn] = item->location;
-    const bool sellsIn = fromList && isClient(settings_, "VEK");
+    const bool sellsIn = fromList && settings_.isClient("VEK");
     const PriceQuote priced =
         pricing_.stockQuote(item->code, sellsIn ? item->sellingPriceIn : item->sellingPriceOut,
-                            sellsIn ? QStringLiteral("SellingPriceIn") : QStringLiteral("SellingPriceOut"), visit,
-                            item->location);
+                            sellsIn ? QStringLiteral("SellingPriceIn") : QStringLiteral("SellingPriceOut"),
+                            visit, item->location);
     line[UnitPriceColumn] = ChargeEntry::money(priced.unitPrice());
     line[BasePriceColumn] = ChargeEntry::money(priced.chain.base);
     line[PriceChainColumn] = priced.chain.encode();

@@ -55,7 +55,7 @@ struct LookupOutcome {
     enum class Result {
         Unchanged, // nothing picked, or refused before anything was filled
         Filled,    // the line holds the item and its price
-        Refused,   // refused after part of the line was cleared; the line holds what is left
+        Refused,   // refused (after part of the line was cleared, if any); the line holds what is left
     };
     Result result = Result::Unchanged;
     QString box;                          // the entry box's text afterwards
@@ -86,6 +86,7 @@ class ItemLookup {
 
     static const QString duplicateItem;
     static const QString duplicateStock;
+    static const QString noDepartment;
 
   private:
     LookupOutcome lookUpStock(QList<ChargeLine>& lines, int current, const QString& typed,

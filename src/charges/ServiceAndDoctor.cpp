@@ -2,31 +2,11 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/procs/BuildFile.h"
 
 #include <QRegularExpression>
 
 namespace opd::charges {
-
-void clsService::setCode(const QString& code) {
-    const QString wanted = code.trimmed();
-    if (wanted == code_ && !wanted.isEmpty())
-        return;
-    code_.clear();
-    Service.clear();
-    if (wanted.isEmpty())
-        return;
-    try {
-        const auto rows = connection_.query(
-            QStringLiteral("SELECT Service FROM build_file.tbCoService WHERE ServiceID = ?"), {wanted});
-        if (rows.isEmpty())
-            return;
-        code_ = wanted;
-        Service = rows.first().text(QStringLiteral("Service")).trimmed();
-    } catch (const db::DbError& e) {
-        if (error_)
-            error_(e.message());
-    }
-}
 
 void clsDoctor::clear() {
     code_.clear();
@@ -43,9 +23,7 @@ void clsDoctor::setCode(const QString& code) {
     if (wanted.isEmpty())
         return;
     try {
-        const auto rows = connection_.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM "
-                                                           "build_file.tbCoDoctor WHERE DoctorID = ?"),
-                                            {wanted});
+        const auto rows = db::build_file::Doctor(connection_, wanted);
         if (rows.isEmpty())
             return;
         code_ = wanted;

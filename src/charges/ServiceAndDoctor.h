@@ -13,23 +13,6 @@ class Connection;
 
 namespace opd::charges {
 
-// A service loaded by its code (result entry shows its name). Setting the code it holds does nothing;
-// a blank or unknown code clears it. A failing read is reported through `error` and clears it.
-class clsService {
-  public:
-    explicit clsService(db::Connection& connection, std::function<void(const QString&)> error = {})
-        : connection_(connection), error_(std::move(error)) {}
-
-    QString Code() const { return code_; }
-    void setCode(const QString& code);
-    QString Service;
-
-  private:
-    db::Connection& connection_;
-    std::function<void(const QString&)> error_;
-    QString code_;
-};
-
 // A doctor loaded by code, with the name as slips and screens write it.
 class clsDoctor {
   public:

@@ -225,15 +225,15 @@ bool TimeRateRules::automaticStat(const QDateTime& now, const QStringList& fixed
         return false;
     if (fixed.contains(now.date().toString(QStringLiteral("MM-dd"))))
         return true;
-    const QString client = settings_.ClientName.trimmed().toUpper();
     const int day = now.date().dayOfWeek();
-    if (client == QLatin1String("VEK"))
+    if (settings_.isClient("VEK"))
         return day == Qt::Sunday;
     if (day == Qt::Saturday)
         return true;
+    const bool qeb = settings_.isClient("QEB");
     if (day == Qt::Sunday)
-        return client != QLatin1String("QEB");
-    if (client != QLatin1String("QEB"))
+        return !qeb;
+    if (!qeb)
         return false;
     // The site's stat hours of a weekday: from the start in the evening to the end in the morning.
     const QTime start = timeOf(settings_.OPDWeekendStatTimeStart);

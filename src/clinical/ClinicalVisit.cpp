@@ -1,6 +1,7 @@
 #include "ClinicalVisit.h"
 
 #include "RequestLog.h"
+#include "app/DoctorName.h"
 #include "app/Messages.h"
 #include "app/SiteSettings.h"
 #include "charges/ChargeVisit.h"
@@ -44,20 +45,15 @@ std::optional<QString> ClinicalVisit::rateClassOf(const app::SiteSettings& s, co
 }
 
 AttendingDoctor ClinicalVisit::attendingDoctorOf(db::Connection& connection, const QString& idNum) {
-    const auto rows = connection.query(
-        QStringLiteral("SELECT COALESCE(d.DoctorID, '') AS DoctorID, COALESCE(d.LastName, '') AS LastName,"
-                       " COALESCE(d.FirstName, '') AS FirstName, COALESCE(d.MiddleName, '') AS MiddleName"
-                       " FROM patient_data.tbOutPatient p"
-                       " LEFT JOIN build_file.tbCoDoctor d ON p.DoctorID1 = d.DoctorID WHERE p.IDNum = ?"),
-        {idNum.trimmed()});
+    const auto rows = db::patient_data::VisitDoctor(connection, idNum);
     AttendingDoctor doctor;
     if (rows.isEmpty())
         return doctor;
     const auto row = rows.first();
     doctor.id = row.text(QStringLiteral("DoctorID"));
-    doctor.name = QStringLiteral("DR. ") + row.text(QStringLiteral("LastName")) + QStringLiteral(", ") +
-                  row.text(QStringLiteral("FirstName")) + QLatin1Char(' ') +
-                  row.text(QStringLiteral("MiddleName"));
+    doctor.name =
+        app::doctorName(app::DoctorNameOrder::LastFirstMiddle, row.text(QStringLiteral("LastName")),
+                        row.text(QStringLiteral("FirstName")), row.text(QStringLiteral("MiddleName")));
     return doctor;
 }
 

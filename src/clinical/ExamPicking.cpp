@@ -13,19 +13,12 @@ namespace opd::clinical {
 namespace {
 
 const QString caption = QStringLiteral("Message");
-const QString pendingCaption = QStringLiteral("Message ");
 
 } // namespace
 
 ExamPicking::ExamPicking(db::Connection& connection, const app::SiteSettings& settings,
                          app::Messages& messages, OrderDesk& desk)
     : connection_(connection), settings_(settings), messages_(messages), desk_(desk) {}
-
-QString ExamPicking::pendingMessage(const QDateTime& requested) {
-    return QStringLiteral("The same exam had been requested at...") +
-           requested.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) +
-           QStringLiteral("   and it is Pending...");
-}
 
 bool ExamPicking::isOrdered(const QString& item) const {
     for (const OrderLine& line : desk_.picking().orders().lines())
@@ -70,7 +63,7 @@ PickMark ExamPicking::tick(const Tick& t, bool checked) {
         mark.removed = picking.removeLineOfItem(t.item);
         return mark;
     }
-    if (!t.skipPending && isPending(t.code, t.dept, t.pendingAnyDepartment))
+    if (!t.skipPending && picking.isExamPending(t.code, t.dept, t.pendingAnyDepartment))
         return mark;
     if (isOrdered(t.item)) {
         mark.checked = true;
@@ -102,21 +95,6 @@ PickMark ExamPicking::tick(const Tick& t, bool checked) {
     mark.checked = true;
     mark.added = true;
     return mark;
-}
-
-bool ExamPicking::isPending(const QString& code, const QString& dept, bool anyDepartment) {
-    QString sql = QStringLiteral("SELECT TransDate FROM station.tbNurseCommunicationFile WHERE IDNum = ? AND "
-                                 "ItemID = ? AND COALESCE(TRIM(RecordStatus), '') = ''");
-    QVariantList params{desk_.picking().visit().idNum.trimmed(), code.trimmed()};
-    if (!anyDepartment) {
-        sql += QStringLiteral(" AND RevenueID = ?");
-        params << dept.trimmed();
-    }
-    const db::ResultSet rows = connection_.query(sql + QStringLiteral(" ORDER BY TransDate LIMIT 1"), params);
-    if (rows.isEmpty())
-        return false;
-    messages_.plain(pendingMessage(rows.first().dateTime(QStringLiteral("TransDate"))), pendingCaption);
-    return true;
 }
 
 QString ExamPicking::price(const QString& dept, const QString& code) const {

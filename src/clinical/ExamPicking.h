@@ -41,8 +41,6 @@ class ExamPicking {
     // the department does not list the code or it has no price for the visit.
     QString price(const QString& dept, const QString& code) const;
 
-    static QString pendingMessage(const QDateTime& requested);
-
   private:
     struct Tick {
         QString dept;
@@ -58,7 +56,6 @@ class ExamPicking {
         bool procedureReason = true;
     };
     PickMark tick(const Tick& t, bool checked);
-    bool isPending(const QString& code, const QString& dept, bool anyDepartment);
 
     db::Connection& connection_;
     const app::SiteSettings& settings_;

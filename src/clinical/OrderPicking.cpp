@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/procs/BuildFile.h"
 #include "db/procs/Catalogue.h"
+#include "db/procs/Station.h"
 
 namespace opd::clinical {
 
@@ -223,22 +224,24 @@ OrderLine OrderPicking::removeLine(int row) {
 }
 
 bool OrderPicking::CheckExamPending(const QString& code, const QString& dept) {
-    if (settings_.isAllowMultipleRequest)
-        return false;
-    const db::ResultSet rows = connection_.query(
-        QStringLiteral(
-            "SELECT TransDate FROM station.tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ? AND "
-            "RevenueID = ? AND COALESCE(RecordStatus, '') = '' ORDER BY TransDate LIMIT 1"),
-        {visit_.idNum.trimmed(), code.trimmed(), dept.trimmed()});
-    if (rows.isEmpty())
-        return false;
-    messages_.plain(QStringLiteral("The same exam had been requested at...") +
-                        rows.first()
-                            .dateTime(QStringLiteral("TransDate"))
-                            .toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) +
-                        QStringLiteral("   and it is Pending..."),
-                    askCaption);
-    return true;
+    return !settings_.isAllowMultipleRequest && isExamPending(code, dept);
+}
+
+QString OrderPicking::pendingMessage(const QDateTime& requested) {
+    return QStringLiteral("The same exam had been requested at...") +
+           requested.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) +
+           QStringLiteral("   and it is Pending...");
+}
+
+bool OrderPicking::isExamPending(const QString& code, const QString& dept, bool anyDepartment) {
+    for (const auto& row : db::station::PendingRequests(connection_, visit_.idNum)) {
+        if (row.text(QStringLiteral("ItemID")).trimmed() != code.trimmed() ||
+            (!anyDepartment && row.text(QStringLiteral("RevenueID")).trimmed() != dept.trimmed()))
+            continue;
+        messages_.plain(pendingMessage(row.dateTime(QStringLiteral("TransDate"))), askCaption);
+        return true;
+    }
+    return false;
 }
 
 bool OrderPicking::ConfirmRepeatOfProcessedExam(const QString& code, const QString& dept) {

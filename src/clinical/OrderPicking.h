@@ -96,7 +96,12 @@ class OrderPicking {
     const ProfileMember* orderedProfileOf(const QString& code) const;
 
     // The single checks, also used by the request entry and the pick windows.
+    // Off when the site allows multiple requests; else isExamPending for the department.
     bool CheckExamPending(const QString& code, const QString& dept);             // true: blocks
+    // The visit has a pending request of the examination (of dept, or of any department): the nurse is
+    // told when it was requested and the pick is blocked (true).
+    bool isExamPending(const QString& code, const QString& dept, bool anyDepartment = false);
+    static QString pendingMessage(const QDateTime& requested);
     bool ConfirmRepeatOfProcessedExam(const QString& code, const QString& dept); // true: blocks
     // The examination's price by the visit's rate class, as the grid shows it; empty when the
     // department's price list does not know it.

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/procs/Station.h"
 
 namespace opd::clinical {
 
@@ -87,11 +88,7 @@ QList<RequestRow> RequestLog::GetRequests(const QString& idNum, const QString& k
 }
 
 bool RequestLog::hasPending(const QString& idNum) {
-    return !connection_
-                .query(QStringLiteral("SELECT 1 FROM station.tbNurseCommunicationFile"
-                                      " WHERE IDNum = ? AND COALESCE(RecordStatus, '') = '' LIMIT 1"),
-                       {idNum.trimmed()})
-                .isEmpty();
+    return !db::station::PendingRequests(connection_, idNum).isEmpty();
 }
 
 RequestLog::Revoke RequestLog::revoke(const QString& idNum, qint64 key, const QString& employeeCode) {

@@ -53,11 +53,7 @@ QString RequestSaving::refusal(const QList<OrderLine>& lines) {
 QStringList RequestSaving::SameRequestPending(const QString& idNum, const QList<OrderLine>& lines) const {
     // The visit's pending requests in one read, then each line against them.
     QSet<QPair<QString, QString>> pending;
-    for (const auto& row : connection_.query(
-             QStringLiteral(
-                 "SELECT RevenueID, ItemID FROM station.tbNurseCommunicationFile WHERE IDNum = ? AND "
-                 "COALESCE(RecordStatus, '') = ''"),
-             {idNum.trimmed()}))
+    for (const auto& row : db::station::PendingRequests(connection_, idNum))
         pending.insert(
             {row.text(QStringLiteral("RevenueID")).trimmed(), row.text(QStringLiteral("ItemID")).trimmed()});
     QStringList messages;
@@ -101,15 +97,8 @@ SavedRequests RequestSaving::SaveRequest(const RequestSave& save) {
     }
 
     // The number of this save, advanced in the same transaction: two desks never share it.
-    const db::ResultSet counter =
-        connection_.query(QStringLiteral("UPDATE patient_data.tbAdmLastNumber SET TransNum = TransNum + 1 "
-                                         "WHERE CounterID = 1 RETURNING TransNum"));
-    if (counter.isEmpty())
-        throw db::DbError(
-            QStringLiteral("The request transaction counter is missing (tbAdmLastNumber has no "
-                           "row); nothing was saved. Ask the administrator to run opd-admin init."));
     SavedRequests saved;
-    saved.transNum = counter.first().integer(QStringLiteral("TransNum"));
+    saved.transNum = db::patient_data::NextRequestTransNum(connection_);
     saved.printList = on("IsNursePrint");
 
     const QString doctorId = save.doctorId.trimmed().isEmpty() ? QStringLiteral("0") : save.doctorId;

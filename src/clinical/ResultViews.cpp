@@ -1,8 +1,10 @@
 #include "ResultViews.h"
 
 #include "ClinicalVisit.h"
+#include "app/DoctorName.h"
 #include "app/GlobalValues.h"
 #include "db/Connection.h"
+#include "db/procs/BuildFile.h"
 
 #include <QRegularExpression>
 
@@ -220,15 +222,11 @@ ResultRows ResultViews::list(ResultDepartment department, const QString& idNum) 
 }
 
 QString ResultViews::doctorName(const QString& doctorId) const {
-    const QString id = doctorId.trimmed();
-    if (id.isEmpty())
-        return QString();
-    const db::ResultSet found = c_.query(
-        QStringLiteral("SELECT FirstName, LastName FROM build_file.tbCoDoctor WHERE DoctorID = ?"), {id});
+    const db::ResultSet found = db::build_file::Doctor(c_, doctorId);
     if (found.isEmpty())
         return QString();
-    return QStringLiteral("DR. ") + found.first().text(QStringLiteral("FirstName")).trimmed() +
-           QLatin1Char(' ') + found.first().text(QStringLiteral("LastName")).trimmed();
+    return app::doctorName(app::DoctorNameOrder::FirstLast, found.first().text(QStringLiteral("LastName")),
+                           found.first().text(QStringLiteral("FirstName")));
 }
 
 std::optional<ImagingInquiry> ResultViews::inquiry(ResultDepartment department,

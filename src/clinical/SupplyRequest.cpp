@@ -379,14 +379,7 @@ SavedSupplyRequest SupplyRequest::save(const app::EntryLines& lines, const Suppl
         }
     }
     // The number of this save, advanced in the same transaction: two desks never share it.
-    const db::ResultSet counter =
-        connection_.query(QStringLiteral("UPDATE patient_data.tbAdmLastNumber SET TransNum = TransNum + 1 "
-                                         "WHERE CounterID = 1 RETURNING TransNum"));
-    if (counter.isEmpty())
-        throw db::DbError(
-            QStringLiteral("The request transaction counter is missing (tbAdmLastNumber has no "
-                           "row); nothing was saved. Ask the administrator to run opd-admin init."));
-    saved.transNum = counter.first().integer(QStringLiteral("TransNum"));
+    saved.transNum = db::patient_data::NextRequestTransNum(connection_);
     const QString doctorId =
         visit.doctorId.trimmed().isEmpty() ? QStringLiteral("0") : visit.doctorId.trimmed();
     for (int n = 0; n < complete.size(); ++n) {

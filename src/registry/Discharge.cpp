@@ -4,6 +4,7 @@
 #include "app/SiteSettings.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/procs/Station.h"
 
 #include <tuple>
 
@@ -119,11 +120,7 @@ bool DischargeService::isValidDischarge(const QDateTime& discharged, const QDate
 }
 
 bool DischargeService::hasPendingWork(const QString& idNum) {
-    if (!connection_
-             .query(QStringLiteral("SELECT RecordStatus FROM station.tbNurseCommunicationFile"
-                                   " WHERE IDNum = ? AND COALESCE(RecordStatus, '') = '' LIMIT 1"),
-                    {idNum})
-             .isEmpty()) {
+    if (!db::station::PendingRequests(connection_, idNum).isEmpty()) {
         messages_.exclamation(QStringLiteral(
             "There are pending exam request, please cancel it first before discharging consultation."));
         return true;

@@ -150,6 +150,8 @@ class TestCredentials : public QObject {
         QTest::addColumn<int>("calls");
         QTest::newRow("flag off") << false << QString() << false << true << 0;
         QTest::newRow("same employee") << true << QStringLiteral("ADMIN") << false << true << 1;
+        QTest::newRow("same employee, blanks and small letters")
+            << true << QStringLiteral(" admin ") << false << true << 1;
         QTest::newRow("cancelled") << true << QString() << false << false << 1;
         QTest::newRow("someone else") << true << QStringLiteral("CLERK") << false << false << 1;
         QTest::newRow("failure") << true << QString() << true << false << 1;

@@ -236,8 +236,10 @@ class TestStartup : public QObject {
         QVERIFY(view.events.contains(QStringLiteral("main window")));
     }
 
+    // The site is known by its code as every rule knows it: blanks around it and small letters do not
+    // hide it.
     void oneSiteLoadsItsStatTimeWindows() {
-        addSite(QStringLiteral("QEB"));
+        addSite(QStringLiteral(" qeb "));
         QCOMPARE(start(), Startup::Outcome::Running);
         QCOMPARE(context->settings.OPDWeekendStatTimeStart, QStringLiteral("17:00:00"));
     }

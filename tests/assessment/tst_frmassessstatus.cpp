@@ -116,8 +116,8 @@ class TestFrmAssessStatus : public QObject {
         db.reset();
     }
 
-    // Cancelling the identity prompt, or another employee answering it, writes nothing; the logged-in
-    // user revokes; Enter on the grid is "&Revoke".
+    // Cancelling the identity prompt, another employee answering it or the prompt failing writes nothing;
+    // the logged-in user revokes; Enter on the grid is "&Revoke".
     void revokeNeedsTheLoggedInUser() {
         const QString number = assess({line("XR", "X1", "CHEST PA", "500.00")});
         auto form = open();
@@ -129,14 +129,17 @@ class TestFrmAssessStatus : public QObject {
             revoke->click();
             QCOMPARE(form->shown().first().state, QStringLiteral("PENDING"));
         }
+        user->validate = [](const QString&) -> QString { throw std::runtime_error("component failure"); };
+        revoke->click();
+        QCOMPARE(form->shown().first().state, QStringLiteral("PENDING"));
         user->validate = {};
         QTest::keyClick(grid(*form), Qt::Key_Return);
         QCOMPARE(form->shown().first().state, QStringLiteral("REVOKED"));
         QCOMPARE(messages.texts(),
                  (QStringList{"User Authentication cancelled!", "User Authentication cancelled!",
-                              "Assessment has been revoked."}));
+                              "User Authentication cancelled!", "Assessment has been revoked."}));
         QVERIFY(!revoke->isEnabled());
-        QCOMPARE(user->validateCalls, 3);
+        QCOMPARE(user->validateCalls, 4);
         QCOMPARE(number, QStringLiteral("OP1"));
     }
 

@@ -1,5 +1,6 @@
 // The dialogs charge entry opens: the doctor's fees and the discount types by keys, and the pick lists of
 // the product family answering the item lookup.
+#include "AccessKeys.h"
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "charges/ui/ChargeDialogs.h"
@@ -8,6 +9,8 @@
 #include "components/drugs/clsListDrugs.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
@@ -51,10 +54,16 @@ class TestChargeDialogs : public QObject {
     }
     void cleanup() { db.reset(); }
 
-    // Only the doctor's active fees; Down and Enter take the second, Escape takes none.
+    // Only the doctor's active fees; Down and Enter take the second, Escape takes none. How to pick is
+    // said under "Important Message".
     void doctorsFee() {
         {
             frmDoctorsFee dialog(db->connection(), QStringLiteral("D1"), QStringLiteral("DR. JUAN CRUZ"));
+            auto* important = dialog.findChild<QGroupBox*>(QStringLiteral("fraImportant"));
+            QVERIFY(important);
+            QCOMPARE(important->title(), QStringLiteral("Important Message"));
+            QVERIFY(important->findChild<QLabel*>()->text().startsWith(
+                QStringLiteral("Double click the list to select the professional fee of the doctor")));
             auto* list = dialog.findChild<QTableWidget*>(QStringLiteral("mshFlexDoctorsFee"));
             QCOMPARE(list->rowCount(), 2);
             dialog.show();
@@ -73,11 +82,19 @@ class TestChargeDialogs : public QObject {
         QVERIFY(!none.findChild<QTableWidget*>(QStringLiteral("mshFlexDoctorsFee"))->isEnabled());
     }
 
-    // Only the discount group's credit codes are listed; typing narrows, Enter picks.
+    // Only the discount group's credit codes are listed; typing under "Search Discount Type" narrows,
+    // Enter picks.
     void discountType() {
         frmDiscountType all(db->connection(), QString(), messages);
         auto* list = all.findChild<QTableWidget*>(QStringLiteral("grdList"));
         QCOMPARE(list->rowCount(), 2);
+        auto* search = all.findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+        const QList<QLabel*> labels = all.findChildren<QLabel*>();
+        const auto prompt =
+            std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == search; });
+        QVERIFY(prompt != labels.end());
+        QCOMPARE((*prompt)->text().remove(QLatin1Char('&')), QStringLiteral("Search Discount Type"));
+        QCOMPARE(opd::test::duplicateAccessKeys(&all), QStringList());
         frmDiscountType dialog(db->connection(), QString(), messages);
         dialog.show();
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txtSearch")), QStringLiteral("sen"));

@@ -570,6 +570,8 @@ class TestChargePosting : public QObject {
                                << "D0'1" << false;
         QTest::newRow("unknown where not checked") << "TASKEN"
                                                    << "D99" << true;
+        QTest::newRow("unknown where not checked, as stored") << " tasken "
+                                                              << "D99" << true;
     }
     void requestingDoctor() {
         QFETCH(QString, client);

@@ -56,9 +56,9 @@ class TestChargeVisit : public QObject {
             "VALUES ('CO1', 'XR', 'XR0001', 700)"));
         c.execute(
             QStringLiteral("INSERT INTO build_file.tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) "
-                           "VALUES ('D7', 'CRUZ', 'JUAN', 'M')"));
+                           "VALUES ('D7', 'CRUZ', 'JUAN', 'M'), ('D8', 'LIM ', ' ROSA', NULL)"));
         addVisit("V-HMO", "HMO1", QStringLiteral("D7"), true);
-        addVisit("V-CO", "CO1", QVariant(), false);
+        addVisit("V-CO", "CO1", QStringLiteral("D8"), false);
         addVisit("V-OWN", "", QVariant(), false);
     }
     void cleanup() { db.reset(); }
@@ -77,6 +77,8 @@ class TestChargeVisit : public QObject {
         QCOMPARE(v->attendingDoctor, QStringLiteral("DR. JUAN CRUZ"));
         QVERIFY(!load("V-NONE"));
         QCOMPARE(load("V-OWN")->requestingDoctor, QString()); // no doctor: no "DR. ," either
+        // Stored with blanks and without a middle name: no blank is left over.
+        QCOMPARE(load("V-CO")->requestingDoctor, QStringLiteral("DR. LIM, ROSA"));
     }
 
     void pricing_data() {

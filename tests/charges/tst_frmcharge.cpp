@@ -207,6 +207,16 @@ class TestFrmCharge : public QObject {
     // Each refusal keeps the box on the cell where the key was pressed.
     void refusals() {
         auto form = open();
+        // An item typed before any department is refused with its message, the box back at the department.
+        QVERIFY(form->grid().setCurrent(0, ItemColumn));
+        enter(*form, "100");
+        QCOMPARE(messages.texts(), QStringList{"You Must input Department Code First"});
+        QCOMPARE(messages.shown[0].caption, QStringLiteral("MESSAGE"));
+        QCOMPARE(messages.shown[0].icon, opd::app::Messages::Icon::Exclamation);
+        QCOMPARE(form->grid().currentColumn(), int(RevenueColumn));
+        QCOMPARE(form->grid().lines().cell(0, ItemColumn), QString());
+
+        messages = ScriptedMessages();
         enter(*form, "ZZ");
         QCOMPARE(messages.texts(), QStringList{"Department Code Not Exist!!!"});
         QCOMPARE(form->grid().currentColumn(), int(RevenueColumn));

@@ -311,6 +311,24 @@ class TestFrmChargeSave : public QObject {
         }
     }
 
+    // An error while the approval number is asked for is the common error report of the request save,
+    // and nothing is posted.
+    void approvalNumberError() {
+        context->settings.isAllowPromptApprovalNumEntry = true;
+        approvalAnswer = QStringLiteral("HMO-9");
+        auto form = open();
+        keySlip(*form);
+        c().execute(
+            QStringLiteral("ALTER TABLE patient_data.tbOutPatient RENAME COLUMN HMOApprovalNum TO Gone"));
+        saveButton(*form)->click();
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.last().caption, QStringLiteral("Application Error"));
+        QVERIFY(messages.last().text.contains(
+            QStringLiteral("in prjOPDRegistration.frmFinal.EnterApprovalNumber ")));
+        QCOMPARE(count(QStringLiteral("radiology.tbRadioOutCharge")), 0);
+        QVERIFY(form->isVisible());
+    }
+
     void stockThatRanOutKeepsTheLines() {
         auto form = open();
         keySlip(*form, QStringLiteral("5"));

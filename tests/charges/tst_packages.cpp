@@ -182,7 +182,7 @@ class TestPackages : public QObject {
         QCOMPARE(dialog.Accepted.notTaken.first().code, QStringLiteral("100"));
     }
 
-    void doctorAndService() {
+    void doctorCompleteName() {
         exec(QStringLiteral("INSERT INTO build_file.tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) "
                             "VALUES ('D1', 'CRUZ', 'JUAN', 'P'), ('D2', 'REYES', 'ANA', NULL)"));
         clsDoctor doctor(db->connection());
@@ -193,14 +193,6 @@ class TestPackages : public QObject {
         doctor.setCode(QStringLiteral("NOBODY"));
         QCOMPARE(doctor.CompleteName(), QString());
         QCOMPARE(doctor.Code(), QString());
-
-        exec(QStringLiteral(
-            "INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('S1', 'SURGERY')"));
-        clsService service(db->connection());
-        service.setCode(QStringLiteral("S1"));
-        QCOMPARE(service.Service, QStringLiteral("SURGERY"));
-        service.setCode(QString());
-        QCOMPARE(service.Service, QString());
     }
 
     void discountRates_data() {

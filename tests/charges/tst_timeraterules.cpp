@@ -247,6 +247,7 @@ class TestTimeRateRules : public QObject {
         QTest::newRow("QEB weekday evening") << "QEB" << at(14, "22:00:00") << true;
         QTest::newRow("QEB weekday early morning") << "QEB" << at(14, "05:00:00") << true;
         QTest::newRow("QEB weekday daytime") << "QEB" << at(14, "10:00:00") << false;
+        QTest::newRow("QEB as stored, weekday evening") << " qeb " << at(14, "22:00:00") << true;
         QTest::newRow("VEK Saturday") << "VEK" << at(12, "10:00:00") << false;
         QTest::newRow("VEK Sunday") << "VEK" << at(13, "10:00:00") << true;
     }

@@ -140,6 +140,13 @@ class TestClinicalVisit : public QObject {
         QCOMPARE(discharged.doctor.id, QString());
         QCOMPARE(discharged.order.attendingDoctor, QString());
         QCOMPARE(discharged.order.pricing.rateClass, QStringLiteral("H"));
+
+        // The visit's doctor as the charge window names him: blanks and a missing middle name leave none.
+        fixture->doctor(QStringLiteral("D2"), QStringLiteral("LIM "), QStringLiteral(" ROSA"), QString());
+        db->connection().execute(
+            QStringLiteral("UPDATE patient_data.tbOutPatient SET DoctorID1 = 'D2' WHERE IDNum = 'V-CO'"));
+        QCOMPARE(ClinicalVisit::attendingDoctorOf(db->connection(), QStringLiteral("V-CO")).name,
+                 QStringLiteral("DR. LIM, ROSA"));
     }
 
     // The company tag is read for the window's own visit: another visit of the same patient is not tagged.

@@ -69,14 +69,14 @@ class TestFrmFinal : public QObject {
         o.assessment = record("assessment");
         o.charges = record("charges");
         o.dischargeOrder = record("discharge order");
+        o.pathology = record("pathology");
         o.report = [this](const ReportRequest& r) { reports.append(r); };
         return o;
     }
 
-    std::unique_ptr<frmFinal> open(const QString& idNum, bool withOpeners = true) {
+    std::unique_ptr<frmFinal> open(const QString& idNum) {
         auto form = std::make_unique<frmFinal>(*context, rights);
-        if (withOpeners)
-            form->setOpeners(recorders());
+        form->setOpeners(recorders());
         form->resize(1366, 700);
         form->show();
         form->activateWindow();
@@ -388,16 +388,33 @@ class TestFrmFinal : public QObject {
         QCOMPARE(opened[0].second.patientName, QStringLiteral("REYES ,ANA "));
     }
 
-    // A command whose screen is not there is disabled and says why.
-    void commandsWithoutTheirScreen() {
+    // A command the site turns off, or one with nothing to do at an out-patient desk, is disabled and
+    // says why; the others are there.
+    void commandsNotOffered() {
         context->settings.IsAllowSendClearance = false;
-        auto form = open(quietVisit, false);
-        for (int i : {0, 1, 2, 4, 5, 6, 7, 8, 9}) {
+        context->settings.IsAllowSysAndPathExamForm = false;
+        auto form = open(quietVisit);
+        for (int i : {0, 4, 6, 8, 9}) {
             auto* button = child<QPushButton>(*form, QStringLiteral("cmdNextPatient_%1").arg(i));
             QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->text()));
         }
-        QVERIFY(child<QPushButton>(*form, QStringLiteral("cmdNextPatient_3"))->isEnabled());
+        for (int i : {1, 2, 3, 5, 7})
+            QVERIFY(child<QPushButton>(*form, QStringLiteral("cmdNextPatient_%1").arg(i))->isEnabled());
+    }
+
+    // Where the site allows it, "Cytology && Surg. Pathology Exam." orders those examinations for the
+    // window's own visit.
+    void pathologyExaminations() {
+        context->settings.IsAllowSysAndPathExamForm = true;
+        auto form = open(quietVisit);
+        auto* button = child<QPushButton>(*form, QStringLiteral("cmdNextPatient_9"));
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->toolTip().isEmpty());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0].first, QStringLiteral("pathology"));
+        QCOMPARE(opened[0].second.idNum, quietVisit);
     }
 
     // Each window keeps its own visit and rate class, whatever another window opens.

@@ -98,6 +98,8 @@ class TestOrderPicking : public QObject {
             << QStringList{"pending LB 0012"} << lb << "0012" << false << pending << 0;
         QTest::newRow("pending, multiple requests allowed")
             << QStringList{"pending LB 0012", "multiple"} << lb << "0012" << true << "" << 1;
+        QTest::newRow("pending with a blank status")
+            << QStringList{"blank LB 0012"} << lb << "0012" << false << pending << 0;
         QTest::newRow("pending in another department")
             << QStringList{"pending XR 0012"} << lb << "0012" << true << "" << 1;
         QTest::newRow("revoked is not pending")
@@ -150,6 +152,8 @@ class TestOrderPicking : public QObject {
             const QStringList w = step.split(QLatin1Char(' '));
             if (w[0] == QLatin1String("pending"))
                 opd::test::logBookRow(c(), w[1], w[2], {});
+            else if (w[0] == QLatin1String("blank"))
+                opd::test::logBookRow(c(), w[1], w[2], QStringLiteral(" "));
             else if (w[0] == QLatin1String("revoked"))
                 opd::test::logBookRow(c(), w[1], w[2], QStringLiteral("R"));
             else if (w[0] == QLatin1String("processed"))

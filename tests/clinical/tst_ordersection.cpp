@@ -32,6 +32,7 @@ class TestOrderSection : public QObject {
     std::unique_ptr<FakeCurrentUser> user;
     QStringList printed;
     QStringList remarksAsked;
+    QStringList entriesOpened; // the request entries opened: department|caption
     std::unique_ptr<OrderSection> section;
 
     opd::db::Connection& c() { return db->connection(); }
@@ -81,6 +82,7 @@ class TestOrderSection : public QObject {
         messages = {};
         printed.clear();
         remarksAsked.clear();
+        entriesOpened.clear();
         user = std::make_unique<FakeCurrentUser>(db->url(), QStringLiteral("N100"));
         user->showmain();
         OrderSectionServices s;
@@ -89,6 +91,9 @@ class TestOrderSection : public QObject {
         s.messages = &messages;
         s.user = user.get();
         s.cleared = [](const QString&, const QString&) { return false; };
+        s.openRequestEntry = [this](OrderDesk&, const QString& dept, const QString& caption) {
+            entriesOpened << dept + QLatin1Char('|') + caption;
+        };
         s.searchDoctor = [](const QString& typed) -> std::optional<PickedDoctor> {
             if (typed == QLatin1String("D01"))
                 return PickedDoctor{QStringLiteral("D01"), QStringLiteral("JOSE"), QStringLiteral("SANTOS")};
@@ -286,9 +291,16 @@ class TestOrderSection : public QObject {
     void otherDepartmentsWaitForTheirWindows() {
         auto* others = find<QListWidget>("lstListOthers");
         QVERIFY(!others->isEnabled());
-        QVERIFY(others->toolTip().contains(QStringLiteral("later version")));
-        QVERIFY(!find<QPushButton>("cmdSearchLaboratory")->isEnabled());
         QCOMPARE(others->count(), 3);
+    }
+
+    // The cytology and surgical pathology command opens the laboratory's request entry on these orders,
+    // under its own caption; the laboratory's search button opens the same entry under the laboratory's.
+    void pathologyOrdersThroughTheLaboratoryRequestEntry() {
+        section->openPathologyRequest();
+        QTest::mouseClick(find<QPushButton>("cmdSearchLaboratory"), Qt::LeftButton);
+        QCOMPARE(entriesOpened,
+                 (QStringList{QStringLiteral("LB|Cytology & Surg. Pathology Exam."), QStringLiteral("LB|")}));
     }
 
     void remarksDialogAsksForTheProcedureReason() {

@@ -112,6 +112,9 @@ class TestDischarge : public QObject {
         QTest::newRow("pending examination")
             << "pendingExam"
             << "There are pending exam request, please cancel it first before discharging consultation.";
+        QTest::newRow("pending examination, blank status")
+            << "pendingExamBlank"
+            << "There are pending exam request, please cancel it first before discharging consultation.";
         QTest::newRow("pending assessment")
             << "pendingAssessment"
             << "There are pending cash assesstment, please cancel it first before discharging consultation.";
@@ -138,6 +141,10 @@ class TestDischarge : public QObject {
             c().execute(QStringLiteral(
                 "INSERT INTO station.tbNurseCommunicationFile (IDNum, RevenueID, ItemID) VALUES "
                 "('V1', 'LB', 'LB0001')"));
+        else if (change == "pendingExamBlank")
+            c().execute(QStringLiteral("INSERT INTO station.tbNurseCommunicationFile (IDNum, RevenueID, "
+                                       "ItemID, RecordStatus) VALUES "
+                                       "('V1', 'LB', 'LB0001', ' ')"));
         else if (change == "pendingAssessment")
             c().execute(QStringLiteral(
                 "INSERT INTO billing.tbCashAssessment (IDNum, DepartmentID) VALUES ('V1', 'OP')"));

@@ -296,6 +296,17 @@ class TestFrmDischargeEntry : public QObject {
         QCOMPARE(status(), QStringLiteral("R"));
         QCOMPARE(form->result(), int(QDialog::Accepted));
         QVERIFY(messages.unexpected.isEmpty());
+
+        // A failing action says so with the window's own text, and the window stays.
+        form = open();
+        context->connection()->execute(QStringLiteral("DROP TABLE station.tbNurseDischargeNotice"));
+        messages = ScriptedMessages();
+        child<QPushButton>(*form, "Command1_0")->click();
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown[0].text.startsWith(
+            QStringLiteral("Error occurred, Please check frmHBPS.Command1 button. ")));
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->result(), int(QDialog::Rejected));
     }
 };
 

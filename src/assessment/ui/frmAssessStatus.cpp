@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
+#include "app/RevalidateUser.h"
 #include "app/ui/KeyFilterEventFilter.h"
 #include "assessment/AssessmentSlip.h"
 #include "db/DbError.h"
@@ -54,12 +55,7 @@ QString money(const app::Money& v) {
 
 // The user confirms who he is; the employee confirmed, or "" when he gave up.
 QString confirmedEmployee(app::AppContext& context) {
-    if (!context.currentUser)
-        return {};
-    const QString current = context.currentUser->EmployeeCode;
-    const QString confirmed = context.currentUser->ValidateUserID(current, false).trimmed();
-    return !confirmed.isEmpty() && confirmed.compare(current.trimmed(), Qt::CaseInsensitive) == 0 ? confirmed
-                                                                                                  : QString();
+    return context.currentUser ? app::ConfirmedEmployee(*context.currentUser) : QString();
 }
 
 void showReport(app::AppContext& context, const ShowPrepared& show, const QString& caption) {

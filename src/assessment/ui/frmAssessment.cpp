@@ -2,6 +2,7 @@
 
 #include "app/AccountChecks.h"
 #include "app/AppContext.h"
+#include "app/DoctorName.h"
 #include "app/EntryLines.h"
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
@@ -35,10 +36,6 @@ namespace {
 
 const QString caption = QStringLiteral("Assessment");
 constexpr int lineLimit = 8;
-
-bool isClient(const app::SiteSettings& s, const char* client) {
-    return s.ClientName.trimmed().compare(QLatin1String(client), Qt::CaseInsensitive) == 0;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
@@ -187,7 +184,7 @@ QWidget* frmAssessment::buildGrid() {
     lines_->setToolTipColumn(PriceColumn, PriceStepsColumn);
     lines_->setToolTipColumn(AmountColumn, PriceStepsColumn);
     // Eight lines at most (but at PAX): the eighth never counts as complete, so no ninth is opened.
-    const bool unlimited = isClient(context_.settings, "PAX");
+    const bool unlimited = context_.settings.isClient("PAX");
     lines_->setCompleteRule([unlimited](const app::EntryLines& l, int line) {
         return (unlimited || line < lineLimit - 1) && !l.cell(line, DepartmentColumn).trimmed().isEmpty() &&
                !l.cell(line, CodeColumn).trimmed().isEmpty() &&
@@ -316,7 +313,7 @@ void frmAssessment::Form_Load(const QString& hospNum, const QString& idNum, cons
     unusedPackage_.clear();
     discountType_.clear();
     markUpDone_ = false;
-    if (isClient(s, "ZOLT"))
+    if (s.isClient("ZOLT"))
         txtMarkUp_->setText(QStringLiteral("20"));
 
     chkDiscount_->setVisible(s.isAllowAssessmentDiscount && DiscountRight);
@@ -375,7 +372,7 @@ bool frmAssessment::isLocked(int line, int column) const {
 
 bool frmAssessment::statPerLine(const AssessmentLine& line) const {
     // At NOVRA a laboratory examination is marked "Stat" line by line.
-    return isClient(context_.settings, "NOVRA") && line.isLaboratory() && !line.code().isEmpty();
+    return context_.settings.isClient("NOVRA") && line.isLaboratory() && !line.code().isEmpty();
 }
 
 int frmAssessment::lastColumn(int line) const {
@@ -422,7 +419,7 @@ void frmAssessment::ComputeTotal() {
 }
 
 void frmAssessment::limitLines(int line, int column) {
-    if (isClient(context_.settings, "PAX") || line < lineLimit - 1 || column != lastColumn(line))
+    if (context_.settings.isClient("PAX") || line < lineLimit - 1 || column != lastColumn(line))
         return;
     QTimer::singleShot(0, this, [this] {
         context_.messages.plain(QStringLiteral("Data entry is limited to 8 items only."), caption);
@@ -491,8 +488,7 @@ bool frmAssessment::acceptCode(int line, QString& text) {
         // A doctor's fee: "(PF) DR. " and the doctor's name; no price or quantity, the fee as amount.
         charges::clsDoctor doctor(connection_);
         doctor.setCode(l.code());
-        l[ParticularColumn] =
-            QStringLiteral("(PF) DR. ") + doctor.LastName + QStringLiteral(", ") + doctor.FirstName;
+        l[ParticularColumn] = app::doctorName(app::DoctorNameOrder::Fee, doctor.LastName, doctor.FirstName);
         l[PriceColumn].clear();
         l[QuantityColumn].clear();
         if (l[AmountColumn].trimmed().isEmpty() && dialogs_.pickers) {
@@ -596,7 +592,7 @@ bool frmAssessment::acceptAmount(int line, QString& text) {
 
 void frmAssessment::chkStat_Click() {
     recompute();
-    if (!rules_->assessmentMarksUp() && !markUpDone_ && !isClient(context_.settings, "VEK") &&
+    if (!rules_->assessmentMarksUp() && !markUpDone_ && !context_.settings.isClient("VEK") &&
         chkStat_->isChecked()) {
         PcMarkUp_->show();
         txtMarkUp_->setFocus();

@@ -1,5 +1,6 @@
 // The assessment window's package, discount and doctor commands, and its "Cl&ear".
 #include "app/AppContext.h"
+#include "app/DoctorName.h"
 #include "app/EntryLines.h"
 #include "app/Messages.h"
 #include "app/ui/GridEntry.h"
@@ -96,8 +97,8 @@ void frmAssessment::cmdDoctor_Click() {
     if (!doctor)
         return;
     txtDoctorID_->setText(doctor->code);
-    txtDoctor_->setText(QStringLiteral("DR. ") + doctor->lastName.trimmed() + QStringLiteral(", ") +
-                        doctor->firstName.trimmed());
+    txtDoctor_->setText(app::doctorName(app::DoctorNameOrder::LastFirstMiddle, doctor->lastName,
+                                        doctor->firstName, doctor->middleName));
 }
 
 void frmAssessment::cmdClear_Click() {

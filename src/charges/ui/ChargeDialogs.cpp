@@ -2,6 +2,7 @@
 
 #include "db/procs/BuildFile.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,8 @@ frmDiscountType::frmDiscountType(db::Connection& connection, const QString& text
                                  parent),
       connection_(connection) {
     setObjectName(QStringLiteral("frmDiscountType"));
+    setPrompt(QStringLiteral("Search Discount &Type"),
+              QStringLiteral("No discount type begins with \"%1\"."));
     start(text);
 }
 
@@ -47,6 +50,9 @@ frmDoctorsFee::frmDoctorsFee(db::Connection& connection, const QString& doctorCo
                                   "Use the arrow keys Up/Down to choose then press Enter Key....."),
                    this);
     important->setWordWrap(true);
+    auto* fraImportant = new QGroupBox(QStringLiteral("Important Message"), this);
+    fraImportant->setObjectName(QStringLiteral("fraImportant"));
+    (new QVBoxLayout(fraImportant))->addWidget(important);
     auto* title = new QLabel(QStringLiteral("List of Professional Fees of ") + doctorName, this);
     title->setObjectName(QStringLiteral("lblTitle"));
     QFont bold = title->font();
@@ -76,7 +82,7 @@ frmDoctorsFee::frmDoctorsFee(db::Connection& connection, const QString& doctorCo
     mshFlexDoctorsFee_->installEventFilter(this);
     connect(mshFlexDoctorsFee_, &QTableWidget::cellDoubleClicked, this, [this] { select(); });
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(important);
+    layout->addWidget(fraImportant);
     layout->addWidget(title);
     layout->addWidget(mshFlexDoctorsFee_, 1);
     resize(560, 320);

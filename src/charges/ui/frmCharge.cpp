@@ -5,6 +5,7 @@
 #include "app/AccountChecks.h"
 #include "app/ActionGuard.h"
 #include "app/AppContext.h"
+#include "app/DoctorName.h"
 #include "app/EntryLines.h"
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
@@ -411,9 +412,7 @@ bool frmCharge::Form_Load(const QString& idNum, const QString& hospNum) {
     packageItems_.clear();
     discountRate_.reset();
     LoadChargingCodes();
-    const bool vek =
-        context_.settings.ClientName.trimmed().compare(QLatin1String("VEK"), Qt::CaseInsensitive) == 0;
-    chkDiscount_->setVisible(!vek && context_.settings.IsAllowOPDShowDiscount);
+    chkDiscount_->setVisible(!context_.settings.isClient("VEK") && context_.settings.IsAllowOPDShowDiscount);
     GetTotalCharges();
     Command13_Click();
     mshflexEntry_->setCurrent(0, RevenueColumn);
@@ -718,8 +717,8 @@ void frmCharge::cmdDoctor_Click() {
     if (!doctor)
         return;
     txtDoctorID_->setText(doctor->code);
-    txtDoctor_->setText(QStringLiteral("DR. ") + doctor->lastName.trimmed() + QStringLiteral(", ") +
-                        doctor->firstName.trimmed() + QLatin1Char(' ') + doctor->middleName.trimmed());
+    txtDoctor_->setText(app::doctorName(app::DoctorNameOrder::LastFirstMiddle, doctor->lastName,
+                                        doctor->firstName, doctor->middleName));
 }
 
 bool frmCharge::eventFilter(QObject* watched, QEvent* event) {

@@ -45,16 +45,23 @@ void frmCharge::Command10_Click() {
 
         std::optional<QString> approval;
         if (context_.settings.isAllowPromptApprovalNumEntry) {
-            const QString current = posting.currentApprovalNumber(visit_->idNum);
-            if (dialogs_.approvalNumber) {
-                approval = dialogs_.approvalNumber(current);
-            } else {
-                bool ok = false;
-                const QString typed =
-                    QInputDialog::getText(this, QStringLiteral("Approval Number"),
-                                          QStringLiteral("Approval Number"), QLineEdit::Normal, current, &ok);
-                if (ok)
-                    approval = typed;
+            // An error while asking is reported as the request save's own and stops the posting.
+            try {
+                const QString current = posting.currentApprovalNumber(visit_->idNum);
+                if (dialogs_.approvalNumber) {
+                    approval = dialogs_.approvalNumber(current);
+                } else {
+                    bool ok = false;
+                    const QString typed = QInputDialog::getText(this, QStringLiteral("Approval Number"),
+                                                                QStringLiteral("Approval Number"),
+                                                                QLineEdit::Normal, current, &ok);
+                    if (ok)
+                        approval = typed;
+                }
+            } catch (...) {
+                app::reportCurrentException(context_.messages, app::approvalNumberModule,
+                                            app::approvalNumberProcedure);
+                return;
             }
             if (!approval || approval->trimmed().isEmpty()) {
                 context_.messages.exclamation(ChargePosting::noApproval);
@@ -98,9 +105,8 @@ bool frmCharge::SaveCharges(ChargePosting& posting, const std::optional<QString>
     in.lines = lines;
     in.pricing = visit_->pricing;
     if (chkDiscount_->isChecked() && discountRate_)
-        in.discount =
-            SlipDiscount{txtDiscType_->text().trimmed(), txtDiscTypeDesc_->text().trimmed(), *discountRate_,
-                         discountHolder_};
+        in.discount = SlipDiscount{txtDiscType_->text().trimmed(), txtDiscTypeDesc_->text().trimmed(),
+                                   *discountRate_, discountHolder_};
     in.packageItems = packageItems_;
     in.approvalNumber = approvalNumber;
     if (dialogs_.patientCard && posting.hasPatientCard(visit_->idNum))

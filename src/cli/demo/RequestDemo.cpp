@@ -1,5 +1,6 @@
 #include "RequestDemo.h"
 
+#include "app/DoctorName.h"
 #include "cli/BatchInsert.h"
 #include "db/procs/Catalogue.h"
 
@@ -53,8 +54,9 @@ qint64 writeRequestDemo(db::Connection& c, quint64 seed, Stamp now,
     for (const auto row :
          c.query(QStringLiteral("SELECT DoctorID, LastName, FirstName FROM build_file.tbCoDoctor"
                                 " WHERE Status = 'A' ORDER BY DoctorID LIMIT 40")))
-        doctors.emplace_back(QStringLiteral("DR. ") + row.text(QStringLiteral("LastName")) +
-                             QStringLiteral(", ") + row.text(QStringLiteral("FirstName")));
+        doctors.emplace_back(app::doctorName(app::DoctorNameOrder::FirstLast,
+                                             row.text(QStringLiteral("LastName")),
+                                             row.text(QStringLiteral("FirstName"))));
 
     BatchInsert diet(c, QStringLiteral("build_file.tbCoDiet"),
                      {QStringLiteral("DietID"), QStringLiteral("Diet")});

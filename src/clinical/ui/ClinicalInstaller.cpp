@@ -41,8 +41,9 @@ class ClinicalInstallation : public QObject {
         }
         auto* form = new frmFinal(context_, main_.userSettings());
         form->setAttribute(Qt::WA_DeleteOnClose);
-        form->setOpeners(openers(form));
-        form->setOrderSection(orderSection(form));
+        OrderSection* section = orderSection(form);
+        form->setOpeners(openers(form, section));
+        form->setOrderSection(section);
         QMdiSubWindow* frame = app::addToArea(*main_.mdiArea(), form);
         windows_.insert(key, frame);
         form->open(visit.idNum, visit.hospNum);
@@ -63,8 +64,12 @@ class ClinicalInstallation : public QObject {
         return section;
     }
 
-    frmFinal::Openers openers(frmFinal* form) {
+    frmFinal::Openers openers(frmFinal* form, OrderSection* section) {
         frmFinal::Openers o;
+        o.pathology = [section = QPointer<OrderSection>(section)](const OrderVisit&) {
+            if (section)
+                section->openPathologyRequest();
+        };
         o.pharmacy = [this, form](const OrderVisit& v) {
             openSupplyRequest(form, context_, v, SupplyDesk::Pharmacy);
         };

@@ -1,5 +1,7 @@
 #include "OrderSection.h"
 
+#include "app/ActionGuard.h"
+#include "app/DoctorName.h"
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
 #include "app/RevalidateUser.h"
@@ -43,9 +45,6 @@ const QStringList orderHeadings = {QString(),
                                    QStringLiteral("DIALYSIS"),
                                    QStringLiteral("AMPICKUP"),
                                    QStringLiteral("PROCEDURE REASON")};
-const QString later =
-    QStringLiteral("Ordering by code and from the departments' own examination lists comes in a "
-                   "later version; tick the common examinations here meanwhile.");
 const QString doctorCaption = QStringLiteral("DoctorId");
 
 QTableWidget* makeGrid(const QString& name, const QStringList& headings) {
@@ -99,6 +98,22 @@ QListWidget* OrderSection::makeList(const QString& name) {
     return list;
 }
 
+const QString OrderSection::pathologyCaption = QStringLiteral("Cytology & Surg. Pathology Exam.");
+
+void OrderSection::openRequestEntry(const QString& dept, const QString& caption) {
+    try {
+        if (services_.openRequestEntry && picking_->mayOpenRequestEntry(dept))
+            services_.openRequestEntry(*this, dept, caption);
+    } catch (const std::exception& e) {
+        services_.messages->applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmFinal"),
+                                             QStringLiteral("cmdSearch_Click"), 0);
+    }
+}
+
+void OrderSection::openPathologyRequest() {
+    openRequestEntry(QStringLiteral("LB"), pathologyCaption);
+}
+
 void OrderSection::buildLayout() {
     lstListLaboratory_ = makeList(QStringLiteral("lstListLaboratory"));
     lstListXray_ = makeList(QStringLiteral("lstListXray"));
@@ -130,29 +145,14 @@ void OrderSection::buildLayout() {
             searchButtons_ << search;
             examsLayout->addWidget(search, 2, i);
             const QString dept = depts[i];
-            connect(search, &QPushButton::clicked, this, [this, dept] {
-                try {
-                    if (services_.openRequestEntry && picking_->mayOpenRequestEntry(dept))
-                        services_.openRequestEntry(*this, dept);
-                } catch (const std::exception& e) {
-                    services_.messages->applicationError(QString::fromUtf8(e.what()),
-                                                         QStringLiteral("frmFinal"),
-                                                         QStringLiteral("cmdSearch_Click"), 0);
-                }
-            });
-            if (!services_.openRequestEntry) {
-                search->setEnabled(false);
-                search->setToolTip(later);
-            }
+            connect(search, &QPushButton::clicked, this, [this, dept] { openRequestEntry(dept, QString()); });
+            search->setEnabled(bool(services_.openRequestEntry));
         }
     }
     for (int i = 0; i < 3; ++i)
         examsLayout->setColumnStretch(i, 3);
     examsLayout->setColumnStretch(3, 2);
-    if (!services_.openOtherDepartment) {
-        lstListOthers_->setEnabled(false);
-        lstListOthers_->setToolTip(later);
-    }
+    lstListOthers_->setEnabled(bool(services_.openOtherDepartment));
     for (QListWidget* list : {lstListLaboratory_, lstListXray_, lstListUltra_})
         connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
             item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -428,8 +428,8 @@ void OrderSection::txtDoctorID_Enter() {
         return;
     }
     txtDoctor_->setEnabled(false);
-    txtDoctor_->setText(QStringLiteral("DR. ") + doctor->firstName.trimmed() + QLatin1Char(' ') +
-                        doctor->lastName.trimmed());
+    txtDoctor_->setText(
+        app::doctorName(app::DoctorNameOrder::FirstLast, doctor->lastName, doctor->firstName));
     txtDoctorID_->setText(doctor->code);
     cmdOK_->setFocus();
 }
@@ -458,9 +458,8 @@ void OrderSection::cmdOK_Click() {
             approval = services_.askApprovalNumber
                            ? services_.askApprovalNumber(saving_->currentApprovalNumber(visit.idNum))
                            : std::nullopt;
-        } catch (const std::exception& e) {
-            m.applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmFinal"),
-                               QStringLiteral("EnterApprovalNumber"), 0);
+        } catch (...) {
+            app::reportCurrentException(m, app::approvalNumberModule, app::approvalNumberProcedure);
             return;
         }
         if (!approval || approval->trimmed().isEmpty()) {

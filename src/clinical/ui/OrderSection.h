@@ -50,8 +50,9 @@ struct OrderSectionServices {
         askRemarks;
     std::function<void(const QString& idNum)> printRequestList;
     // The request entry by code ("LB", "XR", "US") and the pick windows of the other departments, opened
-    // on the section's orders: while a function is unset its control stays disabled and says so.
-    std::function<void(OrderDesk& desk, const QString& dept)> openRequestEntry;
+    // on the section's orders: while a function is unset its control stays disabled and says so. An
+    // empty caption is the department's own.
+    std::function<void(OrderDesk& desk, const QString& dept, const QString& caption)> openRequestEntry;
     std::function<void(OrderDesk& desk, OtherDeptStep step, const QString& item)> openOtherDepartment;
 
     // The desktop's: the code search's doctor list, the remarks dialog, the report viewer.
@@ -73,6 +74,11 @@ class OrderSection : public QWidget, public OrderDesk, public UnsavedWork {
     void setVisit(const OrderVisit& visit);
     // Reloads the lists and empties the orders and profile list.
     void LoadExamLists();
+    // The laboratory's request entry by code, for the cytology and surgical pathology examinations:
+    // the lines join the orders and are saved, and their results come back, as every laboratory
+    // request's do.
+    void openPathologyRequest();
+    static const QString pathologyCaption;
 
     const OrderLines& orders() const;
     // The approval number of the last save.
@@ -90,6 +96,7 @@ class OrderSection : public QWidget, public OrderDesk, public UnsavedWork {
   private:
     OrderRemarks askRemarks(const QString& examId, const QString& deptId) override;
     void buildLayout();
+    void openRequestEntry(const QString& dept, const QString& caption);
     QListWidget* makeList(const QString& name);
     void fillList(QListWidget* list, const QStringList& items);
     void listClicked(QListWidget* list, QListWidgetItem* item);

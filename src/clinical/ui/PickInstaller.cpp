@@ -50,8 +50,8 @@ void installPickWindows(OrderSectionServices& services, RequestEntry::Search sea
                           QApplication::activeWindow());
         dialog.exec();
     };
-    services.openRequestEntry = [=](OrderDesk& desk, const QString& dept) {
-        openEntry(desk, dept, requestCaption(dept));
+    services.openRequestEntry = [=](OrderDesk& desk, const QString& dept, const QString& caption) {
+        openEntry(desk, dept, caption.isEmpty() ? requestCaption(dept) : caption);
     };
     services.openOtherDepartment = [=](OrderDesk& desk, OtherDeptStep step, const QString& item) {
         const QString dept = ExamLists::otherDeptCode(item);

@@ -53,14 +53,14 @@ struct CommandText {
 const CommandText commands[10] = {
     {"Re-print Req. Form", "The request form is printed again from \"List of Requests / Orders\" on the "
                            "Request Status tab."},
-    {"&Pharmacy", "The pharmacy request entry is not available yet."},
-    {"&Central Supply", "The central-supply request entry is not available yet."},
+    {"&Pharmacy", nullptr},
+    {"&Central Supply", nullptr},
     {"Change &Diet", nullptr},
     {"Discharge Patient / Room Transfer",
      "Out-patients are discharged from the patient list's \"&Discharge\"."},
-    {"Post Charges", "The charge entry is not available."},
+    {"Post Charges", nullptr},
     {"Send Clearance", "Sending a clearance is not allowed at this site (module settings)."},
-    {"CASH Assessment Entry", "The cash assessment entry is not available yet."},
+    {"CASH Assessment Entry", nullptr},
     {"Notification for Hemo",
      "Notifications to the hemodialysis unit are not sent from the out-patient station."},
     {"Cytology && Surg. Pathology Exam.",
@@ -193,15 +193,6 @@ QWidget* frmFinal::createOrderingTab() {
     return page;
 }
 
-QWidget* frmFinal::laterTab(const QString& what) {
-    auto* page = new QGroupBox(this);
-    auto* label =
-        new QLabel(what + QStringLiteral(" will be shown here; this part is not available yet."), page);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(label, 1, Qt::AlignCenter);
-    return page;
-}
-
 QWidget* frmFinal::createResultsTab() {
     auto* panel = new ResultsPanel(context_, this);
     panel->setReporter([this](const ReportRequest& r) {
@@ -242,7 +233,7 @@ void frmFinal::updateCommands() {
                                 context_.settings.IsAllowSendClearance && bool(openers_.dischargeOrder),
                                 bool(openers_.assessment),
                                 false,
-                                context_.settings.IsAllowSysAndPathExamForm};
+                                context_.settings.IsAllowSysAndPathExamForm && bool(openers_.pathology)};
     for (int i = 0; i < 10; ++i) {
         cmdNextPatient_[i]->setEnabled(available[i]);
         cmdNextPatient_[i]->setToolTip(
@@ -355,10 +346,10 @@ void frmFinal::cmdNextPatient_Click(int index) {
         });
         break;
     case 9:
-        context_.messages.information(
-            QStringLiteral("The cytology and surgical pathology examination form is "
-                           "not available yet."),
-            messageTitle);
+        run(QStringLiteral("cmdNextPatient_Click"), [this] {
+            if (openers_.pathology)
+                openers_.pathology(visit_.order);
+        });
         break;
     default:
         break;
@@ -373,8 +364,6 @@ void frmFinal::pharmacy(bool fromButton) {
         if (go) {
             if (openers_.pharmacy)
                 openers_.pharmacy(visit_.order);
-            else
-                context_.messages.information(QString::fromLatin1(commands[1].idle), messageTitle);
         }
     });
     LoadRequestStatus();
@@ -388,8 +377,6 @@ void frmFinal::centralSupply(bool fromButton) {
         if (go) {
             if (openers_.centralSupply)
                 openers_.centralSupply(visit_.order);
-            else
-                context_.messages.information(QString::fromLatin1(commands[2].idle), messageTitle);
         }
     });
     LoadRequestStatus();

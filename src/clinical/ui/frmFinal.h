@@ -39,6 +39,7 @@ class frmFinal : public QWidget {
         std::function<void(const OrderVisit&)> assessment;     // "CASH ASSESSMENT ENTRY"
         std::function<void(const OrderVisit&)> charges;        // "POST CHARGES" with the attending doctor
         std::function<void(const OrderVisit&)> dischargeOrder; // frmHBPS for the visit, modal
+        std::function<void(const OrderVisit&)> pathology;      // cytology and surgical pathology orders
         std::function<void(const ReportRequest&)> report;      // the report viewer
     };
 
@@ -71,7 +72,6 @@ class frmFinal : public QWidget {
   private:
     void createHeader(QVBoxLayout* layout);
     QWidget* createOrderingTab();
-    QWidget* laterTab(const QString& what);
     QWidget* createResultsTab();
     void applyRights();
     void updateCommands();

@@ -208,6 +208,23 @@ ResultSet Check_LocationID(Connection& c, const QString& revenueId) {
         {revenueId.trimmed()});
 }
 
+QString StockCardRevenueID(Connection& c, const QString& revenueId) {
+    const ResultSet rows = c.query(
+        QStringLiteral(
+            "SELECT TRIM(COALESCE(StockCardRevenueID, '')) AS StockCardRevenueID"
+            " FROM build_file.tbCoRevenueCode WHERE RevenueID = ? AND TRIM(COALESCE(LocationID, '')) <> ''"),
+        {revenueId.trimmed()});
+    return rows.isEmpty() ? QString() : rows.first().text(QStringLiteral("StockCardRevenueID"));
+}
+
+ResultSet Doctor(Connection& c, const QString& doctorId) {
+    return c.query(
+        QStringLiteral("SELECT TRIM(COALESCE(LastName, '')) AS LastName, TRIM(COALESCE(FirstName, ''))"
+                       " AS FirstName, TRIM(COALESCE(MiddleName, '')) AS MiddleName"
+                       " FROM build_file.tbCoDoctor WHERE DoctorID = ?"),
+        {doctorId.trimmed()});
+}
+
 ResultSet Check_If_Package(Connection& c, const QString& revenueId, const QString& packageId) {
     return c.query(
         QStringLiteral(

@@ -71,6 +71,9 @@ bool IsPackageDepartment(Connection& c, const QString& revenueId);
 // The stock location of a department (column LocationID, empty when it keeps no stock); no row for an
 // unknown department.
 ResultSet Check_LocationID(Connection& c, const QString& revenueId);
+// The revenue code a stock-card line of the department carries (StockCardRevenueID), for a department
+// that keeps stock (has a location); empty otherwise. Issues and their returns write the same code.
+QString StockCardRevenueID(Connection& c, const QString& revenueId);
 // The components of a package that are taken from a stock location, when the department sells packages:
 // RevenueID, SummaryCode, ItemID, Quantity, Amount (0 when none), LocationID, PackageID. No row otherwise.
 ResultSet Check_If_Package(Connection& c, const QString& revenueId, const QString& packageId);
@@ -84,5 +87,8 @@ ResultSet DiscountTypes(Connection& c, const QString& text);
 ResultSet DiscountTypeCodes(Connection& c, const QString& text);
 // The doctor's active fees (columns Description, Amount) by description.
 ResultSet DoctorFees(Connection& c, const QString& doctorId);
+// The doctor of the code: columns LastName, FirstName, MiddleName (trimmed, never NULL); no row for an
+// unknown or empty code.
+ResultSet Doctor(Connection& c, const QString& doctorId);
 
 } // namespace opd::db::build_file

@@ -319,4 +319,25 @@ ResultSet sp_AOPD_CheckIfInternational(Connection& c, const QString& idNum) {
                    {idNum.trimmed()});
 }
 
+qint64 NextRequestTransNum(Connection& c) {
+    const ResultSet counter = c.query(QStringLiteral("UPDATE patient_data.tbAdmLastNumber SET TransNum = "
+                                                     "TransNum + 1 WHERE CounterID = 1 RETURNING TransNum"));
+    if (counter.isEmpty())
+        throw DbError(
+            QStringLiteral("The request transaction counter is missing (tbAdmLastNumber has no "
+                           "row); nothing was saved. Ask the administrator to run opd-admin init."));
+    return counter.first().integer(QStringLiteral("TransNum"));
+}
+
+ResultSet VisitDoctor(Connection& c, const QString& idNum) {
+    return c.query(
+        QStringLiteral(
+            "SELECT COALESCE(d.DoctorID, '') AS DoctorID, TRIM(COALESCE(d.LastName, '')) AS LastName,"
+            " TRIM(COALESCE(d.FirstName, '')) AS FirstName, TRIM(COALESCE(d.MiddleName, '')) AS MiddleName,"
+            " COALESCE(p.Tamblor, 0) AS Tamblor"
+            " FROM patient_data.tbOutPatient p LEFT JOIN build_file.tbCoDoctor d ON p.DoctorID1 = d.DoctorID"
+            " WHERE p.IDNum = ?"),
+        {idNum.trimmed()});
+}
+
 } // namespace opd::db::patient_data

@@ -104,4 +104,14 @@ ResultSet spAOPD_GetVARate(Connection& c, const QString& accountNumber, const QS
 // A row when the visit is an international patient's.
 ResultSet sp_AOPD_CheckIfInternational(Connection& c, const QString& idNum);
 
+// The transaction number of one save of requests (departmental, pharmacy or supply), taken inside the
+// caller's transaction by one atomic statement: two desks never share it. Throws DbError when the
+// counter row is missing.
+qint64 NextRequestTransNum(Connection& c);
+
+// The visit's own doctor (DoctorID1), read with the visit's Tamblor flag: columns DoctorID, LastName,
+// FirstName, MiddleName (trimmed; all empty when the visit has no doctor or an unknown one) and Tamblor
+// (0 or 1); no row for an unknown visit.
+ResultSet VisitDoctor(Connection& c, const QString& idNum);
+
 } // namespace opd::db::patient_data

@@ -6,6 +6,13 @@
 
 namespace opd::db::station {
 
+ResultSet PendingRequests(Connection& c, const QString& idNum) {
+    return c.query(QStringLiteral("SELECT RevenueID, ItemID, TransDate FROM station.tbNurseCommunicationFile"
+                                  " WHERE IDNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''"
+                                  " ORDER BY TransDate"),
+                   {idNum.trimmed()});
+}
+
 ResultSet sp_AOPD_SearchRevenue(Connection& c, const QString& kind, const QString& text) {
     const QString value = text.trimmed().toUpper();
     if (kind == QLatin1String("1"))

@@ -57,6 +57,11 @@ ResultSet Opd_List_AllCharges(Connection& c, const QString& hospNum, const QStri
 // The same rows for every visit of the patient, newest first (the previous charges).
 ResultSet PatientCharges(Connection& c, const QString& hospNum, const QString& stationCode);
 
+// The visit's requests that no department has taken yet (RecordStatus empty or blank), oldest first,
+// columns RevenueID, ItemID, TransDate. The one test of "pending" for ordering, saving, the status tab
+// and the discharge.
+ResultSet PendingRequests(Connection& c, const QString& idNum);
+
 // One package component that was not charged on a slip.
 void sp_Save_PackageItems_Unused(Connection& c, const QString& idNum, const QString& packageId,
                                  const QString& revenueId, const QString& summaryCode, const QString& itemId,

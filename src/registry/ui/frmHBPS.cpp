@@ -19,6 +19,9 @@ namespace opd::registry {
 
 namespace {
 
+// What a failing "Save", "Send Final DischargeOrder" or "Revoke" says; nothing of it stays written.
+const QString failed = QStringLiteral("Error occurred, Please check frmHBPS.Command1 button. ");
+
 QPlainTextEdit* textBox(QWidget* parent, const char* name) {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -131,18 +134,17 @@ void frmHBPS::Command1_Click(int index) {
     strUserCode = context_.currentUser ? context_.currentUser->EmployeeCode : QString();
     bool done = false;
     // A failure is said as one: nothing was written, and the window stays for another try.
-    const bool ran =
-        app::runAction(context_.messages, QStringLiteral("frmHBPS"), QStringLiteral("Command1_Click"), [&] {
-            const auto check = [this] { return revalidate(); };
-            if (index == 0)
-                done = order_->save(typed(), strUserCode, check);
-            else if (index == 1)
-                done = order_->sendFinal(typed(), strUserCode, check);
-            else if (order_->mayRevoke()) {
-                fraReason_->show();
-                txtReason_->setFocus();
-            }
-        });
+    const bool ran = app::runActionSaying(context_.messages, failed, [&] {
+        const auto check = [this] { return revalidate(); };
+        if (index == 0)
+            done = order_->save(typed(), strUserCode, check);
+        else if (index == 1)
+            done = order_->sendFinal(typed(), strUserCode, check);
+        else if (order_->mayRevoke()) {
+            fraReason_->show();
+            txtReason_->setFocus();
+        }
+    });
     if (ran && done)
         accept();
 }
@@ -155,11 +157,10 @@ void frmHBPS::cmdReasonRevoke_Click(int index) {
     }
     strUserCode = context_.currentUser ? context_.currentUser->EmployeeCode : QString();
     bool done = false;
-    const bool ran = app::runAction(
-        context_.messages, QStringLiteral("frmHBPS"), QStringLiteral("cmdReasonRevoke_Click"), [&] {
-            done = order_->revoke(txtReason_->text(), txtMedDiagnosis_->toPlainText(), strUserCode,
-                                  [this] { return revalidate(); });
-        });
+    const bool ran = app::runActionSaying(context_.messages, failed, [&] {
+        done = order_->revoke(txtReason_->text(), txtMedDiagnosis_->toPlainText(), strUserCode,
+                              [this] { return revalidate(); });
+    });
     if (ran && done)
         accept();
 }
