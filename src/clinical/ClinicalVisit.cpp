@@ -90,12 +90,13 @@ ClinicalVisit ClinicalVisit::load(db::Connection& c, const app::SiteSettings& se
     const auto kind = c.query(
         QStringLiteral("SELECT CASE WHEN COALESCE(o.ERNum, '') <> '' THEN 'ER' ELSE 'OPD' END AS ADMType,"
                        " CASE WHEN COALESCE(m2.PhilHealthNum, '') <> '' THEN 'MEMBER' ELSE 'NON-MEMBER' END"
-                       " AS Membership FROM patient_data.tbOutPatient o"
+                       " AS Membership, COALESCE(o.ServiceID1, '') AS ServiceID FROM patient_data.tbOutPatient o"
                        " LEFT JOIN patient_data.tbMaster2 m2 ON m2.HospNum = o.HospNum WHERE o.IDNum = ?"),
         {v.idNum});
     if (!kind.isEmpty()) {
         v.admissionType = kind.first().text(QStringLiteral("ADMType"));
         v.membership = kind.first().text(QStringLiteral("Membership"));
+        v.order.serviceId = kind.first().text(QStringLiteral("ServiceID")).trimmed();
     }
     v.doctor = attendingDoctorOf(c, v.idNum);
     v.diet = RequestLog(c).diet(v.idNum);

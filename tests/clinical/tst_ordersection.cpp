@@ -31,6 +31,7 @@ class TestOrderSection : public QObject {
     std::unique_ptr<FakeCurrentUser> user;
     QStringList printed;
     QStringList remarksAsked;
+    QString doctorService; // the service the doctor list was asked to put first
     std::unique_ptr<OrderSection> section;
 
     opd::db::Connection& c() { return db->connection(); }
@@ -87,7 +88,8 @@ class TestOrderSection : public QObject {
         s.messages = &messages;
         s.user = user.get();
         s.cleared = [](const QString&, const QString&) { return false; };
-        s.searchDoctor = [](const QString& typed) -> std::optional<PickedDoctor> {
+        s.searchDoctor = [this](const QString& typed, const QString& serviceId) -> std::optional<PickedDoctor> {
+            doctorService = serviceId;
             if (typed == QLatin1String("D01"))
                 return PickedDoctor{QStringLiteral("D01"), QStringLiteral("JOSE"), QStringLiteral("SANTOS")};
             return std::nullopt;
@@ -106,7 +108,9 @@ class TestOrderSection : public QObject {
         section->resize(1300, 700);
         section->show();
         QVERIFY(QTest::qWaitForWindowExposed(section.get()));
-        section->setVisit(opd::test::orderVisit());
+        OrderVisit visit = opd::test::orderVisit();
+        visit.serviceId = QStringLiteral("IM");
+        section->setVisit(visit);
     }
     void cleanup() {
         section.reset();
@@ -132,6 +136,7 @@ class TestOrderSection : public QObject {
         QSignalSpy saved(section.get(), &OrderSection::requestsSaved);
         saveWithDoctor(QStringLiteral("D01"));
         QCOMPARE(find<QLineEdit>("txtDoctor")->text(), QStringLiteral("DR. JOSE SANTOS"));
+        QCOMPARE(doctorService, QStringLiteral("IM")); // the visit's service's doctors are listed first
         QTest::mouseClick(find<QPushButton>("cmdOK"), Qt::LeftButton);
         QCOMPARE(user->validateCalls, 1);
         QCOMPARE(saved.count(), 1);

@@ -417,7 +417,7 @@ void OrderSection::txtDoctorID_Enter() {
     std::optional<PickedDoctor> doctor;
     try {
         if (services_.searchDoctor)
-            doctor = services_.searchDoctor(typed);
+            doctor = services_.searchDoctor(typed, picking_->visit().serviceId);
     } catch (const std::exception& e) {
         services_.messages->applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmFinal"),
                                              QStringLiteral("txtDoctorID_KeyPress"), 0);
