@@ -87,7 +87,8 @@ ClinicalVisit ClinicalVisit::load(db::Connection& c, const app::SiteSettings& se
         QStringLiteral("SELECT CASE WHEN COALESCE(o.ERNum, '') <> '' THEN 'ER' ELSE 'OPD' END AS ADMType,"
                        " CASE WHEN COALESCE(m2.PhilHealthNum, '') <> '' THEN 'MEMBER' ELSE 'NON-MEMBER' END"
                        " AS Membership, COALESCE(o.ChiefComplaint, '') AS ChiefComplaint,"
-                       " COALESCE(t.Name, '') AS HowAdmitted FROM patient_data.tbOutPatient o"
+                       " COALESCE(t.Name, '') AS HowAdmitted, COALESCE(o.ServiceID1, '') AS ServiceID"
+                       " FROM patient_data.tbOutPatient o"
                        " LEFT JOIN patient_data.tbMaster2 m2 ON m2.HospNum = o.HospNum"
                        " LEFT JOIN build_file.tbCoRegistrationType t ON t.Code = o.RegistrationType"
                        " WHERE o.IDNum = ?"),
@@ -97,6 +98,7 @@ ClinicalVisit ClinicalVisit::load(db::Connection& c, const app::SiteSettings& se
         v.membership = kind.first().text(QStringLiteral("Membership"));
         v.chiefComplaint = kind.first().text(QStringLiteral("ChiefComplaint")).trimmed();
         v.mannerOfAdmission = kind.first().text(QStringLiteral("HowAdmitted")).trimmed();
+        v.order.serviceId = kind.first().text(QStringLiteral("ServiceID")).trimmed();
     }
     v.doctor = attendingDoctorOf(c, v.idNum);
     v.diet = RequestLog(c).diet(v.idNum);

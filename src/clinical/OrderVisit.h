@@ -16,6 +16,7 @@ struct OrderVisit {
     QString accountNumber;
     QString attendingDoctorId;
     QString attendingDoctor; // "DR. LAST, FIRST MIDDLE"; empty when the visit has none
+    QString serviceId;       // the visit's (first) service: its doctors are offered first
     charges::VisitPricing pricing;
     // False when an account check of the visit failed: nothing may be priced until the window is
     // loaded again and the checks answer.

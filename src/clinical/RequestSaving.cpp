@@ -67,6 +67,39 @@ QString RequestSaving::currentApprovalNumber(const QString& idNum) const {
     return db::patient_data::HMOApprovalNum(connection_, idNum);
 }
 
+RequestSaving::Switches RequestSaving::readSwitches() {
+    const db::ResultSet info =
+        connection_.query(QStringLiteral("SELECT IsNursePrint, IsLBDirectCharging, IsXRDirectCharging, "
+                                         "IsUSDirectCharging, IsCTDirectCharging, "
+                                         "IsHSDirectCharging FROM patient_data.tbHospitalInfo LIMIT 1"));
+    Switches s;
+    if (info.isEmpty())
+        return s;
+    s.nursePrint = info.first().flag(QLatin1String("IsNursePrint"));
+    for (const char* dept : {"LB", "XR", "US", "CT", "HS"})
+        if (info.first().flag(QStringLiteral("Is%1DirectCharging").arg(QLatin1String(dept))))
+            s.directDepartments << QLatin1String(dept);
+    return s;
+}
+
+QList<charges::ExamCharge> RequestSaving::chargedAgainToday(const RequestSave& save) {
+    const QStringList direct = readSwitches().directDepartments;
+    QList<charges::ExamCharge> exams;
+    for (const OrderLine& line : save.lines)
+        if (direct.contains(line.dept()))
+            exams << charges::ExamCharge{line.dept(), line.code(), line[DescriptionColumn].trimmed()};
+    if (exams.isEmpty())
+        return {};
+    return charges::ChargedToday::alreadyCharged(connection_, save.idNum, connection_.serverNow().date(), exams);
+}
+
+QString RequestSaving::chargedMessage(const SavedRequests& saved) {
+    if (saved.referenceNum.isEmpty())
+        return {};
+    return QStringLiteral("The requests of %1 were charged under ChargeSlip # %2.")
+        .arg(saved.chargedDepartments.join(QStringLiteral(", ")), saved.referenceNum);
+}
+
 SavedRequests RequestSaving::SaveRequest(const RequestSave& save) {
     if (const QString why = refusal(save.lines); !why.isEmpty())
         throw RequestRefused(why);
@@ -74,11 +107,7 @@ SavedRequests RequestSaving::SaveRequest(const RequestSave& save) {
     db::TransactionGuard transaction(connection_);
     const QDateTime now = connection_.serverNow();
     // The direct-charging switches as they stand now, not as they were at start-up.
-    const db::ResultSet info =
-        connection_.query(QStringLiteral("SELECT IsNursePrint, IsLBDirectCharging, IsXRDirectCharging, "
-                                         "IsUSDirectCharging, IsCTDirectCharging, "
-                                         "IsHSDirectCharging FROM patient_data.tbHospitalInfo LIMIT 1"));
-    auto on = [&](const char* name) { return !info.isEmpty() && info.first().flag(QLatin1String(name)); };
+    const Switches switches = readSwitches();
 
     connection_.execute(QStringLiteral("DELETE FROM station.tbNurse_StatRequest WHERE UserID = ?"),
                         {save.employeeCode});
@@ -99,7 +128,7 @@ SavedRequests RequestSaving::SaveRequest(const RequestSave& save) {
     // The number of this save, advanced in the same transaction: two desks never share it.
     SavedRequests saved;
     saved.transNum = db::patient_data::NextRequestTransNum(connection_);
-    saved.printList = on("IsNursePrint");
+    saved.printList = switches.nursePrint;
 
     const QString doctorId = save.doctorId.trimmed().isEmpty() ? QStringLiteral("0") : save.doctorId;
     QHash<QString, QList<int>> byDept;
@@ -146,13 +175,8 @@ SavedRequests RequestSaving::SaveRequest(const RequestSave& save) {
     }
 
     // Departments that charge their requests at once share one charge slip of this save.
-    const QList<QPair<QString, const char*>> direct = {{QStringLiteral("LB"), "IsLBDirectCharging"},
-                                                       {QStringLiteral("XR"), "IsXRDirectCharging"},
-                                                       {QStringLiteral("US"), "IsUSDirectCharging"},
-                                                       {QStringLiteral("CT"), "IsCTDirectCharging"},
-                                                       {QStringLiteral("HS"), "IsHSDirectCharging"}};
-    for (const auto& [dept, switchName] : direct) {
-        if (!on(switchName) || !byDept.contains(dept))
+    for (const QString& dept : switches.directDepartments) {
+        if (!byDept.contains(dept))
             continue;
         if (saved.referenceNum.isEmpty())
             saved.referenceNum =

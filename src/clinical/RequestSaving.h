@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrderLine.h"
+#include "charges/ChargedToday.h"
 #include "db/DbError.h"
 
 #include <QDateTime>
@@ -72,10 +73,22 @@ class RequestSaving {
     // The visit's approval number as it stands (the default of the prompt).
     QString currentApprovalNumber(const QString& idNum) const;
 
+    // The lines the site would charge directly whose examination already stands charged to the visit
+    // today: the nurse is asked before each is charged again.
+    QList<charges::ExamCharge> chargedAgainToday(const RequestSave& save);
+    // The text that tells the nurse on which slip the save charged its lines.
+    static QString chargedMessage(const SavedRequests& saved);
+
     // Writes the requests; throws RequestRefused or db::DbError, and then nothing was written.
     SavedRequests SaveRequest(const RequestSave& save);
 
   private:
+    // The departments whose lines the site charges at once, read as they stand now.
+    struct Switches {
+        bool nursePrint = false;
+        QStringList directDepartments; // in the order they are charged
+    };
+    Switches readSwitches();
     void chargeDirectly(const RequestSave& save, const QList<int>& lineIndexes, const QString& dept,
                         const QStringList& requestNums, const QString& referenceNum, const QDateTime& now);
 

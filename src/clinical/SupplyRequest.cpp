@@ -259,10 +259,10 @@ bool SupplyRequest::acceptCode(app::EntryLines& lines, int line, QString& text, 
 }
 
 bool SupplyRequest::acceptDosage(app::EntryLines& lines, int line, QString& text) {
+    // An empty box offers the whole dosage list.
     const QString typed = text.trimmed().toUpper();
-    const std::optional<DosagePick> pick = typed.isEmpty() || typed.size() > maxTyped || !pickers_.dosage
-                                               ? std::nullopt
-                                               : pickers_.dosage(typed);
+    const std::optional<DosagePick> pick =
+        typed.size() > maxTyped || !pickers_.dosage ? std::nullopt : pickers_.dosage(typed);
     if (!pick || pick->code.trimmed().isEmpty() || pick->code.trimmed().size() > maxTyped) {
         messages_.plain(dosageNotFound);
         return false;

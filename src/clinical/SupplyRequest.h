@@ -48,7 +48,8 @@ struct DosagePick {
 struct SupplyPickers {
     // The location's item list opened on a name: the code picked, empty when nothing was.
     std::function<QString(const QString& text, const QString& locationId)> drugList;
-    // The dosage list opened on a code or name: nothing when nothing was picked.
+    // The dosage list opened on a code or name, or on every dosage when nothing was typed: nothing when
+    // nothing was picked.
     std::function<std::optional<DosagePick>(const QString& text)> dosage;
 };
 

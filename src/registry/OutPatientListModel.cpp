@@ -26,6 +26,8 @@ constexpr std::array<ColumnInfo, OutPatientListModel::ColumnCount> columns = {{
     {"HOSTNAME", 3500, "HostName"},
     {"ER #", 3500, "ErNum"},
     {"REGISTRATION", 3500, "RegistrationType"},
+    {"DISCHARGE DATE", 2300, "DcrDate"},
+    {"DISPOSITION", 2600, "OPDStatus"},
 }};
 
 // A timestamp as "yyyy-MM-dd hh:mm:ss": SQLite hands the stored text, PostgreSQL a QDateTime. Done by
@@ -80,6 +82,19 @@ int compareTimes(const QString& a, const QString& b) {
 
 const QColor OutPatientListModel::incompleteVitalSignsColour = QColor(255, 128, 0);
 
+QString OutPatientListModel::disposition(const QString& opdStatus) {
+    const QString s = opdStatus.trimmed();
+    if (s == QLatin1String("E"))
+        return QStringLiteral("Consultation");
+    if (s == QLatin1String("D"))
+        return QStringLiteral("D.O.A / Natural Death");
+    if (s == QLatin1String("A"))
+        return QStringLiteral("For Admission");
+    if (s == QLatin1String("M"))
+        return QStringLiteral("DAMA/HAMA");
+    return {};
+}
+
 QString OutPatientListModel::header(int column) {
     return QString::fromLatin1(columns.at(static_cast<size_t>(column)).header);
 }
@@ -115,6 +130,12 @@ void OutPatientListModel::load(const db::ResultSet& result) {
             row.billing = timestampText(values.at(i));
             row.text[BillingDate] = listDateTime(row.billing);
         }
+        if (const int i = at[DischargeDate]; i >= 0) {
+            row.discharge = timestampText(values.at(i));
+            row.text[DischargeDate] = listDateTime(row.discharge);
+        }
+        // A visit not discharged has no disposition, whatever its status says.
+        row.text[Disposition] = row.discharge.isEmpty() ? QString() : disposition(row.text[Disposition]);
         rows.push_back(std::move(row));
     }
     beginResetModel();
@@ -184,6 +205,8 @@ void OutPatientListModel::sort(int column, Qt::SortOrder order) {
             return compareTimes(a.expiration, b.expiration);
         case BillingDate:
             return compareTimes(a.billing, b.billing);
+        case DischargeDate:
+            return compareTimes(a.discharge, b.discharge);
         default:
             return a.text[static_cast<size_t>(column)].compare(b.text[static_cast<size_t>(column)],
                                                                Qt::CaseInsensitive);

@@ -11,7 +11,7 @@
 
 namespace opd::registry {
 
-// The rows of the out-patient list: thirteen text columns, the consultation time behind them for
+// The rows of the out-patient list: thirteen text columns and the discharged list's two, the consultation time behind them for
 // ordering, and the orange colour of visits whose vital signs are incomplete.
 class OutPatientListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -30,6 +30,9 @@ class OutPatientListModel : public QAbstractTableModel {
         HostName,
         ErNum,
         Registration,
+        // The discharged list's: when the visit was discharged, and how (the patient category).
+        DischargeDate,
+        Disposition,
         ColumnCount
     };
 
@@ -40,6 +43,7 @@ class OutPatientListModel : public QAbstractTableModel {
         QString admDate;
         QString expiration;
         QString billing;
+        QString discharge;
     };
 
     static const QColor incompleteVitalSignsColour;
@@ -49,6 +53,10 @@ class OutPatientListModel : public QAbstractTableModel {
     static QString header(int column);
     // The column's width in twips; 0 keeps it hidden.
     static int widthTwips(int column);
+    // The discharged list's columns, shown only while it lists discharged visits.
+    static bool isDischargeColumn(int column) { return column == DischargeDate || column == Disposition; }
+    // The patient category a discharge recorded (OPDStatus), as the discharge entry names it.
+    static QString disposition(const QString& opdStatus);
 
     // Replaces the rows by a listing's result, in the order it came.
     void load(const db::ResultSet& rows);

@@ -111,7 +111,7 @@ const QStringList shownColumns =
                              QStringLiteral("ExpirationDate"),  QStringLiteral("OPDStatus"),
                              QStringLiteral("ServiceID1"),      QStringLiteral("UserID"),
                              QStringLiteral("HostName"),        QStringLiteral("ERNum"),
-                             QStringLiteral("RegistrationType")};
+                             QStringLiteral("RegistrationType"), QStringLiteral("DcrDate")};
 
 // One half's newest visits with the given columns of the visit.
 //

@@ -11,6 +11,7 @@
 #include "app/SettingsStore.h"
 #include "app/ui/GridEntry.h"
 #include "app/ui/MdiWindows.h"
+#include "charges/ChargedToday.h"
 #include "charges/ui/frmCharge.h"
 #include "charges/ui/frmChargeSlipNo.h"
 #include "db/procs/BuildFile.h"
@@ -343,6 +344,34 @@ class TestFrmChargeSave : public QObject {
         QCOMPARE(form->chargeLines().size(), 3);
         QVERIFY(form->isVisible());
         QVERIFY(saveButton(*form)->isEnabled()); // mend the quantity and save again
+    }
+
+    // The X-ray posted today is keyed again with the medicine: the clerk is asked about the X-ray alone,
+    // No (the default) posts nothing and keeps the lines, Yes posts the slip.
+    void examinationChargedTodayAsksFirst() {
+        auto first = open();
+        keySlip(*first);
+        saveButton(*first)->click();
+        QCOMPARE(count(QStringLiteral("radiology.tbRadioOutCharge")), 1);
+
+        auto form = open();
+        keySlip(*form);
+        messages.answer(ScriptedMessages::Answer::No);
+        saveButton(*form)->click();
+        const QString question = ChargedToday::question(QStringLiteral("CHEST PA"));
+        QCOMPARE(messages.texts(), QStringList{question});
+        QCOMPARE(messages.last().defaultAnswer, ScriptedMessages::Answer::No);
+        QCOMPARE(count(QStringLiteral("radiology.tbRadioOutCharge")), 1);
+        QCOMPARE(count(QStringLiteral("inventory.tbInvStockCard")), 1);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->chargeLines().size(), 3);
+
+        messages.answer(ScriptedMessages::Answer::Yes);
+        saveButton(*form)->click();
+        QCOMPARE(messages.texts(), (QStringList{question, question}));
+        QCOMPARE(count(QStringLiteral("radiology.tbRadioOutCharge")), 2);
+        QVERIFY(!form->isVisible());
+        QVERIFY(messages.unexpected.isEmpty());
     }
 
     void slipNumberDialog() {

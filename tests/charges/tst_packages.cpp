@@ -7,6 +7,7 @@
 #include "app/SiteSettings.h"
 #include "charges/Packages.h"
 #include "charges/ServiceAndDoctor.h"
+#include "app/ui/ColourLegend.h"
 #include "charges/ui/frmOPDPackage.h"
 
 #include <QPushButton>
@@ -175,6 +176,12 @@ class TestPackages : public QObject {
 
         itemsGrid->setCurrentCell(2, 1);
         QTest::keyClick(itemsGrid, Qt::Key_Space);
+        // The item left out is red, and the legend under the items says what red means.
+        QCOMPARE(itemsGrid->item(2, 1)->foreground().color(), QColor(Qt::red));
+        auto* legend = dialog.findChild<opd::app::ui::ColourLegend*>();
+        QVERIFY(legend && legend->isVisible());
+        QCOMPARE(legend->entries().first().colour, QColor(Qt::red));
+        QCOMPARE(legend->entries().first().meaning, QStringLiteral("Item left out of the package"));
         accept->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.Accepted.taken.size(), 2);

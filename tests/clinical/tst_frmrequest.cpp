@@ -141,7 +141,7 @@ class TestFrmRequest : public QObject {
         s.messages = &messages;
         s.user = user.get();
         s.cleared = [](const QString&, const QString&) { return false; };
-        s.searchDoctor = [](const QString& typed) -> std::optional<PickedDoctor> {
+        s.searchDoctor = [](const QString& typed, const QString&) -> std::optional<PickedDoctor> {
             if (typed == QLatin1String("D01"))
                 return PickedDoctor{QStringLiteral("D01"), QStringLiteral("JOSE"), QStringLiteral("SANTOS")};
             return std::nullopt;

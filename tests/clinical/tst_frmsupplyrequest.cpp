@@ -235,6 +235,54 @@ class TestFrmSupplyRequest : public QObject {
 
     // What the nurse's window opens on F6 and F7: the window of the desk for the visit, over the
     // program's own dosage list and the nurse who is logged in.
+    // Enter on an empty dosage box offers the whole dosage list of the code search; the dosage picked
+    // brings its quantity.
+    void emptyDosageOffersTheList() {
+        opd::app::MemorySettingsStore store;
+        opd::app::AppContext context(messages, store);
+        auto user = std::make_unique<opd::test::FakeCurrentUser>(db->url(), QStringLiteral("N7"));
+        user->showmain();
+        context.currentUser = std::move(user);
+        context.settings = settings;
+        QList<opd::components::CodeSearchRequest> offered;
+        QStringList shown;
+        auto search = std::make_shared<opd::components::clsCodeSearch>(
+            opd::components::clsCodeSearch::programIdentifier,
+            [&](const opd::components::CodeListing& codes, const opd::components::CodeSearchRequest& r)
+                -> std::optional<opd::components::CodeRecord> {
+                offered << r;
+                const auto rows = codes.list(r.kind, r.text, r.sectionId, 50);
+                for (const auto& row : rows)
+                    shown << row.ResultCode;
+                for (const auto& row : rows)
+                    if (row.ResultCode == QLatin1String("QID"))
+                        return row;
+                return std::nullopt;
+            });
+        search->InitConnection(context.connection());
+        context.modules.insert(QStringLiteral("CodeSearch"), search);
+
+        QString dosage, quantity;
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<frmSupplyRequest*>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            type(*form, QStringLiteral("100001"));
+            type(*form, QString()); // nothing typed: the list
+            dosage = form->grid().lines().cell(0, SupplyDosageColumn);
+            quantity = form->grid().lines().cell(0, SupplyQuantityColumn);
+            form->reject();
+        });
+        messages.answer(Messages::Answer::Ok); // "Are you sure to close this form?"
+        openSupplyRequest(nullptr, context, opd::test::orderVisit(), SupplyDesk::Pharmacy);
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(offered.first().kind, 16);
+        QCOMPARE(offered.first().text, QString());
+        QCOMPARE(shown.size(), 3); // every dosage
+        QCOMPARE(dosage, QStringLiteral("QID"));
+        QCOMPARE(quantity, QStringLiteral("4"));
+    }
+
     void openedForTheNursesVisit_data() {
         QTest::addColumn<SupplyDesk>("desk");
         QTest::addColumn<QString>("name");

@@ -33,6 +33,7 @@ class TestOrderSection : public QObject {
     QStringList printed;
     QStringList remarksAsked;
     QStringList entriesOpened; // the request entries opened: department|caption
+    QString doctorService; // the service the doctor list was asked to put first
     std::unique_ptr<OrderSection> section;
 
     opd::db::Connection& c() { return db->connection(); }
@@ -94,7 +95,8 @@ class TestOrderSection : public QObject {
         s.openRequestEntry = [this](OrderDesk&, const QString& dept, const QString& caption) {
             entriesOpened << dept + QLatin1Char('|') + caption;
         };
-        s.searchDoctor = [](const QString& typed) -> std::optional<PickedDoctor> {
+        s.searchDoctor = [this](const QString& typed, const QString& serviceId) -> std::optional<PickedDoctor> {
+            doctorService = serviceId;
             if (typed == QLatin1String("D01"))
                 return PickedDoctor{QStringLiteral("D01"), QStringLiteral("JOSE"), QStringLiteral("SANTOS")};
             return std::nullopt;
@@ -113,7 +115,9 @@ class TestOrderSection : public QObject {
         section->resize(1300, 700);
         section->show();
         QVERIFY(QTest::qWaitForWindowExposed(section.get()));
-        section->setVisit(opd::test::orderVisit());
+        OrderVisit visit = opd::test::orderVisit();
+        visit.serviceId = QStringLiteral("IM");
+        section->setVisit(visit);
     }
     void cleanup() {
         section.reset();
@@ -139,6 +143,7 @@ class TestOrderSection : public QObject {
         QSignalSpy saved(section.get(), &OrderSection::requestsSaved);
         saveWithDoctor(QStringLiteral("D01"));
         QCOMPARE(find<QLineEdit>("txtDoctor")->text(), QStringLiteral("DR. JOSE SANTOS"));
+        QCOMPARE(doctorService, QStringLiteral("IM")); // the visit's service's doctors are listed first
         QTest::mouseClick(find<QPushButton>("cmdOK"), Qt::LeftButton);
         QCOMPARE(user->validateCalls, 1);
         QCOMPARE(saved.count(), 1);
@@ -286,6 +291,74 @@ class TestOrderSection : public QObject {
                        {opd::test::orderVisitId})
                 .toString(),
             QStringLiteral("AP-19"));
+    }
+
+    // With the laboratory charged at once: an examination charged to the visit earlier today (at the
+    // charge entry) is charged again only when the nurse answers Yes; the save then names its slip.
+    void directChargeAsksThenNamesTheSlip() {
+        c().insertRow(QStringLiteral("patient_data.tbHospitalInfo"),
+                      {{QStringLiteral("HospitalID"), QStringLiteral("H")},
+                       {QStringLiteral("IsLBDirectCharging"), 1}});
+        const QVariantMap charged{{QStringLiteral("HospNum"), opd::test::orderHospNum},
+                                  {QStringLiteral("IDNum"), opd::test::orderVisitId},
+                                  {QStringLiteral("ItemID"), QStringLiteral("0012")},
+                                  {QStringLiteral("Amount"), 150},
+                                  {QStringLiteral("Quantity"), 1},
+                                  {QStringLiteral("TransDate"), c().serverNow()},
+                                  {QStringLiteral("RevenueID"), QStringLiteral("LB")},
+                                  {QStringLiteral("DRCR"), QStringLiteral("D")},
+                                  {QStringLiteral("RefNum"), QStringLiteral("C0")}};
+        c().insertRow(QStringLiteral("billing.tbBillOPDailyOut"), charged);
+        auto billed = [this] {
+            return c().scalar(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillOPDailyOut")).toInt();
+        };
+        click(find<QListWidget>("lstListLaboratory"), QStringLiteral("0012"));
+        click(find<QListWidget>("lstListXray"), QStringLiteral("0013"));
+        const QString question = opd::charges::ChargedToday::question(gridColumn(DescriptionColumn).first());
+        QVERIFY(question.startsWith(QStringLiteral("Complete blood count is already charged"),
+                                    Qt::CaseInsensitive));
+
+        messages.answer(Messages::Answer::No);
+        saveWithDoctor(QStringLiteral("D01"));
+        QTest::mouseClick(find<QPushButton>("cmdOK"), Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList{question});
+        QCOMPARE(messages.last().defaultAnswer, Messages::Answer::No);
+        QCOMPARE(logBookRows(), 0);
+        QCOMPARE(billed(), 1);
+        QCOMPARE(gridColumn(CodeColumn), (QStringList{QStringLiteral("0012"), QStringLiteral("0013")}));
+        QVERIFY(!find<QFrame>("pctRequestingDoctor")->isVisible());
+
+        messages.answer(Messages::Answer::Yes);
+        saveWithDoctor(QStringLiteral("D01"));
+        QTest::mouseClick(find<QPushButton>("cmdOK"), Qt::LeftButton);
+        QCOMPARE(logBookRows(), 2);
+        QCOMPARE(billed(), 2);
+        const QString slip = c().scalar(QStringLiteral("SELECT RefNum FROM billing.tbBillOPDailyOut WHERE "
+                                                       "RefNum <> 'C0'"))
+                                 .toString();
+        QVERIFY(!slip.isEmpty());
+        QCOMPARE(messages.texts(),
+                 (QStringList{question, question,
+                              QStringLiteral("The requests of LB were charged under ChargeSlip # ") + slip +
+                                  QLatin1Char('.')}));
+        QVERIFY(messages.unexpected.isEmpty());
+
+        // A charge of another day does not count, nor one taken back by its cancellation.
+        RequestSaving saving(c(), settings);
+        RequestSave again;
+        again.idNum = opd::test::orderVisitId;
+        OrderLine lab;
+        lab[DeptColumn] = QStringLiteral("LB");
+        lab[CodeColumn] = QStringLiteral("0012");
+        again.lines = {lab};
+        c().execute(QStringLiteral("UPDATE billing.tbBillOPDailyOut SET TransDate = ? WHERE RefNum = 'C0'"),
+                    {c().serverNow().addDays(-1)});
+        QCOMPARE(saving.chargedAgainToday(again).size(), 1); // the one the save charged
+        QVariantMap credit = charged;
+        credit[QStringLiteral("DRCR")] = QStringLiteral("C");
+        credit[QStringLiteral("RefNum")] = slip;
+        c().insertRow(QStringLiteral("billing.tbBillOPDailyOut"), credit);
+        QVERIFY(saving.chargedAgainToday(again).isEmpty());
     }
 
     void otherDepartmentsWaitForTheirWindows() {

@@ -118,6 +118,25 @@ class TestCodeSearchForm : public QObject {
         QCOMPARE(search->DoctorRecord().text(QStringLiteral("FirstName")), QStringLiteral("MARIA"));
     }
 
+    // The doctor list shows each doctor's specialty; with a service given, its doctors come first, and
+    // without one every doctor is by name.
+    void doctorsOfTheServiceFirst() {
+        db->connection().execute(QStringLiteral(
+            "UPDATE build_file.tbCoDoctor SET ServiceID = 'S02', Specialization = 'PEDIATRICIAN' WHERE DoctorID = 'D001'"));
+        QStringList byName, serviceFirst, headings, specialties;
+        searchWith(QStringLiteral("sant"), 1, [&](frmCodeSearch& d) { byName = column(d, 0); });
+        search->ServiceID = QStringLiteral("S02");
+        searchWith(QStringLiteral("sant"), 1, [&](frmCodeSearch& d) {
+            serviceFirst = column(d, 0);
+            for (int c = 0; c < grid(d)->columnCount(); ++c)
+                headings << grid(d)->horizontalHeaderItem(c)->text();
+            specialties = column(d, headings.indexOf(QStringLiteral("Specialization")));
+        });
+        QCOMPARE(byName, (QStringList{QStringLiteral("D002"), QStringLiteral("D001")}));
+        QCOMPARE(serviceFirst, (QStringList{QStringLiteral("D001"), QStringLiteral("D002")}));
+        QCOMPARE(specialties.first(), QStringLiteral("PEDIATRICIAN"));
+    }
+
     // Escape cancels: nothing picked, and the earlier pick is not handed back.
     void escapeCancels() {
         QVERIFY(search->SearchListing(QStringLiteral("LB01"), 18));

@@ -3,6 +3,7 @@
 #include "components/drugs/clsDrug.h"
 #include "components/drugs/frmListDrugs.h"
 #include "db/DbError.h"
+#include "db/procs/Inventory.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -258,6 +259,33 @@ class TestDrugs : public QObject {
         QCOMPARE(stockShown, QLocale::system().toString(2.0, 'f', 2)); // the bandage's stock at 20, not at 21
         QCOMPARE(priceShown, QLocale::system().toString(36.0, 'f', 2));
         QCOMPARE(picked, QStringLiteral("100001"));
+    }
+
+    // A word inside a name is found, the names that begin with it first; sizes follow in the order of
+    // their numbers, not of their digits.
+    void wordInsideANameAndSizesInNumberOrder() {
+        item("500010", "DISPOSABLE SYRINGE 10 ML", "SYRINGE", "S", 8, 10);
+        item("500011", "DISPOSABLE SYRINGE 1 ML", "SYRINGE", "S", 5, 6);
+        item("500012", "DISPOSABLE SYRINGE 100 ML", "SYRINGE", "S", 20, 24);
+        item("500013", "DISPOSABLE SYRINGE 3ML", "SYRINGE", "S", 6, 7);
+        item("500014", "SYRINGE PUMP SET", "SYRINGE", "S", 90, 99);
+        item("500015", "DISPOSABLE GLOVES", "GLOVES", "S", 2, 3);
+        for (const char* id : {"500010", "500011", "500012", "500013", "500014", "500015"})
+            stock(id, "21", 10);
+        clsListDrugs list(frmListDrugs::picker(messages));
+        QVERIFY(list.InitConnection(&c()));
+        QStringList listed;
+        const QString picked =
+            showWith(list, QStringLiteral("syri"), false, QStringLiteral("21"), [&](frmListDrugs& d) {
+                listed = codes(d);
+                QTest::keyClick(box(d), Qt::Key_Down); // the second row: the smallest syringe
+                QTest::keyClick(grid(d), Qt::Key_Return);
+            });
+        QVERIFY(listOpened);
+        QCOMPARE(listed, (QStringList{"500014", "500011", "500013", "500010", "500012"}));
+        QCOMPARE(picked, QStringLiteral("500011"));
+        QCOMPARE(opd::db::inventory::naturalKey(QStringLiteral("syringe 007 ml")),
+                 opd::db::inventory::naturalKey(QStringLiteral("SYRINGE 7 ML")));
     }
 
     // The generic list is by generic name; Escape picks nothing.

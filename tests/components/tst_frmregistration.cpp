@@ -324,6 +324,89 @@ class TestFrmRegistration : public QObject {
         QVERIFY(messages.texts().first().startsWith(QLatin1String("Registered: ")));
     }
 
+    // The doctor boxes name each doctor's specialty, and list the doctors of the chosen service first.
+    void doctorsShowSpecialtyAndTheServicesFirst() {
+        auto& c = db->connection();
+        c.execute(QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('PED', 'PEDIATRICS')"));
+        c.execute(QStringLiteral(
+            "INSERT INTO build_file.tbCoDoctor (DoctorID, LastName, FirstName, Specialization, ServiceID) VALUES "
+            "('D2', 'ABAD', 'ANA', 'PEDIATRICIAN', 'PED'), ('D3', 'CRUZ', 'BEN', 'INTERNIST', 'IM')"));
+        frmRegistration screen(c, messages, {});
+        auto* doctor = child<QComboBox>(&screen, "cboDoctor_1");
+        const auto doctors = [doctor] {
+            QStringList texts;
+            for (int i = 1; i < doctor->count(); ++i)
+                texts << doctor->itemText(i);
+            return texts;
+        };
+        QCOMPARE(doctors(), (QStringList{"ABAD, ANA - PEDIATRICIAN", "CRUZ, BEN - INTERNIST", "REYES, JOSE  (RM 204)"}));
+        doctor->setCurrentIndex(doctor->findData(QStringLiteral("D1")));
+        auto* service = child<QComboBox>(&screen, "cboService_0");
+        service->setCurrentIndex(service->findData(QStringLiteral("IM")));
+        QCOMPARE(doctors(), (QStringList{"CRUZ, BEN - INTERNIST", "ABAD, ANA - PEDIATRICIAN", "REYES, JOSE  (RM 204)"}));
+        QCOMPARE(doctor->currentData().toString(), QStringLiteral("D1")); // what was chosen stays chosen
+        service->setCurrentIndex(service->findData(QStringLiteral("PED")));
+        QCOMPARE(doctors().first(), QStringLiteral("ABAD, ANA - PEDIATRICIAN"));
+        QCOMPARE(doctor->currentData().toString(), QStringLiteral("D1"));
+    }
+
+    // A known patient's new visit: the last visit's services and doctors are offered, and a visit of an
+    // earlier day still open is told; a revoked visit offers nothing, a discharged one is not told.
+    void followUpOffersTheLastVisitAndTellsAnOpenOne() {
+        auto& c = db->connection();
+        c.execute(QStringLiteral("INSERT INTO build_file.tbCoService (ServiceID, Service) VALUES ('PED', 'PEDIATRICS')"));
+        c.execute(QStringLiteral("INSERT INTO build_file.tbCoDoctor (DoctorID, LastName, FirstName, ServiceID) VALUES "
+                                 "('D2', 'ABAD', 'ANA', 'PED')"));
+        c.execute(QStringLiteral("INSERT INTO patient_data.tbMaster (HospNum, LastName, FirstName, Sex, BirthDate) "
+                                 "VALUES ('H9', 'LUNA', 'ROSA', 'F', '1990-05-01 00:00:00')"));
+        const QDateTime now = c.serverNow();
+        const auto visit = [&c](const char* id, const QDateTime& at, const char* service, const char* doctor,
+                                const QVariant& discharged, const char* status) {
+            c.insertRow(QStringLiteral("patient_data.tbOutPatient"),
+                        {{QStringLiteral("IDNum"), QLatin1String(id)},
+                         {QStringLiteral("HospNum"), QStringLiteral("H9")},
+                         {QStringLiteral("AdmDate"), at},
+                         {QStringLiteral("ServiceID1"), QLatin1String(service)},
+                         {QStringLiteral("DoctorID1"), QLatin1String(doctor)},
+                         {QStringLiteral("DcrDate"), discharged},
+                         {QStringLiteral("OPDStatus"), QLatin1String(status)}});
+        };
+        visit("OLD1", now.addDays(-9), "IM", "D1", now.addDays(-9), "E");
+        visit("OLD2", now.addDays(-2), "PED", "D2", QVariant(), "A");
+        const auto open = [&] {
+            messages = ScriptedMessages();
+            frmRegistration::Setup setup;
+            setup.hospNum = QStringLiteral("H9");
+            return std::make_unique<frmRegistration>(c, messages, setup);
+        };
+        auto screen = open();
+        const QString told = frmRegistration::olderOpenVisitMessage(
+            QStringLiteral("H9"), {QStringLiteral("OLD2"), now.addDays(-2)});
+        QVERIFY(told.contains(QLatin1String("OLD2")));
+        QCOMPARE(messages.texts(), QStringList{told});
+        QVERIFY(child<QLabel>(screen.get(), "lblHospNum")->text().contains(told));
+        QCOMPARE(child<QComboBox>(screen.get(), "cboService_0")->currentData().toString(), QStringLiteral("PED"));
+        QCOMPARE(child<QComboBox>(screen.get(), "cboDoctor_0")->currentData().toString(), QStringLiteral("D2"));
+        child<QPushButton>(screen.get(), "cmdSave")->click();
+        QVERIFY(screen->result().has_value());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT ServiceID1 || DoctorID1 FROM patient_data.tbOutPatient WHERE IDNum = ?"),
+                          {screen->result()->idNum})
+                     .toString(),
+                 QStringLiteral("PEDD2"));
+
+        // Both later visits revoked and the old one discharged: the discharged visit's choices, nothing told.
+        c.execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET OPDStatus = 'R' WHERE IDNum <> 'OLD1'"));
+        screen = open();
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(child<QComboBox>(screen.get(), "cboService_0")->currentData().toString(), QStringLiteral("IM"));
+        QCOMPARE(child<QComboBox>(screen.get(), "cboDoctor_0")->currentData().toString(), QStringLiteral("D1"));
+        // A screen closed untouched asks nothing: what was offered is not what the clerk typed.
+        screen->show();
+        QTest::keyClick(screen.get(), Qt::Key_Escape);
+        QVERIFY(!screen->isVisible());
+        QVERIFY(messages.shown.isEmpty());
+    }
+
     // Leaving a service or doctor box with part of a name takes the match; a text that matches nothing
     // is said at once.
     void codeBoxesSettleOnLeaving_data() {

@@ -4,6 +4,7 @@
 #include "ScriptedMessages.h"
 #include "TestDatabase.h"
 #include "app/SettingsStore.h"
+#include "app/ui/ColourLegend.h"
 #include "db/Connection.h"
 #include "main/frmMain.h"
 #include "registry/PatientPhotos.h"
@@ -102,7 +103,9 @@ class TestFrmSearchOPD : public QObject {
             QStringLiteral("V2"), QStringLiteral("H2"), at(2024, 12, 31, 22),
             {{QStringLiteral("ServiceID1"), QStringLiteral("S2")}, {QStringLiteral("AccountNum"), "CO1"}});
         f.visit(QStringLiteral("V3"), QStringLiteral("H2"), at(2024, 12, 1, 8),
-                {{QStringLiteral("DcrDate"), at(2024, 12, 1, 10)}, {QStringLiteral("AccountNum"), "CO1"}});
+                {{QStringLiteral("DcrDate"), at(2024, 12, 1, 10)},
+                 {QStringLiteral("AccountNum"), "CO1"},
+                 {QStringLiteral("OPDStatus"), QStringLiteral("E")}});
         f.vitalSigns(QStringLiteral("V1"), false);
         f.vitalSigns(QStringLiteral("V2"), true);
     }
@@ -309,6 +312,14 @@ class TestFrmSearchOPD : public QObject {
         QTest::mouseClick(child<QPushButton>(*form, "Command2"), Qt::LeftButton);
         QCOMPARE(listed(*form), QStringList{"V3"});
         QCOMPARE(form->ReportType, QStringLiteral("D"));
+        // The discharged list tells when and how each visit was discharged.
+        for (const int column : {OutPatientListModel::DischargeDate, OutPatientListModel::Disposition})
+            QVERIFY(!list(*form)->isColumnHidden(column));
+        QCOMPARE(form->model().headerData(OutPatientListModel::DischargeDate, Qt::Horizontal).toString(),
+                 QStringLiteral("DISCHARGE DATE"));
+        QCOMPARE(form->model().row(0).text[OutPatientListModel::DischargeDate],
+                 QStringLiteral("12/01/2024 10:00AM"));
+        QCOMPARE(form->model().row(0).text[OutPatientListModel::Disposition], QStringLiteral("Consultation"));
 
         child<QCheckBox>(*form, "chkReportDate")->click();
         QVERIFY(!child<QWidget>(*form, "chkPeriod")->isHidden());
@@ -329,6 +340,7 @@ class TestFrmSearchOPD : public QObject {
         QVERIFY(!child<QCheckBox>(*form, "chkPeriod")->isChecked());
         QCOMPARE(child<QLineEdit>(*form, "txtAdmDateEnd")->text(), QString());
         discharged->click();
+        QVERIFY(list(*form)->isColumnHidden(OutPatientListModel::DischargeDate));
         QVERIFY(!menus.requested.value(QStringLiteral("mnuReceivableCharges")));
         QVERIFY(child<QWidget>(*form, "lblReg")->isHidden());
         QVERIFY(child<QWidget>(*form, "chkReportDate")->isHidden());
@@ -361,6 +373,12 @@ class TestFrmSearchOPD : public QObject {
         QVERIFY(form->model().hasIncompleteVitalSigns(incomplete));
         const QVariant colour = form->model().data(form->model().index(incomplete, 2), Qt::ForegroundRole);
         QCOMPARE(colour == QVariant(QColor(255, 128, 0)), coloured);
+        // The colour is explained beside the list whenever rows are coloured.
+        auto* legend = child<opd::app::ui::ColourLegend>(*form, QStringLiteral("lblLegend"));
+        QCOMPARE(legend->isVisible(), coloured);
+        QCOMPARE(legend->entries().size(), 1);
+        QCOMPARE(legend->entries().first().colour, QColor(255, 128, 0));
+        QCOMPARE(legend->entries().first().meaning, QStringLiteral("Incomplete vital signs"));
     }
 
     void panelRights_data() {

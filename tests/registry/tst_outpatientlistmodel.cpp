@@ -41,14 +41,14 @@ class TestOutPatientListModel : public QObject {
     void headersAndWidths() {
         OutPatientListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(model.columnCount(), 13);
+        QCOMPARE(model.columnCount(), 15);
         QStringList headers;
         for (int c = 0; c < model.columnCount(); ++c)
             headers << model.headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers,
                  (QStringList{"HOSPITAL #", "OUTPATIENT #", "PATIENT NAME", "CONSULTATION DATE", "EXPIRATION",
                               "BILLING DATE", "FILE NUM", "SERVICE", "COMPLETEVITALSIGNS", "REGISTERED BY",
-                              "HOSTNAME", "ER #", "REGISTRATION"}));
+                              "HOSTNAME", "ER #", "REGISTRATION", "DISCHARGE DATE", "DISPOSITION"}));
         QCOMPARE(OutPatientListModel::widthTwips(OutPatientListModel::CompleteVitalSigns), 0);
         QCOMPARE(OutPatientListModel::widthTwips(OutPatientListModel::ConsultationDate), 2300);
         model.load(listing({{"V1", "2025-01-02 09:05:00", "2025-01-02 17:30:00", "1", "SURGERY"}}));

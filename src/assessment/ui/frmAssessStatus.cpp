@@ -4,6 +4,7 @@
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
 #include "app/RevalidateUser.h"
+#include "app/ui/ColourLegend.h"
 #include "app/ui/KeyFilterEventFilter.h"
 #include "assessment/AssessmentSlip.h"
 #include "db/DbError.h"
@@ -303,11 +304,10 @@ frmCashCM::frmCashCM(app::AppContext& context, db::Connection& connection,
     reference->setObjectName(QStringLiteral("lblPatient_1"));
     auto* guideline =
         new QLabel(QStringLiteral("Guideline: Click on the item to Select/Unselect........."), this);
-    auto* legend =
-        new QLabel(QStringLiteral("<span style='color:#008000'>&#9632; Selected Item</span> &nbsp; "
-                                  "<span style='color:#ff0000'>&#9632; Processed CM by Cashier</span> "
-                                  "&nbsp; <span style='color:#c0c000'>&#9632; Pending CM</span>"),
-                   this);
+    auto* legend = new app::ui::ColourLegend({{QColor(0x00, 0x80, 0x00), QStringLiteral("Selected Item")},
+                                              {QColor(0xff, 0, 0), QStringLiteral("Processed CM by Cashier")},
+                                              {QColor(0xc0, 0xc0, 0x00), QStringLiteral("Pending CM")}},
+                                             app::ui::ColourLegend::Kind::Text, this);
     mshFlexCashCM_ =
         table(this, "mshFlexCashCM",
               {QString(), QStringLiteral("Code"), QStringLiteral("Dept."), QStringLiteral("Description"),

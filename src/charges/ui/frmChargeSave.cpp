@@ -6,6 +6,8 @@
 #include "app/RevalidateUser.h"
 #include "app/ui/GridEntry.h"
 #include "charges/ChargeSlipPrint.h"
+#include "charges/ChargedToday.h"
+#include "db/Connection.h"
 #include "frmCharge.h"
 #include "reports/ReportError.h"
 #include "reports/ReportSession.h"
@@ -94,6 +96,19 @@ bool frmCharge::SaveCharges(ChargePosting& posting, const std::optional<QString>
         mshflexEntry_->setFocus();
         return false;
     }
+    // An examination that already stands charged to the visit today is posted again only when the
+    // clerk says so.
+    QList<ExamCharge> exams;
+    for (const ChargeLine& line : lines)
+        if (line.isComplete())
+            exams << ExamCharge{line.revenueId(), line.itemId(), line[DescriptionColumn]};
+    for (const ExamCharge& exam :
+         ChargedToday::alreadyCharged(connection_, visit_->idNum, connection_.serverNow().date(), exams))
+        if (!context_.messages.confirm(ChargedToday::question(exam.description), ChargedToday::caption,
+                                       app::Messages::Icon::Question, app::Messages::Answer::No)) {
+            mshflexEntry_->setFocus();
+            return false;
+        }
     PostingInput in;
     in.header.hospNum = visit_->hospNum;
     in.header.idNum = visit_->idNum;

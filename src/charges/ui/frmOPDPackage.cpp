@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/SiteSettings.h"
+#include "app/ui/ColourLegend.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -71,6 +72,11 @@ frmOPDPackage::frmOPDPackage(db::Connection& connection, const app::SiteSettings
     right->addWidget(lblInfo0_);
     right->addWidget(lblInfo1_);
     right->addWidget(mshflexPackageItems_, 1);
+    // Items can be left out only where the site allows it; they are then shown red.
+    auto* legend = new app::ui::ColourLegend({{QColor(Qt::red), QStringLiteral("Item left out of the package")}},
+                                             app::ui::ColourLegend::Kind::Text, this);
+    legend->setVisible(settings_.isAllowSelectionOnItemPackage);
+    right->addWidget(legend);
     auto* top = new QHBoxLayout;
     top->addLayout(left, 2);
     top->addLayout(right, 3);

@@ -417,7 +417,7 @@ void OrderSection::txtDoctorID_Enter() {
     std::optional<PickedDoctor> doctor;
     try {
         if (services_.searchDoctor)
-            doctor = services_.searchDoctor(typed);
+            doctor = services_.searchDoctor(typed, picking_->visit().serviceId);
     } catch (const std::exception& e) {
         services_.messages->applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmFinal"),
                                              QStringLiteral("txtDoctorID_KeyPress"), 0);
@@ -480,9 +480,26 @@ void OrderSection::cmdOK_Click() {
     save.dialysisCode = lastRemarks_.dialysis;
     save.approvalNumber = approval;
 
-    cmdSave_->setEnabled(false);
+    // An examination the site charges at once that already stands charged to the visit today is
+    // charged again only when the nurse says so.
     try {
-        saving_->SaveRequest(save);
+        for (const charges::ExamCharge& exam : saving_->chargedAgainToday(save))
+            if (!m.confirm(charges::ChargedToday::question(exam.description), charges::ChargedToday::caption,
+                           app::Messages::Icon::Question, app::Messages::Answer::No)) {
+                hideDoctorPanel();
+                mshflexOrders_->setFocus();
+                return;
+            }
+    } catch (const std::exception& e) {
+        m.applicationError(QString::fromUtf8(e.what()), QStringLiteral("frmFinal"),
+                           QStringLiteral("SaveRequest"), 0);
+        return;
+    }
+
+    cmdSave_->setEnabled(false);
+    SavedRequests saved;
+    try {
+        saved = saving_->SaveRequest(save);
     } catch (const RequestRefused& e) {
         cmdSave_->setEnabled(true);
         hideDoctorPanel();
@@ -500,6 +517,8 @@ void OrderSection::cmdOK_Click() {
     LoadExamLists();
     cmdSave_->setEnabled(true);
     lstListLaboratory_->setFocus();
+    if (const QString charged = RequestSaving::chargedMessage(saved); !charged.isEmpty())
+        m.information(charged);
     try {
         if (services_.printRequestList)
             services_.printRequestList(visit.idNum);

@@ -44,7 +44,8 @@ struct OrderSectionServices {
     components::CurrentUser* user = nullptr;
     QString stationCode = QStringLiteral("OPD");
     OrderPicking::ClearanceCheck cleared;
-    std::function<std::optional<PickedDoctor>(const QString& typed)> searchDoctor;
+    // The requesting doctor for a typed code or name; the doctors of the visit's service come first.
+    std::function<std::optional<PickedDoctor>(const QString& typed, const QString& serviceId)> searchDoctor;
     std::function<std::optional<QString>(const QString& current)> askApprovalNumber; // nothing: cancelled
     std::function<OrderRemarks(const QString& idNum, const QString& examId, const QString& deptId)>
         askRemarks;

@@ -21,12 +21,15 @@ OrderSectionServices OrderSectionServices::fromContext(app::AppContext& context,
     s.stationCode = context.globals.StationCode;
     s.cleared = std::move(cleared);
     app::AppContext* ctx = &context;
-    s.searchDoctor = [ctx](const QString& typed) -> std::optional<PickedDoctor> {
+    s.searchDoctor = [ctx](const QString& typed, const QString& serviceId) -> std::optional<PickedDoctor> {
         auto* search = qobject_cast<components::clsCodeSearch*>(ctx->module(QStringLiteral("CodeSearch2")));
         if (!search)
             return std::nullopt;
         search->SearchMode = true;
-        if (!search->SearchListing(typed, 1))
+        search->ServiceID = serviceId;
+        const bool picked = search->SearchListing(typed, 1);
+        search->ServiceID.clear(); // the module is shared: the next list is by name alone
+        if (!picked)
             return std::nullopt;
         const components::CodeRecord& r = search->DoctorRecord();
         return PickedDoctor{r.ResultCode, r.text(QStringLiteral("FirstName")),

@@ -163,8 +163,8 @@ std::optional<CodeRecord> CodeListing::find(int kind, const QString& code, const
     return found.first();
 }
 
-QList<CodeRecord> CodeListing::list(int kind, const QString& text, const QString& sectionId,
-                                    int limit) const {
+QList<CodeRecord> CodeListing::list(int kind, const QString& text, const QString& sectionId, int limit,
+                                    const QString& firstService) const {
     requireKind(kind);
     const PlainList* l = plainList(kind);
     if (!l)
@@ -180,14 +180,20 @@ QList<CodeRecord> CodeListing::list(int kind, const QString& text, const QString
         conditions << QStringLiteral("substr(UPPER(%1), 1, ?) = ?").arg(name);
         params << int(prefix.size()) << prefix;
     }
+    // The doctors of the visit's service before the others (the doctor list is a few hundred rows).
+    QString first;
+    if (kind == 1 && !firstService.trimmed().isEmpty()) {
+        first = QStringLiteral("CASE WHEN ServiceID = ? THEN 0 ELSE 1 END, ");
+        params << firstService.trimmed();
+    }
     params << std::max(limit, 0);
     const QString where = conditions.isEmpty()
                               ? QString()
                               : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     return records(
-        connection_.query(QStringLiteral("SELECT %1 AS ResultCode, %2 FROM %3%4 ORDER BY %5, %1 LIMIT ?")
+        connection_.query(QStringLiteral("SELECT %1 AS ResultCode, %2 FROM %3%4 ORDER BY %6%5, %1 LIMIT ?")
                               .arg(QLatin1String(l->code), QLatin1String(l->columns), QLatin1String(l->table),
-                                   where, db::catalogue::nameKey(d, name)),
+                                   where, db::catalogue::nameKey(d, name), first),
                           params));
 }
 

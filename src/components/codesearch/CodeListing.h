@@ -46,8 +46,10 @@ class CodeListing {
     // sectionId narrows the kinds that keep a department. Throws DbError for an unknown kind.
     std::optional<CodeRecord> find(int kind, const QString& code, const QString& sectionId = {}) const;
     // The rows whose name begins with the trimmed text (every row for an empty text), by name, at most
-    // limit of them. Throws DbError for an unknown kind.
-    QList<CodeRecord> list(int kind, const QString& text, const QString& sectionId, int limit) const;
+    // limit of them; in the doctor list (1) the doctors of firstService come first. Throws DbError for an
+    // unknown kind.
+    QList<CodeRecord> list(int kind, const QString& text, const QString& sectionId, int limit,
+                           const QString& firstService = {}) const;
     // Whether any row's name begins with the text.
     bool anyBeginsWith(int kind, const QString& text, const QString& sectionId = {}) const {
         return !list(kind, text, sectionId, 1).isEmpty();

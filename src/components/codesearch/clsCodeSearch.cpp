@@ -38,7 +38,7 @@ bool clsCodeSearch::SearchListing(const QString& value, int kind) {
     const QString section = k->narrowsBySection ? OtherSectionID.trimmed() : QString();
     std::optional<CodeRecord> found = codes.find(kind, value, section);
     if (!found && SearchMode && picker_ && codes.anyBeginsWith(kind, value, section))
-        found = picker_(codes, CodeSearchRequest{kind, value.trimmed(), section});
+        found = picker_(codes, CodeSearchRequest{kind, value.trimmed(), section, ServiceID.trimmed()});
     if (!found)
         return false;
     pickedKind_ = kind;

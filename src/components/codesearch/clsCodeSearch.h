@@ -16,6 +16,7 @@ struct CodeSearchRequest {
     int kind = 0;
     QString text;
     QString sectionId;
+    QString serviceId; // the doctor list shows this service's doctors first
 };
 
 // The code search module: finds a code of one of the code lists for a typed value, through a pick list
@@ -32,6 +33,7 @@ class clsCodeSearch : public Component {
     Q_OBJECT
     Q_PROPERTY(bool SearchMode MEMBER SearchMode)
     Q_PROPERTY(QString OtherSectionID MEMBER OtherSectionID)
+    Q_PROPERTY(QString ServiceID MEMBER ServiceID)
     Q_PROPERTY(bool Cancelled READ cancelled)
   public:
     static const QString programIdentifier; // "CodeSearchForm.clsCodeSearch"
@@ -50,6 +52,8 @@ class clsCodeSearch : public Component {
     bool SearchMode = true;
     // The department whose rows the other-revenue (21) and respiratory (25) lists keep; empty: all.
     QString OtherSectionID;
+    // The service whose doctors the doctor list (1) shows first; empty: every doctor by name.
+    QString ServiceID;
 
     // True when a row was picked. Unknown kinds and database failures throw.
     bool SearchListing(const QString& value, int kind);

@@ -41,7 +41,7 @@ frmCodeSearch::frmCodeSearch(const CodeListing& listing, const CodeSearchRequest
 }
 
 QList<QStringList> frmCodeSearch::rowsFor(const QString& text, int limit) {
-    rows_ = listing_.list(kind_.number, text, request_.sectionId, limit);
+    rows_ = listing_.list(kind_.number, text, request_.sectionId, limit, request_.serviceId);
     QList<QStringList> cells;
     for (const CodeRecord& r : rows_) {
         QStringList line{r.ResultCode};

@@ -71,8 +71,8 @@ RegistrationService::CodeLists RegistrationService::loadCodeLists() const {
         lists.services << Code{
             row.text(QStringLiteral("ServiceID")), row.text(QStringLiteral("Service")), {}, {}, {}};
     for (const auto row : connection_.query(QStringLiteral(
-             "SELECT DoctorID, LastName, FirstName, MiddleName, DrClinic FROM build_file.tbCoDoctor"
-             " WHERE Status = 'A' ORDER BY LastName, FirstName")))
+             "SELECT DoctorID, LastName, FirstName, MiddleName, DrClinic, Specialization, ServiceID"
+             " FROM build_file.tbCoDoctor WHERE Status = 'A' ORDER BY LastName, FirstName")))
         lists.doctors << Code{row.text(QStringLiteral("DoctorID")),
                               (row.text(QStringLiteral("LastName")) + QStringLiteral(", ") +
                                row.text(QStringLiteral("FirstName")) + QLatin1Char(' ') +
@@ -80,7 +80,9 @@ RegistrationService::CodeLists RegistrationService::loadCodeLists() const {
                                   .simplified(),
                               row.text(QStringLiteral("DrClinic")),
                               {},
-                              {}};
+                              {},
+                              row.text(QStringLiteral("Specialization")).simplified(),
+                              row.text(QStringLiteral("ServiceID")).trimmed()};
     for (const auto row :
          connection_.query(QStringLiteral("SELECT Town, Province, COALESCE(ZipCode, '') AS ZipCode FROM "
                                           "build_file.tbCoAddress ORDER BY Town, Province")))
@@ -385,6 +387,30 @@ RegistrationService::openVisitToday(const QString& hospNum) const {
         return std::nullopt;
     return OpenVisit{rows.first().text(QStringLiteral("IDNum")),
                      rows.first().dateTime(QStringLiteral("AdmDate"))};
+}
+
+std::optional<RegistrationService::OpenVisit>
+RegistrationService::olderOpenVisit(const QString& hospNum) const {
+    const QDate today = connection_.serverNow().date();
+    const auto rows = connection_.query(
+        QStringLiteral(
+            "SELECT IDNum, AdmDate FROM patient_data.tbOutPatient WHERE HospNum = ? AND DcrDate IS NULL"
+            " AND OPDStatus <> 'R' AND AdmDate < ? ORDER BY AdmDate DESC, IDNum DESC LIMIT 1"),
+        {hospNum.trimmed(), QDateTime(today, QTime(0, 0))});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return OpenVisit{rows.first().text(QStringLiteral("IDNum")),
+                     rows.first().dateTime(QStringLiteral("AdmDate"))};
+}
+
+std::optional<VisitRecord> RegistrationService::lastVisit(const QString& hospNum) const {
+    const QVariant idNum = connection_.scalar(
+        QStringLiteral("SELECT IDNum FROM patient_data.tbOutPatient WHERE HospNum = ? AND OPDStatus <> 'R'"
+                       " ORDER BY AdmDate DESC, IDNum DESC LIMIT 1"),
+        {hospNum.trimmed()});
+    if (idNum.isNull() || idNum.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return loadVisit(idNum.toString());
 }
 
 std::optional<PatientRecord> RegistrationService::loadPatient(const QString& hospNum) const {

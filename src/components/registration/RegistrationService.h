@@ -76,6 +76,8 @@ class RegistrationService {
         QString extra; // doctors: the clinic room; addresses: the zip code; accounts: "HMO" or "COMPANY"
         QString town;
         QString province;
+        QString specialty = {}; // doctors: the specialty
+        QString serviceId = {}; // doctors: the service the doctor belongs to
     };
     struct CodeLists {
         QList<Code> registrationTypes; // in the order of their codes
@@ -105,6 +107,10 @@ class RegistrationService {
         QDateTime admDate;
     };
     std::optional<OpenVisit> openVisitToday(const QString& hospNum) const;
+    // The patient's newest visit of an earlier day that is neither discharged nor revoked.
+    std::optional<OpenVisit> olderOpenVisit(const QString& hospNum) const;
+    // The patient's newest visit that was not revoked: a follow-up is offered its services and doctors.
+    std::optional<VisitRecord> lastVisit(const QString& hospNum) const;
 
     std::optional<PatientRecord> loadPatient(const QString& hospNum) const;
     std::optional<VisitRecord> loadVisit(const QString& idNum) const;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace opd::components {
@@ -122,6 +123,15 @@ frmRegistration::frmRegistration(db::Connection& connection, app::Messages& mess
     if (isEdit()) {
         if (const auto v = service_.loadVisit(setup_.idNum))
             showVisit(*v);
+    } else if (loadedPatient_) {
+        // A follow-up: the services and doctors of the last visit are offered, and a visit of an
+        // earlier day that was never discharged is told.
+        offerLastVisit();
+        if (const auto open = service_.olderOpenVisit(setup_.hospNum)) {
+            const QString told = olderOpenVisitMessage(setup_.hospNum, *open);
+            lblHospNum_->setText(lblHospNum_->text() + QLatin1Char('\n') + told);
+            messages_.information(told, QStringLiteral("Registration"));
+        }
     }
     updateAge();
     updateAccount();
@@ -279,12 +289,9 @@ void frmRegistration::fillCodes() {
         for (const auto& service : codes_.services)
             box->addItem(service.name, service.code);
     }
-    for (QComboBox* box : cboDoctor_) {
-        box->addItem(QString(), QString());
-        for (const auto& doctor : codes_.doctors)
-            box->addItem(doctor.extra.isEmpty() ? doctor.name : doctor.name + QStringLiteral("  (") + doctor.extra + QLatin1Char(')'),
-                         doctor.code);
-    }
+    orderDoctors();
+    for (QComboBox* box : cboService_)
+        connect(box, &QComboBox::currentIndexChanged, this, &frmRegistration::orderDoctors);
     cboAddress_->addItem(QString(), -1);
     for (int i = 0; i < codes_.addresses.size(); ++i) {
         const auto& a = codes_.addresses[i];
@@ -301,6 +308,57 @@ void frmRegistration::fillCodes() {
         codeBoxOfPopup_.insert(box->completer()->popup(), box);
     for (auto it = codeBoxOfPopup_.cbegin(); it != codeBoxOfPopup_.cend(); ++it)
         it.key()->installEventFilter(this);
+}
+
+QString frmRegistration::doctorText(const RegistrationService::Code& doctor) {
+    QString text = doctor.name;
+    if (!doctor.specialty.isEmpty())
+        text += QStringLiteral(" - ") + doctor.specialty;
+    if (!doctor.extra.isEmpty())
+        text += QStringLiteral("  (") + doctor.extra + QLatin1Char(')');
+    return text;
+}
+
+void frmRegistration::orderDoctors() {
+    // The doctors of the services chosen come first, service by service; then everyone else.
+    QStringList services;
+    for (const QComboBox* box : cboService_)
+        if (const QString code = box->currentIndex() > 0 ? box->currentData().toString() : QString();
+            !code.isEmpty() && !services.contains(code))
+            services << code;
+    QList<const RegistrationService::Code*> ordered;
+    for (const QString& service : services)
+        for (const auto& doctor : codes_.doctors)
+            if (doctor.serviceId == service)
+                ordered << &doctor;
+    for (const auto& doctor : codes_.doctors)
+        if (!services.contains(doctor.serviceId))
+            ordered << &doctor;
+    for (QComboBox* box : cboDoctor_) {
+        const QString chosen = box->currentIndex() > 0 ? box->currentData().toString() : QString();
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItem(QString(), QString());
+        for (const auto* doctor : ordered)
+            box->addItem(doctorText(*doctor), doctor->code);
+        choose(box, chosen);
+    }
+}
+
+void frmRegistration::offerLastVisit() {
+    const auto last = service_.lastVisit(setup_.hospNum);
+    if (!last)
+        return;
+    for (int i = 0; i < RegistrationService::maxServices; ++i)
+        choose(cboService_[i], last->serviceIds.value(i));
+    for (int i = 0; i < RegistrationService::maxDoctors; ++i)
+        choose(cboDoctor_[i], last->doctorIds.value(i));
+}
+
+QString frmRegistration::olderOpenVisitMessage(const QString& hospNum, const RegistrationService::OpenVisit& open) {
+    return QStringLiteral("Hospital # %1 still has an open visit of an earlier day: Admission # %2, registered "
+                          "%3. It was never discharged.")
+        .arg(hospNum, open.idNum, open.admDate.toString(QStringLiteral("MM/dd/yyyy h:mm AP")));
 }
 
 void frmRegistration::updateAccount() {

@@ -44,12 +44,20 @@ class frmRegistration : public QDialog {
     static const QString discardQuestion;
     // The confirmation of a new visit.
     static QString registeredMessage(const QString& hospNum, const QString& idNum);
+    // A doctor as the doctor boxes list him: name, specialty and clinic room.
+    static QString doctorText(const RegistrationService::Code& doctor);
+    // What the clerk is told of a visit of an earlier day that is still open.
+    static QString olderOpenVisitMessage(const QString& hospNum, const RegistrationService::OpenVisit& open);
 
   private:
     QString opened_; // what the boxes held when the window opened
     void buildPatientFrame(QWidget* frame);
     void buildVisitFrame(QWidget* frame);
     void fillCodes();
+    // Fills the doctor boxes, the doctors of the chosen services first, keeping what each box chose.
+    void orderDoctors();
+    // A known patient's new visit: the services and doctors of his last visit.
+    void offerLastVisit();
     void showPatient(const PatientRecord& p);
     void showVisit(const VisitRecord& v);
     PatientRecord patientEntries() const;

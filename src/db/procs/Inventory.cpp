@@ -5,6 +5,8 @@
 #include "Catalogue.h"
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace opd::db::inventory {
 
@@ -25,6 +27,31 @@ ResultSet SearchDrug(Connection& c, const QString& code, const QString& location
                    {locationId.trimmed(), code.trimmed().toUpper()});
 }
 
+QString naturalKey(const QString& name) {
+    // Digit runs become fixed-width numbers (leading zeros dropped, padded to 20), so that text order is
+    // number order.
+    const QString upper = name.trimmed().toUpper();
+    QString key;
+    key.reserve(upper.size() + 16);
+    for (qsizetype i = 0; i < upper.size();) {
+        if (!upper[i].isDigit()) {
+            key += upper[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < upper.size() && upper[end].isDigit())
+            ++end;
+        qsizetype first = i;
+        while (first < end - 1 && upper[first] == QLatin1Char('0'))
+            ++first;
+        const QStringView digits = QStringView(upper).mid(first, end - first);
+        key += QString(qMax<qsizetype>(0, 20 - digits.size()), QLatin1Char('0'));
+        key += digits;
+        i = end;
+    }
+    return key;
+}
+
 ResultSet ShowList(Connection& c, const QString& text, const QString& locationId, const QString& kind,
                    bool byGeneric, int limit, bool inStockOnly) {
     const QString name = byGeneric ? QStringLiteral("m.GenericName") : QStringLiteral("m.ItemName");
@@ -32,19 +59,52 @@ ResultSet ShowList(Connection& c, const QString& text, const QString& locationId
     QString sql = QStringLiteral("SELECT ") + columns +
                   QStringLiteral(" FROM inventory.tbInvMaster m JOIN inventory.tbinvent i"
                                  " ON i.ItemID = m.ItemID AND i.LocationID = ? WHERE m.Status = 'A'");
-    const QString prefix = text.trimmed().toUpper();
-    if (!prefix.isEmpty())
-        sql += QStringLiteral(" AND ") + catalogue::prefixCondition(c.dialect(), name, prefix, params);
+    const QString typed = text.trimmed().toUpper();
+    if (!typed.isEmpty()) {
+        // A word anywhere in the name: the typed text as plain text, its pattern characters escaped.
+        QString plain = typed;
+        plain.replace(QLatin1Char('!'), QStringLiteral("!!"))
+            .replace(QLatin1Char('%'), QStringLiteral("!%"))
+            .replace(QLatin1Char('_'), QStringLiteral("!_"));
+        sql += QStringLiteral(" AND UPPER(%1) LIKE ? ESCAPE '!'").arg(name);
+        params << QLatin1Char('%') + plain + QLatin1Char('%');
+    }
     if (!kind.isEmpty()) {
         sql += QStringLiteral(" AND m.DrugsORCSR = ?");
         params << kind;
     }
     if (inStockOnly)
         sql += QStringLiteral(" AND COALESCE(i.OnHand, 0) > 0");
-    sql += QStringLiteral(" ORDER BY %1, m.ItemName, m.ItemID LIMIT ?")
-               .arg(catalogue::nameKey(c.dialect(), name));
-    params << std::max(limit, 0);
-    return c.query(sql, params);
+    // A stock list is a few thousand items at most: ordered here, by the value of the numbers in the
+    // names, which no index order gives.
+    const ResultSet found = c.query(sql, params);
+    const QString nameField = byGeneric ? QStringLiteral("GenericName") : QStringLiteral("DrugName");
+    struct Keyed {
+        bool begins;
+        QString key;
+        QString itemName;
+        QString code;
+        int row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(found.size()));
+    for (int r = 0; r < found.size(); ++r) {
+        const auto row = found.row(r);
+        const QString n = row.text(nameField).trimmed().toUpper();
+        keyed.push_back({n.startsWith(typed), naturalKey(n), naturalKey(row.text(QStringLiteral("DrugName"))),
+                         row.text(QStringLiteral("DrugCode")).trimmed(), r});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.begins != b.begins)
+            return a.begins;
+        return std::tie(a.key, a.itemName, a.code) < std::tie(b.key, b.itemName, b.code);
+    });
+    std::vector<QVariantList> rows;
+    const size_t kept = std::min(keyed.size(), size_t(std::max(limit, 0)));
+    rows.reserve(kept);
+    for (size_t i = 0; i < kept; ++i)
+        rows.push_back(found.values(keyed[i].row));
+    return ResultSet(found.columns(), std::move(rows));
 }
 
 double GetOnHand(Connection& c, const QString& itemId, const QString& locationId) {

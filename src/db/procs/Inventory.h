@@ -21,12 +21,16 @@ inline const QString supplies = QStringLiteral("S");
 // read as 0). No row when the code is unknown or the location does not keep it.
 ResultSet SearchDrug(Connection& c, const QString& code, const QString& locationId);
 
-// The active items the location stocks whose name (byGeneric: generic name) begins with text (regardless
-// of case; a prefix, not a pattern), by that name, at most limit rows; an empty text lists from the
-// beginning. kind narrows to medicines or supplies; inStockOnly to the items with stock on hand. Columns
-// as SearchDrug.
+// The active items the location stocks whose name (byGeneric: generic name) holds text anywhere (regardless
+// of case; plain text, not a pattern), at most limit rows: the names that begin with it first, then the
+// others, each by name with numbers in order of their value ("1 ML", "10 ML", "100 ML"); an empty text
+// lists every item. kind narrows to medicines or supplies; inStockOnly to the items with stock on hand.
+// Columns as SearchDrug.
 ResultSet ShowList(Connection& c, const QString& text, const QString& locationId, const QString& kind,
                    bool byGeneric, int limit, bool inStockOnly = false);
+
+// A name as the lists order it: in capitals, each run of digits compared as the number it is.
+QString naturalKey(const QString& name);
 
 // The stock of an item at a location; 0 when the location has no stock row for it.
 double GetOnHand(Connection& c, const QString& itemId, const QString& locationId);

@@ -51,7 +51,7 @@ QString outPatientListColumns_sql(const Dialect& d) {
                " CASE WHEN p.EmployeeID IS NULL THEN '' ELSE RTRIM(COALESCE(p.LastName, '') || ', '"
                " || COALESCE(p.FirstName, '') || ' ' || COALESCE(p.MiddleName, '')) END AS \"Registered By\","
                " o.HostName, %2 AS CompleteVitalSigns, COALESCE(o.ERNum, '') AS ERNum,"
-               " COALESCE(rt.Name, '') AS RegistrationType, o.AdmDate AS AdmDate")
+               " COALESCE(rt.Name, '') AS RegistrationType, o.AdmDate AS AdmDate, o.DcrDate AS DcrDate")
         .arg(d.listDateTimeText(QStringLiteral("o.AdmDate")), vitalSignsRule(QStringLiteral("o.IDNum")));
 }
 

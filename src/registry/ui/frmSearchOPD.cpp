@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/KeyFilters.h"
 #include "app/Messages.h"
+#include "app/ui/ColourLegend.h"
 #include "app/ui/KeyFilterEventFilter.h"
 #include "app/ui/TextBoxes.h"
 #include "db/DbError.h"
@@ -168,6 +169,12 @@ void frmSearchOPD::createList() {
         else
             ListView1_->setColumnWidth(c, width / twipsPerPixel);
     }
+    showDischargeColumns(false);
+    legend_ = named(new app::ui::ColourLegend(
+                        {{OutPatientListModel::incompleteVitalSignsColour, QStringLiteral("Incomplete vital signs")}},
+                        app::ui::ColourLegend::Kind::Text, this),
+                    QStringLiteral("lblLegend"));
+    legend_->setVisible(false);
 
     fraLoad_ = named(new QFrame(this), QStringLiteral("fraLoad"));
     fraLoad_->setFrameShape(QFrame::Box);
@@ -286,6 +293,7 @@ void frmSearchOPD::layOut() {
     listColumn->addWidget(Frame1_);
     listColumn->addWidget(fraLoad_, 0, Qt::AlignHCenter);
     listColumn->addWidget(ListView1_, 1);
+    listColumn->addWidget(legend_);
     auto* whole = new QHBoxLayout(this);
     whole->addLayout(listColumn, 1);
     whole->addWidget(fraPatient_);
@@ -504,6 +512,7 @@ void frmSearchOPD::Load_Patient() {
             txtSearch_[0]->clear();
     }
     model_->load(rows);
+    showDischargeColumns(filter.discharged);
     blnRecord_ = !rows.isEmpty();
     lblCount_->setText(QString::number(rows.size()));
     showLimitNote(filter);
@@ -535,6 +544,13 @@ void frmSearchOPD::showLimitNote(const OutPatientFilter& filter) {
 void frmSearchOPD::ColorListviewRow() {
     const bool bothChecked = chkDischarged_->isChecked() && chkView_->isChecked();
     model_->setColourIncompleteVitalSigns(context_.settings.isAllowCodeIncVitalSigns && !bothChecked);
+    legend_->setVisible(model_->colourIncompleteVitalSigns());
+}
+
+void frmSearchOPD::showDischargeColumns(bool shown) {
+    for (int c = 0; c < OutPatientListModel::ColumnCount; ++c)
+        if (OutPatientListModel::isDischargeColumn(c))
+            ListView1_->setColumnHidden(c, !shown);
 }
 
 void frmSearchOPD::Load_DefaultListViewOrder() {
@@ -556,6 +572,7 @@ void frmSearchOPD::ListView1_ColumnClick(int column) {
 
 void frmSearchOPD::chkDischarged_Click(bool checked) {
     model_->clear();
+    showDischargeColumns(checked);
     blnRecord_ = false;
     lblCount_->clear();
     if (menus_)

@@ -24,6 +24,9 @@ class QTreeView;
 namespace opd::app {
 struct AppContext;
 }
+namespace opd::app::ui {
+class ColourLegend;
+}
 
 namespace opd::mainwindow {
 class MenuAccess;
@@ -69,6 +72,8 @@ class frmSearchOPD : public QWidget, public components::RegistrationOwner {
     void PopulateService();
     void Load_DefaultListViewOrder();
     void ColorListviewRow();
+    // The discharge date and disposition columns belong to the discharged list.
+    void showDischargeColumns(bool shown);
 
     // Whether the last listing returned a row.
     bool hasRecords() const { return blnRecord_; }
@@ -139,6 +144,7 @@ class frmSearchOPD : public QWidget, public components::RegistrationOwner {
     QCheckBox* chkPeriod_;
     QLabel* lblCount_;
     QLabel* lblLimit_;
+    app::ui::ColourLegend* legend_ = nullptr;
 
     QFrame* fraCMD_;
     QPushButton* Command2_;
