@@ -13,7 +13,8 @@ class MenuKeys : public QObject {
     explicit MenuKeys(QMenuBar* bar) : QObject(bar), bar_(bar) { qApp->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
+            event->type() != QEvent::ShortcutOverride)
             return QObject::eventFilter(watched, event);
         // Only keys of the menu bar's own window, and only once: an event is filtered for every
         // object it passes.
@@ -23,6 +24,13 @@ class MenuKeys : public QObject {
             QApplication::activePopupWidget())
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Alt with a letter that a control takes as its access key never reaches the window as a key
+        // press: its shortcut override still says Alt was not pressed alone.
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (key->key() != Qt::Key_Alt)
+                altAlone_ = false;
+            return QObject::eventFilter(watched, event);
+        }
         if (event->type() == QEvent::KeyPress) {
             altAlone_ = key->key() == Qt::Key_Alt && !key->isAutoRepeat();
             if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {

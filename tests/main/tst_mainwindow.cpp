@@ -219,10 +219,19 @@ class TestMainWindow : public QObject {
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto target = [&window]() -> QWidget* { return QApplication::focusWidget() ? QApplication::focusWidget() : &window; };
-        QTest::keyPress(target(), Qt::Key_Alt, Qt::AltModifier);
-        QTest::keyClick(target(), Qt::Key_X, Qt::AltModifier);
-        QTest::keyRelease(target(), Qt::Key_Alt);
-        QVERIFY(!QApplication::activePopupWidget());
+        // Alt with a letter, whether a control takes it ("&Patient List") or none does, opens no menu
+        // when Alt is let go.
+        int listOpened = 0;
+        window.wire(QStringLiteral("mnuPatList"), [&] { ++listOpened; });
+        for (const Qt::Key letter : {Qt::Key_X, Qt::Key_P}) {
+            QTest::keyPress(target(), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyClick(target(), letter, Qt::AltModifier);
+            QTest::keyRelease(target(), Qt::Key_Alt);
+            QCoreApplication::processEvents();
+            QVERIFY(!QApplication::activePopupWidget());
+            QVERIFY(!window.menuBar()->activeAction());
+        }
+        QTRY_COMPARE(listOpened, 1);
         for (const bool f10 : {true, false}) {
             if (f10) {
                 QTest::keyClick(target(), Qt::Key_F10);
