@@ -315,6 +315,12 @@ class TestFrmSearchOPD : public QObject {
         // The discharged list tells when and how each visit was discharged.
         for (const int column : {OutPatientListModel::DischargeDate, OutPatientListModel::Disposition})
             QVERIFY(!list(*form)->isColumnHidden(column));
+        // ... beside the consultation date, in sight without scrolling.
+        const QHeaderView* header = list(*form)->header();
+        QCOMPARE(header->visualIndex(OutPatientListModel::DischargeDate),
+                 header->visualIndex(OutPatientListModel::ConsultationDate) + 1);
+        QCOMPARE(header->visualIndex(OutPatientListModel::Disposition),
+                 header->visualIndex(OutPatientListModel::DischargeDate) + 1);
         QCOMPARE(form->model().headerData(OutPatientListModel::DischargeDate, Qt::Horizontal).toString(),
                  QStringLiteral("DISCHARGE DATE"));
         QCOMPARE(form->model().row(0).text[OutPatientListModel::DischargeDate],

@@ -169,6 +169,12 @@ void frmSearchOPD::createList() {
         else
             ListView1_->setColumnWidth(c, width / twipsPerPixel);
     }
+    // When the discharged visits are listed, when and how each left stands beside when it came.
+    QHeaderView* header = ListView1_->header();
+    header->moveSection(header->visualIndex(OutPatientListModel::DischargeDate),
+                        header->visualIndex(OutPatientListModel::ConsultationDate) + 1);
+    header->moveSection(header->visualIndex(OutPatientListModel::Disposition),
+                        header->visualIndex(OutPatientListModel::DischargeDate) + 1);
     showDischargeColumns(false);
     legend_ = named(new app::ui::ColourLegend(
                         {{OutPatientListModel::incompleteVitalSignsColour, QStringLiteral("Incomplete vital signs")}},
